@@ -1,0 +1,210 @@
+#include "app/IniDocument.h"
+
+#include <algorithm>
+
+namespace tarnel {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string unquote(std::string_view v) {
+    v = trim(v);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+// A header is "[name]" with optional blanks around; text after "]" is ignored as the system does.
+std::optional<std::string> headerName(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() != '[')
+        return std::nullopt;
+    size_t close = t.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return std::string(trim(t.substr(1, close - 1)));
+}
+
+} // namespace
+
+std::string IniDocument::fold(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+IniDocument IniDocument::parse(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    IniDocument doc;
+    doc.sections_.push_back(Section{}); // lines before the first header
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view raw = text.substr(pos, end - pos);
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        pos = end + 1;
+        if (auto name = headerName(raw)) {
+            Section s;
+            s.name = *name;
+            s.hasHeader = true;
+            s.lines.push_back(Line{std::string(raw), {}, 0});
+            doc.sections_.push_back(std::move(s));
+            continue;
+        }
+        Line line{std::string(raw), {}, 0};
+        std::string_view t = trim(raw);
+        size_t eq = raw.find('=');
+        if (!t.empty() && t.front() != ';' && eq != std::string_view::npos) {
+            std::string_view key = trim(raw.substr(0, eq));
+            if (!key.empty()) {
+                line.key = std::string(key);
+                line.valueAt = eq + 1;
+            }
+        }
+        doc.sections_.back().lines.push_back(std::move(line));
+    }
+    for (auto& s : doc.sections_)
+        doc.reindex(s);
+    doc.rebuildSectionIndex();
+    return doc;
+}
+
+void IniDocument::reindex(Section& s) {
+    s.index.clear();
+    for (size_t i = 0; i < s.lines.size(); ++i)
+        if (!s.lines[i].key.empty())
+            s.index.try_emplace(fold(s.lines[i].key), i);
+}
+
+void IniDocument::rebuildSectionIndex() {
+    sectionIndex_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i)
+        if (sections_[i].hasHeader)
+            sectionIndex_.try_emplace(fold(sections_[i].name), i);
+}
+
+std::string IniDocument::serialize() const {
+    std::string out;
+    for (const auto& s : sections_)
+        for (const auto& l : s.lines) {
+            out += l.text;
+            out += '\n';
+        }
+    return out;
+}
+
+IniDocument::Section* IniDocument::find(std::string_view section) {
+    auto it = sectionIndex_.find(fold(section));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+const IniDocument::Section* IniDocument::find(std::string_view section) const {
+    auto it = sectionIndex_.find(fold(section));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const {
+    const Section* s = find(section);
+    if (!s)
+        return std::nullopt;
+    auto it = s->index.find(fold(key));
+    if (it == s->index.end())
+        return std::nullopt;
+    const Line& l = s->lines[it->second];
+    return unquote(std::string_view(l.text).substr(l.valueAt));
+}
+
+bool IniDocument::hasSection(std::string_view section) const { return find(section) != nullptr; }
+
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+    std::vector<std::string> out;
+    const Section* s = find(section);
+    if (!s)
+        return out;
+    for (size_t i = 0; i < s->lines.size(); ++i) {
+        const Line& l = s->lines[i];
+        if (!l.key.empty() && s->index.at(fold(l.key)) == i)
+            out.push_back(l.key);
+    }
+    return out;
+}
+
+std::vector<std::string> IniDocument::sectionNames() const {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < sections_.size(); ++i)
+        if (sections_[i].hasHeader && sectionIndex_.at(fold(sections_[i].name)) == i)
+            out.push_back(sections_[i].name);
+    return out;
+}
+
+void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+    Section* s = find(section);
+    if (!s) {
+        // Keep a blank line between sections, as hand-written files have.
+        Section& last = sections_.back();
+        if (!last.lines.empty() && !trim(last.lines.back().text).empty())
+            last.lines.push_back(Line{});
+        Section fresh;
+        fresh.name = std::string(section);
+        fresh.hasHeader = true;
+        fresh.lines.push_back(Line{"[" + std::string(section) + "]", {}, 0});
+        sections_.push_back(std::move(fresh));
+        sectionIndex_.try_emplace(fold(section), sections_.size() - 1);
+        s = &sections_.back();
+    }
+    auto it = s->index.find(fold(key));
+    if (it != s->index.end()) {
+        Line& l = s->lines[it->second];
+        l.text = l.text.substr(0, l.valueAt) + std::string(value);
+        return;
+    }
+    // Append after the section's last non-blank line so trailing blank lines stay between sections.
+    size_t at = s->lines.size();
+    while (at > 1 && trim(s->lines[at - 1].text).empty())
+        --at;
+    Line l{std::string(key) + "=" + std::string(value), std::string(key), key.size() + 1};
+    s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(l));
+    if (at == s->lines.size() - 1) {
+        s->index.try_emplace(fold(key), at);
+    } else {
+        reindex(*s);
+    }
+}
+
+bool IniDocument::removeKey(std::string_view section, std::string_view key) {
+    Section* s = find(section);
+    if (!s)
+        return false;
+    auto it = s->index.find(fold(key));
+    if (it == s->index.end())
+        return false;
+    s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+    reindex(*s);
+    return true;
+}
+
+bool IniDocument::removeSection(std::string_view section) {
+    auto it = sectionIndex_.find(fold(section));
+    if (it == sectionIndex_.end())
+        return false;
+    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
+    rebuildSectionIndex();
+    return true;
+}
+
+} // namespace tarnel

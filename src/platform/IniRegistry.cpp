@@ -1,0 +1,57 @@
+#include "platform/IniRegistry.h"
+
+#include "app/IniDocument.h"
+
+namespace tarnel {
+
+namespace {
+struct Seed {
+    std::string_view key;
+    std::string_view name;
+    const char* value;
+};
+// Pages load images, scripts and media by default, script errors are not shown, the start page is blank.
+const Seed kFresh[] = {
+    {reg::kBrowserMain, reg::kDisplayInlineImages, "yes"},
+    {reg::kBrowserMain, reg::kDisplayInlineVideos, "yes"},
+    {reg::kBrowserMain, reg::kPlayBackgroundSounds, "yes"},
+    {reg::kBrowserMain, reg::kDisableScriptDebugger, "yes"},
+    {reg::kBrowserMain, reg::kStartPage, "about:blank"},
+};
+} // namespace
+
+const char* IniRegistry::freshValue(std::string_view key, std::string_view name) {
+    for (const auto& s : kFresh)
+        if (IniDocument::fold(s.key) == IniDocument::fold(key) && IniDocument::fold(s.name) == IniDocument::fold(name))
+            return s.value;
+    return nullptr;
+}
+
+std::string IniRegistry::readString(std::string_view key, std::string_view name, std::string_view def) const {
+    if (file_.hasKey(key, name))
+        return file_.readString(key, name);
+    const char* fresh = freshValue(key, name);
+    return fresh ? std::string(fresh) : std::string(def);
+}
+
+void IniRegistry::writeString(std::string_view key, std::string_view name, std::string_view value) {
+    file_.writeString(key, name, value);
+}
+
+void IniRegistry::deleteValue(std::string_view key, std::string_view name) { file_.deleteKey(key, name); }
+
+int currentDownloadFlags(const Registry& r) {
+    auto yes = [&](std::string_view name) { return r.readString(reg::kBrowserMain, name) == "yes"; };
+    return (yes(reg::kDisplayInlineImages) ? 0x10 : 0) | (yes(reg::kDisplayInlineVideos) ? 0x20 : 0) |
+           (yes(reg::kPlayBackgroundSounds) ? 0x40 : 0);
+}
+
+void mirrorSilent(Registry& r, bool silent) {
+    std::string now = r.readString(reg::kBrowserMain, reg::kDisableScriptDebugger);
+    if (silent && now != "yes")
+        r.writeString(reg::kBrowserMain, reg::kDisableScriptDebugger, "yes");
+    else if (!silent && now == "yes")
+        r.writeString(reg::kBrowserMain, reg::kDisableScriptDebugger, "no");
+}
+
+} // namespace tarnel
