@@ -7,14 +7,15 @@
 
 namespace tarnel {
 
-std::optional<std::string> HandOffMessage::encode(std::string_view text) {
+std::optional<std::string> HandOffMessage::encode(std::string_view text, Kind kind) {
     if (text.size() > kMaxText)
         return std::nullopt;
-    auto n = static_cast<uint32_t>(text.size());
+    auto n = static_cast<uint32_t>(text.size() + 1);
     std::string out;
-    out.reserve(4 + text.size());
+    out.reserve(5 + text.size());
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<char>((n >> shift) & 0xFF));
+    out.push_back(static_cast<char>(kind));
     out.append(text);
     return out;
 }
@@ -28,11 +29,15 @@ HandOffMessage::State HandOffMessage::feed(std::string_view bytes) {
     uint32_t n = 0;
     for (int i = 0; i < 4; ++i)
         n = (n << 8) | static_cast<unsigned char>(buffer_[static_cast<size_t>(i)]);
-    if (n > kMaxText || buffer_.size() > 4 + static_cast<size_t>(n))
+    if (n == 0 || n > kMaxText + 1 || buffer_.size() > 4 + static_cast<size_t>(n))
         return state_ = State::Invalid;
     if (buffer_.size() < 4 + static_cast<size_t>(n))
         return state_;
-    text_ = buffer_.substr(4);
+    char k = buffer_[4];
+    if (k != static_cast<char>(Kind::Open) && k != static_cast<char>(Kind::Show))
+        return state_ = State::Invalid;
+    kind_ = static_cast<Kind>(k);
+    text_ = buffer_.substr(5);
     buffer_.clear();
     return state_ = State::Done;
 }

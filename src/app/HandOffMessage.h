@@ -6,23 +6,26 @@
 
 namespace tarnel {
 
-// The message a second start sends to the running instance: a 4-byte big-endian length and that many bytes
-// of UTF-8 text. The running instance answers with one acknowledgement byte once it has taken the text.
+// The message a second start sends to the running instance: a 4-byte big-endian length, then a kind byte
+// and UTF-8 text. The running instance answers with one acknowledgement byte once it has taken the text.
 class HandOffMessage {
 public:
     static constexpr uint32_t kMaxText = 64 * 1024;
     static constexpr char kAck = 'A';
+    enum class Kind : char { Open = 'O', Show = 'S' }; // open the text / only come to the front
 
-    static std::optional<std::string> encode(std::string_view text); // none when too long
+    static std::optional<std::string> encode(std::string_view text, Kind kind = Kind::Open); // none: too long
 
     // Incremental decoding of what arrived so far.
     enum class State { NeedMore, Done, Invalid };
     State feed(std::string_view bytes);
     const std::string& text() const { return text_; }
+    Kind kind() const { return kind_; }
 
 private:
     std::string buffer_;
     std::string text_;
+    Kind kind_ = Kind::Open;
     State state_ = State::NeedMore;
 };
 

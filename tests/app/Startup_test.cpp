@@ -97,12 +97,18 @@ TEST(HandOff, MessageFramingAndShortcuts) {
         ASSERT_EQ(m.feed(bytes->substr(i, 1)), HandOffMessage::State::NeedMore);
     ASSERT_EQ(m.feed(bytes->substr(bytes->size() - 1)), HandOffMessage::State::Done);
     EXPECT_EQ(m.text(), "http://例子.test/");
+    EXPECT_EQ(m.kind(), HandOffMessage::Kind::Open);
+    HandOffMessage show;
+    EXPECT_EQ(show.feed(*HandOffMessage::encode("", HandOffMessage::Kind::Show)), HandOffMessage::State::Done);
+    EXPECT_EQ(show.kind(), HandOffMessage::Kind::Show);
+    HandOffMessage badKind;
+    EXPECT_EQ(badKind.feed(std::string("\0\0\0\2Xa", 6)), HandOffMessage::State::Invalid);
 
     EXPECT_FALSE(HandOffMessage::encode(std::string(HandOffMessage::kMaxText + 1, 'x')));
     HandOffMessage huge;
     EXPECT_EQ(huge.feed(std::string("\x7f\0\0\0", 4)), HandOffMessage::State::Invalid);
     HandOffMessage extra;
-    EXPECT_EQ(extra.feed(std::string("\0\0\0\1ab", 6)), HandOffMessage::State::Invalid);
+    EXPECT_EQ(extra.feed(std::string("\0\0\0\2Oab", 7)), HandOffMessage::State::Invalid);
 
     TempDir dir;
     TempDir::writeFile(dir / "a.URL", "[InternetShortcut]\r\nURL=http://example.test/x\r\n");

@@ -1,0 +1,30 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace tarnel {
+
+class CMainFrame;
+
+// --screenshot FILE: waits for the first page to finish loading (30 s at most), writes a PNG of the main
+// window and reports 0, or non-zero with the reason printed when the page failed or the time ran out.
+class ScreenshotRun : public QObject {
+    Q_OBJECT
+public:
+    ScreenshotRun(CMainFrame* frame, QString file, QObject* parent = nullptr);
+    void start(int timeoutMs = 30000);
+
+signals:
+    void finished(int exitCode);
+
+private:
+    void capture(int code, const QString& why);
+
+    CMainFrame* frame_;
+    QString file_;
+    QTimer timeout_;
+    bool done_ = false;
+};
+
+} // namespace tarnel

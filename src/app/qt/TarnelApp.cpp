@@ -1,0 +1,200 @@
+#include "app/qt/TarnelApp.h"
+
+#include "app/HandOffMessage.h"
+#include "app/qt/ScreenshotRun.h"
+#include "frame/qt/MainFrame.h"
+#include "lang/Lang.h"
+#include "platform/InstanceLock.h"
+#include "platform/qt/InstanceChannel.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <unistd.h>
+
+namespace tarnel {
+
+namespace {
+CTarnelApp* gApp = nullptr;
+
+std::filesystem::path installedResourceDir() {
+    // An installed program keeps its shipped files in <prefix>/share/tarnel/Resource.
+    QDir exe(QCoreApplication::applicationDirPath());
+    return (exe.absoluteFilePath("../share/tarnel/Resource")).toStdString();
+}
+
+void printError(const QString& text) { QTextStream(stderr) << "tarnel: " << text << Qt::endl; }
+} // namespace
+
+CTarnelApp::CTarnelApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) { gApp = this; }
+
+CTarnelApp::~CTarnelApp() {
+    if (saver_)
+        saver_->wait();
+    gApp = nullptr;
+}
+
+CTarnelApp* CTarnelApp::instance() { return gApp; }
+
+bool CTarnelApp::InitInstance() {
+    // 1. Component-server switches: there is no component server here, so they end the process quietly.
+    if (commandLine_.endQuietly)
+        return false;
+    if (!commandLine_.error.empty()) {
+        printError(QString::fromStdString(commandLine_.error));
+        exitCode_ = 2;
+        return false;
+    }
+
+    // 3. Folders. The profile lives beside the program when that folder is writable.
+    ProfileInputs in;
+    in.exeDir = QCoreApplication::applicationDirPath().toStdString();
+    if (commandLine_.profileDir)
+        in.profileOverride = std::filesystem::path(*commandLine_.profileDir);
+    in.exeDirWritable = ::access(in.exeDir.c_str(), W_OK) == 0;
+    in.xdgConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME").toStdString();
+    in.home = QDir::homePath().toStdString();
+    in.installedResourceDir = installedResourceDir();
+    layout_ = chooseProfile(in);
+    settingsFile_ = ProfileFile(layout_.settingsFile);
+    registry_ = std::make_unique<IniRegistry>(ProfileFile(layout_.userDir / "Registry.ini"));
+
+    // 2. Which instance are we? Decided per profile.
+    socketPath_ = QString::fromStdString(InstanceLock::runtimeFolder() + "/" +
+                                         InstanceLock::baseName(layout_.root.string()));
+    instanceLock_ = std::make_unique<InstanceLock>(socketPath_.toStdString() + ".lock");
+    firstInstance_ = instanceLock_->isFirst();
+
+    // 4, 5.
+    if (!ensureFolderPath(layout_.userDir)) {
+        printError(QStringLiteral("cannot create the profile folder %1").arg(QString::fromStdString(layout_.userDir)));
+        exitCode_ = 1;
+        return false;
+    }
+    for (const char* name : {"Tarnel.ini", "SearchEngine.ini", "Filter.ini"})
+        seedDefaultFile(layout_, name);
+
+    // 6, 7, 12, 17, 19-21: the start-phase keys.
+    settings_.setDefault(SettingKey::DefaultProperty, currentDownloadFlags(*registry_));
+    settings_.load(settingsFile_, settings::kStart);
+    if (const std::string& g = settings_.text(SettingKey::GroupPath); !g.empty())
+        layout_.groupsDir = resolveProfilePath(withTrailingSeparator(g), layout_.root);
+    if (const std::string& s = settings_.text(SettingKey::SkinPath); !s.empty())
+        layout_.skinDir = resolveProfilePath(s, layout_.root);
+
+    // A language chosen on the command line is active before any window is built.
+    if (commandLine_.languageFile) {
+        Lang::instance().SetLanguageActive(true);
+        if (!Lang::instance().LoadLanguageFile(*commandLine_.languageFile))
+            printError(QStringLiteral("language file not usable: %1").arg(QString::fromStdString(*commandLine_.languageFile)));
+    }
+
+    // 8. Single-instance decision.
+    if (!firstInstance_ && decideSecondInstance())
+        return false;
+
+    saver_ = std::make_unique<SettingsSaver>(settingsFile_);
+    idle_ = std::make_unique<IdleWork>(IdleWork::Hooks{
+        [this](int v) {
+            if (frame_)
+                frame_->postMessage(FrameMessage::DeferredRefresh, v);
+        },
+        [] { return false; }, // no external tools are marked for automatic start yet
+        [this] { saver_->saveAsync(settings_); },
+    });
+    idle_->setFirstInstance(firstInstance_);
+
+    // 13-16: the frame, created with the frame-phase keys, then the load phase positions it.
+    settings_.load(settingsFile_, settings::kFrame);
+    frame_ = new CMainFrame(*this);
+    frame_->LoadSettings();
+    if (firstInstance_) {
+        channel_ = new InstanceChannel(
+            socketPath_,
+            [this](HandOffMessage::Kind kind, const std::string& text) {
+                if (frame_)
+                    frame_->openFromInstance(kind == HandOffMessage::Kind::Open, text);
+            },
+            this);
+        if (!channel_->listen())
+            printError(QStringLiteral("another start cannot hand its address to this one"));
+    }
+    // 18.
+    frame_->showWithPlacement();
+
+    // 20. The blank page that keeps one page open.
+    if (settings_.flag(SettingKey::KeepOnePage) && settings_.integer(SettingKey::StartupMode) != 0 &&
+        settings_.integer(SettingKey::StartupMode) != 6)
+        frame_->postCommand(32772);
+    // 22. The address or file of the command line.
+    if (!commandLine_.target.empty()) {
+        std::string target = absoluteTarget(commandLine_.target, QDir::currentPath().toStdString());
+        if (endsWithUrlExtension(target))
+            target = readInternetShortcut(target);
+        frame_->openInitialTarget(target);
+    }
+    // 24, 25.
+    frame_->postMessage(FrameMessage::LateInit, 0);
+    settingsFile_.writeInt("Settings", settingDef(SettingKey::Running).name, 1);
+    installIdleHook();
+    if (commandLine_.screenshot)
+        startScreenshotRun();
+    return true;
+}
+
+bool CTarnelApp::decideSecondInstance() {
+    std::string text = commandLine_.target;
+    if (!text.empty()) {
+        text = absoluteTarget(text, QDir::currentPath().toStdString());
+        QString why = InstanceChannel::send(socketPath_, HandOffMessage::Kind::Open, text);
+        if (!why.isEmpty()) {
+            printError(why);
+            exitCode_ = 1;
+        }
+        return true;
+    }
+    if (settings_.flag(SettingKey::ForbidMult)) {
+        QString why = InstanceChannel::send(socketPath_, HandOffMessage::Kind::Show, {});
+        if (why.isEmpty())
+            return true;
+        // No running window answered: start normally.
+    }
+    return false;
+}
+
+void CTarnelApp::installIdleHook() {
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+        for (int pass = 0; OnIdle(pass); ++pass) {
+        }
+    });
+}
+
+bool CTarnelApp::OnIdle(int pass) { return idle_ && frame_ ? idle_->onIdle(pass) : false; }
+
+void CTarnelApp::saveSettingsNow() {
+    if (saver_)
+        saver_->wait();
+    settings_.save(settingsFile_);
+}
+
+int CTarnelApp::ExitInstance() {
+    if (saver_)
+        saver_->wait();
+    return exitCode_;
+}
+
+void CTarnelApp::startScreenshotRun() {
+    auto* run = new ScreenshotRun(frame_, QString::fromStdString(*commandLine_.screenshot), this);
+    connect(run, &ScreenshotRun::finished, this, [this](int code) {
+        exitCode_ = code;
+        frame_->closeUnattended();
+        QCoreApplication::exit(code);
+    });
+    run->start();
+}
+
+} // namespace tarnel

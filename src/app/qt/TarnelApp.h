@@ -1,0 +1,68 @@
+#pragma once
+#include "app/CommandLine.h"
+#include "app/IdleWork.h"
+#include "app/ProfileFile.h"
+#include "app/ProfilePaths.h"
+#include "app/SettingsSaver.h"
+#include "app/SettingsStore.h"
+#include "platform/IniRegistry.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace tarnel {
+
+class CMainFrame;
+class InstanceChannel;
+class InstanceLock;
+
+// The application object: start-up in its fixed order, idle work, and the end of the process.
+class CTarnelApp : public QObject {
+    Q_OBJECT
+public:
+    explicit CTarnelApp(CommandLine commandLine);
+    ~CTarnelApp() override;
+
+    // False ends the process at once with exitCode().
+    bool InitInstance();
+    int ExitInstance();
+    bool OnIdle(int pass);
+    int exitCode() const { return exitCode_; }
+
+    const ProfileLayout& layout() const { return layout_; }
+    ProfileFile& settingsFile() { return settingsFile_; }
+    SettingsStore& settings() { return settings_; }
+    Registry& registry() { return *registry_; }
+    CMainFrame* mainFrame() const { return frame_; }
+    const CommandLine& commandLine() const { return commandLine_; }
+    bool firstInstance() const { return firstInstance_; }
+
+    void setSettingsDirty() { idle_->setSettingsDirty(); }
+    void requestFavRefresh(int value) { idle_->requestFavRefresh(value); }
+    // SaveSettings on this thread (exit), after any background save has finished.
+    void saveSettingsNow();
+
+    static CTarnelApp* instance();
+
+private:
+    bool decideSecondInstance();
+    void installIdleHook();
+    void startScreenshotRun();
+
+    CommandLine commandLine_;
+    ProfileLayout layout_;
+    ProfileFile settingsFile_;
+    SettingsStore settings_;
+    std::unique_ptr<IniRegistry> registry_;
+    std::unique_ptr<SettingsSaver> saver_;
+    std::unique_ptr<IdleWork> idle_;
+    std::unique_ptr<InstanceLock> instanceLock_;
+    InstanceChannel* channel_ = nullptr;
+    CMainFrame* frame_ = nullptr;
+    QString socketPath_;
+    bool firstInstance_ = false;
+    int exitCode_ = 0;
+};
+
+} // namespace tarnel

@@ -1,0 +1,462 @@
+#include "frame/qt/MainFrame.h"
+
+#include "app/FramePlacement.h"
+#include "app/qt/TarnelApp.h"
+#include "app/HandOffMessage.h"
+#include "frame/CommandIds.h"
+#include "frame/CommandTable.h"
+#include "frame/MenuLayout.h"
+#include "frame/qt/MenuBuilder.h"
+#include "frame/qt/OptionsDialog.h"
+#include "frame/qt/SinglePageHost.h"
+#include "lang/Lang.h"
+#include "lang/qt/LangUi.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <exception>
+
+namespace tarnel {
+
+namespace {
+QString appTitle() { return QStringLiteral("Tarnel"); }
+
+// Runs one group of exit steps; a failure inside skips the rest of that group only.
+template <class F> bool guarded(F&& group) {
+    try {
+        return group();
+    } catch (const std::exception& e) {
+        qWarning("exit step failed: %s", e.what());
+    } catch (...) {
+        qWarning("exit step failed");
+    }
+    return true;
+}
+} // namespace
+
+CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
+    setWindowTitle(appTitle());
+    setAcceptDrops(true);
+    setProperty("tarnelMainFrame", true);
+    // Start from the whole primary screen; LoadSettings may move the frame to its stored rectangle.
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        setGeometry(s->availableGeometry());
+
+    QString storage = QString::fromStdString((app_.layout().root / "Engine").string());
+    webProfile_ = new QWebEngineProfile(QStringLiteral("Tarnel"), this);
+    webProfile_->setPersistentStoragePath(storage);
+    webProfile_->setCachePath(storage + QStringLiteral("/Cache"));
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setViewMode(QMdiArea::TabbedView);
+    mdi_->setTabsClosable(true);
+    mdi_->setTabsMovable(true);
+    mdi_->setDocumentMode(true);
+    setCentralWidget(mdi_);
+
+    bindCommands();
+    createBars();
+    createTray();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::createBars() {
+    MenuBuilder::populateMenuBar(menuBar(), mainMenuLayout(), [this](int id) { runCommand(id); });
+    for (QMenu* m : menuBar()->findChildren<QMenu*>())
+        connect(m, &QMenu::aboutToShow, this, [this, m] { refreshCommandStates(m); });
+    if (Lang::instance().LanguageActive()) {
+        int pos = 0;
+        for (QAction* top : menuBar()->actions()) {
+            if (QMenu* m = top->menu()) {
+                if (auto t = Lang::instance().menuBarText(pos))
+                    top->setText(QString::fromStdString(*t));
+                TranslateMenu(m, "MenuMain");
+            }
+            ++pos;
+        }
+    }
+
+    auto* tools = addToolBar(LangString(59392).isEmpty() ? QStringLiteral("工具栏") : LangString(59392));
+    tools->setObjectName(QStringLiteral("MainToolBar"));
+    struct Button {
+        int id;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {cmd::Back, QStyle::SP_ArrowBack},          {cmd::Forward, QStyle::SP_ArrowForward},
+        {cmd::Stop, QStyle::SP_BrowserStop},        {cmd::Refresh, QStyle::SP_BrowserReload},
+        {cmd::GoHome, QStyle::SP_DirHomeIcon},        {cmd::NewBlankPage, QStyle::SP_FileIcon},
+        {cmd::Options, QStyle::SP_FileDialogDetailedView},
+    };
+    for (const auto& b : buttons) {
+        QAction* a = tools->addAction(style()->standardIcon(b.icon), QString::fromStdString(commandName(b.id)));
+        a->setData(b.id);
+        connect(a, &QAction::triggered, this, [this, id = b.id] { runCommand(id); });
+    }
+
+    auto* addressBar = addToolBar(QStringLiteral("地址栏"));
+    addressBar->setObjectName(QStringLiteral("AddressBar"));
+    addressBar->addWidget(new QLabel(QStringLiteral(" 地址 "), addressBar));
+    address_ = new QComboBox(addressBar);
+    address_->setEditable(true);
+    address_->setInsertPolicy(QComboBox::NoInsert);
+    address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    address_->setObjectName(QStringLiteral("address"));
+    addressBar->addWidget(address_);
+    QAction* go = addressBar->addAction(QStringLiteral("转到"));
+    auto goNow = [this] { navigateCurrent(address_->currentText()); };
+    connect(go, &QAction::triggered, this, goNow);
+    connect(address_->lineEdit(), &QLineEdit::returnPressed, this, goNow);
+
+    statusText_ = new QLabel(this);
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setMaximumWidth(120);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    statusBar()->addWidget(statusText_, 1);
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->setVisible(app_.settingsFile().readInt("Bands", "Status", 1) != 0);
+}
+
+void CMainFrame::createTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    auto* menu = new QMenu(this);
+    MenuBuilder::populateMenu(menu, trayMenuLayout(), [this](int id) { runCommand(id); });
+    TranslateMenu(menu, "MenuTray");
+    tray_->setContextMenu(menu);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger)
+            runCommand(cmd::ShowHide);
+    });
+    tray_->show();
+}
+
+void CMainFrame::refreshCommandStates(QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+        if (a->menu() || a->isSeparator() || !a->data().isValid())
+            continue;
+        CommandState s = commands_.state(a->data().toInt());
+        a->setEnabled(s.enabled);
+        if (s.checked != a->isChecked()) {
+            a->setCheckable(s.checked || a->isCheckable());
+            a->setChecked(s.checked);
+        }
+    }
+}
+
+void CMainFrame::bindCommands() {
+    auto onPage = [this](auto fn) {
+        return [this, fn] {
+            if (SinglePageHost* p = currentPage())
+                fn(p->view());
+        };
+    };
+    commands_.bind(cmd::NewBlankPage, [this] { ensurePage()->navigate(QUrl(QStringLiteral("about:blank"))); });
+    commands_.bind(cmd::Back, onPage([](QWebEngineView* v) { v->back(); }),
+                   [this] { return CommandState{currentPage() && currentPage()->view()->history()->canGoBack(), false}; });
+    commands_.bind(cmd::Forward, onPage([](QWebEngineView* v) { v->forward(); }), [this] {
+        return CommandState{currentPage() && currentPage()->view()->history()->canGoForward(), false};
+    });
+    commands_.bind(cmd::Stop, onPage([](QWebEngineView* v) { v->stop(); }));
+    commands_.bind(cmd::Refresh, onPage([](QWebEngineView* v) { v->reload(); }));
+    commands_.bind(cmd::GoHome, [this] {
+        navigateCurrent(QString::fromStdString(app_.registry().readString(reg::kBrowserMain, reg::kStartPage)));
+    });
+    commands_.bind(cmd::Close, [this] {
+        if (SinglePageHost* p = currentPage())
+            p->close();
+    });
+    commands_.bind(cmd::Options, [this] { showOptions(); });
+    commands_.bind(cmd::Exit, [this] { close(); });
+    commands_.bind(
+        cmd::FullScreen,
+        [this] {
+            bool on = !isFullScreen();
+            app_.settings().set(SettingKey::FullScreen, on ? 1 : 0);
+            on ? showFullScreen() : showNormal();
+        },
+        [this] { return CommandState{true, isFullScreen()}; });
+    commands_.bind(
+        cmd::ToggleStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
+        [this] { return CommandState{true, statusBar()->isVisible()}; });
+    commands_.bind(cmd::ShowHide, [this] {
+        if (isVisible() && !isMinimized()) {
+            hide();
+        } else {
+            showNormal();
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+bool CMainFrame::runCommand(int id) { return commands_.dispatch(id); }
+
+void CMainFrame::postCommand(int id) {
+    QMetaObject::invokeMethod(this, [this, id] { runCommand(id); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::postMessage(FrameMessage message, int param) {
+    QMetaObject::invokeMethod(this, [this, message, param] { handleMessage(message, param); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::handleMessage(FrameMessage message, int param) {
+    switch (message) {
+    case FrameMessage::LateInit:
+        OnLateInit();
+        break;
+    case FrameMessage::ActivatePage:
+    case FrameMessage::ActivateSelectedTab:
+        if (auto* w = mdi_->subWindowList().value(param))
+            mdi_->setActiveSubWindow(w);
+        break;
+    case FrameMessage::OpenFromInstance: // arrives through openFromInstance
+    case FrameMessage::DeferredRefresh:  // no favorites display yet
+    case FrameMessage::RecalcTabbar:     // the tab strip lays itself out
+    case FrameMessage::UpdateTabTips:
+        break;
+    }
+}
+
+void CMainFrame::LoadSettings() {
+    SettingsStore& s = app_.settings();
+    s.load(app_.settingsFile(), settings::kLoad);
+    mirrorSilent(app_.registry(), s.flag(SettingKey::Silent));
+    if (auto r = storedFrameRect(s.integer(SettingKey::Left), s.integer(SettingKey::Top), s.integer(SettingKey::Width),
+                                 s.integer(SettingKey::Height))) {
+        std::vector<Rect> screens;
+        for (QScreen* sc : QGuiApplication::screens()) {
+            QRect g = sc->availableGeometry();
+            screens.push_back({g.x(), g.y(), g.width(), g.height()});
+        }
+        Rect c = clampToScreens(*r, screens);
+        setGeometry(c.left, c.top, c.width, c.height);
+    }
+}
+
+void CMainFrame::showWithPlacement() {
+    if (app_.settings().flag(SettingKey::Zoomed))
+        showMaximized();
+    else
+        show();
+    if (app_.settings().flag(SettingKey::FullScreen))
+        showFullScreen();
+}
+
+void CMainFrame::OnLateInit() {
+    const ProfileLayout& layout = app_.layout();
+    for (const char* name : {"DownManager.ini", "CollectorScript.txt", "Proxy.ini"})
+        seedDefaultFile(layout, name);
+    SettingsStore& s = app_.settings();
+    s.load(app_.settingsFile(), settings::kLate);
+
+    // The three save folders; empty ones go below the documents folder.
+    QString docs = QDir::homePath() + QStringLiteral("/Documents");
+    struct Folder {
+        SettingKey key;
+        const char* fallback;
+    } folders[] = {{SettingKey::DefaultDir, "/My Html/"},
+                   {SettingKey::DefaultDirSort, "/My Html Sort/"},
+                   {SettingKey::ImagePath, "/My Pictures/"}};
+    for (const auto& f : folders) {
+        std::string v = resolveProfilePath(s.text(f.key), layout.root);
+        if (v.empty())
+            v = docs.toStdString() + f.fallback;
+        saveFolders_[static_cast<size_t>(&f - folders)] = withTrailingSeparator(v);
+    }
+    if (!s.text(SettingKey::DefaultDir).empty())
+        app_.registry().writeString(reg::kBrowserMain, reg::kSaveDirectory, saveFolders_[0]);
+
+    frameTimer_ = new QTimer(this);
+    frameTimer_->start(750);
+    raise();
+    emit lateInitDone();
+}
+
+SinglePageHost* CMainFrame::currentPage() {
+    if (auto* w = qobject_cast<SinglePageHost*>(mdi_->activeSubWindow()))
+        return w;
+    return page_;
+}
+
+SinglePageHost* CMainFrame::ensurePage() {
+    if (SinglePageHost* p = currentPage())
+        return p;
+    auto* p = new SinglePageHost(webProfile_);
+    page_ = p;
+    mdi_->addSubWindow(p);
+    connect(p, &SinglePageHost::titleChanged, this, [this](const QString& t) { updateCaption(t); });
+    connect(p, &SinglePageHost::urlChanged, this, [this](const QUrl& u) {
+        address_->setEditText(u.toString() == QStringLiteral("about:blank") ? QString() : u.toString());
+    });
+    connect(p, &SinglePageHost::statusText, this, &CMainFrame::setStatusText);
+    connect(p, &SinglePageHost::progress, this, [this](int v) {
+        progress_->setVisible(v < 100);
+        progress_->setValue(v);
+    });
+    connect(p, &SinglePageHost::loadFinished, this, [this](bool ok, const QUrl& url) {
+        progress_->hide();
+        emit pageLoadFinished(ok, url.toString());
+    });
+    if (app_.settings().integer(SettingKey::PageMax))
+        p->showMaximized();
+    else
+        p->show();
+    return p;
+}
+
+void CMainFrame::updateCaption(const QString& pageTitle) {
+    bool follow = !app_.settings().flag(SettingKey::ForbidMainTitle) && !pageTitle.isEmpty();
+    setWindowTitle(follow ? pageTitle + QStringLiteral(" - ") + appTitle() : appTitle());
+}
+
+void CMainFrame::setStatusText(const QString& text) { statusText_->setText(text); }
+
+void CMainFrame::navigateCurrent(const QString& typed) {
+    QString text = typed.trimmed();
+    QUrl url;
+    if (text.isEmpty())
+        url = QUrl(QStringLiteral("about:blank"));
+    else if (QFileInfo(text).isAbsolute() && QFileInfo::exists(text))
+        url = QUrl::fromLocalFile(text);
+    else
+        url = QUrl::fromUserInput(text);
+    ensurePage()->navigate(url);
+}
+
+void CMainFrame::openInitialTarget(const std::string& text) { navigateCurrent(QString::fromStdString(text)); }
+
+void CMainFrame::openFromInstance(bool open, const std::string& text) {
+    if (QApplication::activeModalWidget()) {
+        // A dialog is open: the text is dropped and the dialog comes forward.
+        QApplication::activeModalWidget()->raise();
+        QApplication::activeModalWidget()->activateWindow();
+        return;
+    }
+    if (isHidden() || isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (!open)
+        return;
+    std::string target = text;
+    if (endsWithUrlExtension(target))
+        target = readInternetShortcut(target);
+    navigateCurrent(QString::fromStdString(target));
+}
+
+bool CMainFrame::anyPageLoading() const {
+    const auto windows = mdi_->subWindowList();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* p = qobject_cast<SinglePageHost*>(*it); p && p->isLoading())
+            return true;
+    return false;
+}
+
+void CMainFrame::showOptions() {
+    OptionsDialog dlg(app_, this);
+    if (dlg.exec() == QDialog::Accepted)
+        app_.setSettingsDirty();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        wasMinimized_ = isMinimized();
+    QMainWindow::changeEvent(event);
+}
+
+void CMainFrame::closeUnattended() {
+    unattended_ = true;
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (exiting_) {
+        event->accept();
+        return;
+    }
+    if (!runExitPath()) {
+        event->ignore();
+        return;
+    }
+    exiting_ = true;
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool CMainFrame::runExitPath() {
+    SettingsStore& s = app_.settings();
+    bool proceed = true;
+    // Questions, window state and bars.
+    guarded([&] {
+        if (!unattended_ && s.flag(SettingKey::ConfirmExit) &&
+            LangMessageBox(this, 133, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+            return proceed = false;
+        if (!unattended_ && s.flag(SettingKey::ConfirmExitDowning) && anyPageLoading() &&
+            LangMessageBox(this, 61333, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+            return proceed = false;
+        if (frameTimer_)
+            frameTimer_->stop();
+        std::vector<SettingKey> keys{SettingKey::AutoHide, SettingKey::FullScreen};
+        s.set(SettingKey::FullScreen, isFullScreen() ? 1 : 0);
+        if (isFullScreen())
+            showNormal();
+        if (isMaximized()) {
+            s.set(SettingKey::Zoomed, 1);
+            keys.push_back(SettingKey::Zoomed);
+        } else if (!isMinimized() && !wasMinimized_) {
+            QRect g = frameGeometry();
+            s.set(SettingKey::Zoomed, 0);
+            s.set(SettingKey::Top, g.top());
+            s.set(SettingKey::Left, g.left());
+            s.set(SettingKey::Width, g.width());
+            s.set(SettingKey::Height, g.height());
+            keys.insert(keys.end(), {SettingKey::Zoomed, SettingKey::Top, SettingKey::Left, SettingKey::Width,
+                                     SettingKey::Height});
+        }
+        s.set(SettingKey::Running, 0);
+        keys.insert(keys.end(), {SettingKey::Running, SettingKey::EnableProxy});
+        if (isVisible()) {
+            s.set(SettingKey::BandsStatus, statusBar()->isVisible() ? 1 : 0);
+            keys.push_back(SettingKey::BandsStatus);
+        }
+        s.write(app_.settingsFile(), keys);
+        hide();
+        if (tray_)
+            tray_->hide();
+        return true;
+    });
+    if (!proceed)
+        return false;
+    // Lists, cleaning, filters and settings.
+    guarded([&] {
+        s.set(SettingKey::EnableFilter,
+              recomputeEnableFilter(s.integer(SettingKey::EnableFilter), s.flag(SettingKey::KillPop),
+                                    s.flag(SettingKey::UseUrlFilter), s.flag(SettingKey::UseDialogFilter),
+                                    s.flag(SettingKey::UseFlyingFilter)));
+        app_.saveSettingsNow();
+        return true;
+    });
+    return true;
+}
+
+} // namespace tarnel

@@ -1,0 +1,115 @@
+#include "frame/qt/OptionsDialog.h"
+
+#include "app/qt/GeneralProp.h"
+#include "app/qt/StartProp.h"
+#include "app/qt/TarnelApp.h"
+#include "lang/qt/LangUi.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tarnel {
+
+void OptionsPage::setCtrlId(QWidget* w, int id) { w->setProperty("ctrlId", id); }
+
+QCheckBox* OptionsPage::addCheck(int ctrlId, const QString& text, SettingKey key) {
+    auto* box = new QCheckBox(text, this);
+    setCtrlId(box, ctrlId);
+    bindings_.push_back({key, box, nullptr, nullptr});
+    return box;
+}
+
+QLineEdit* OptionsPage::addText(int ctrlId, SettingKey key) {
+    auto* edit = new QLineEdit(this);
+    setCtrlId(edit, ctrlId);
+    bindings_.push_back({key, nullptr, edit, nullptr});
+    return edit;
+}
+
+void OptionsPage::bindRadios(QButtonGroup* group, SettingKey key) { bindings_.push_back({key, nullptr, nullptr, group}); }
+
+void OptionsPage::load(const SettingsStore& s) {
+    for (const Binding& b : bindings_) {
+        if (b.check)
+            b.check->setChecked(s.flag(b.key));
+        else if (b.text)
+            b.text->setText(QString::fromStdString(s.text(b.key)));
+        else if (QAbstractButton* r = b.radios->button(s.integer(b.key)))
+            r->setChecked(true);
+    }
+}
+
+void OptionsPage::apply(SettingsStore& s) {
+    for (const Binding& b : bindings_) {
+        if (b.check)
+            s.set(b.key, b.check->isChecked() ? 1 : 0);
+        else if (b.text)
+            s.set(b.key, b.text->text().toStdString());
+        else if (b.radios->checkedId() >= 0)
+            s.set(b.key, b.radios->checkedId());
+    }
+}
+
+OptionsDialog::OptionsDialog(CTarnelApp& app, QWidget* parent) : QDialog(parent), app_(app) {
+    setWindowTitle(QStringLiteral("Tarnel 选项"));
+    setObjectName(QStringLiteral("DialogOptions"));
+    list_ = new QListWidget(this);
+    list_->setMaximumWidth(160);
+    stack_ = new QStackedWidget(this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setProperty("ctrlId", 1);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    buttons->button(QDialogButtonBox::Cancel)->setProperty("ctrlId", 2);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(list_);
+    row->addWidget(stack_, 1);
+    auto* col = new QVBoxLayout(this);
+    col->addLayout(row, 1);
+    col->addWidget(buttons);
+
+    // The folder keys are read from the file again each time the dialog opens.
+    SettingsStore& s = app_.settings();
+    for (SettingKey k : {SettingKey::SkinPath, SettingKey::GroupPath, SettingKey::DefaultDir,
+                         SettingKey::DefaultDirSort, SettingKey::ImagePath, SettingKey::StartupMode, SettingKey::FavPath,
+                         SettingKey::UseDefaultFavPath, SettingKey::LinkPath, SettingKey::UseDefaultLinkPath})
+        s.reload(app_.settingsFile(), k);
+
+    addPage(new GeneralProp(app_.layout()));
+    addPage(new StartProp);
+    TranslateDialog(this, "DialogOptions");
+    list_->setCurrentRow(0);
+}
+
+void OptionsDialog::addPage(OptionsPage* page) {
+    pages_.push_back(page);
+    page->load(app_.settings());
+    TranslateDialog(page, page->languageSection());
+    list_->addItem(page->title());
+    stack_->addWidget(page);
+}
+
+void OptionsDialog::accept() {
+    SettingsStore& s = app_.settings();
+    SettingsStore before = s;
+    for (OptionsPage* p : pages_) {
+        p->apply(s);
+        p->commitExtra();
+    }
+    s.writeChanged(app_.settingsFile(), before);
+    QDialog::accept();
+}
+
+} // namespace tarnel

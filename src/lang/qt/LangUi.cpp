@@ -1,0 +1,126 @@
+#include "lang/qt/LangUi.h"
+
+#include "lang/Lang.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QVariant>
+#include <QWidget>
+
+#include <vector>
+
+namespace tarnel {
+
+namespace {
+
+// Language files write Windows line ends; Qt widgets want plain line feeds.
+QString displayText(const std::string& text) {
+    QString out = QString::fromStdString(text);
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return out;
+}
+
+void refillCombo(QComboBox* combo, const std::vector<std::string>& items) {
+    // Programmatic refills must not look like user choices to the dialog's handlers.
+    const QSignalBlocker block(combo);
+    const int selected = combo->currentIndex();
+    combo->clear();
+    for (const auto& item : items)
+        combo->addItem(QString::fromStdString(item));
+    combo->setCurrentIndex(selected);
+}
+
+void translateControl(QWidget* widget, const std::string& section, const Lang& lang) {
+    bool ok = false;
+    const int id = widget->property("ctrlId").toInt(&ok);
+    if (!ok)
+        return;
+    const auto translation = lang.translateControl(section, id);
+    if (!translation)
+        return;
+    if (translation->isList) {
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            refillCombo(combo, translation->items);
+        return;
+    }
+    const QString text = displayText(translation->text);
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setTitle(text);
+}
+
+void translateChildren(QWidget* parent, const std::string& section, const Lang& lang) {
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        // Other windows (nested dialogs, popups) translate themselves with their own sections.
+        if (!widget || widget->isWindow())
+            continue;
+        translateControl(widget, section, lang);
+        translateChildren(widget, section, lang);
+    }
+}
+
+void translateMenuLevel(QMenu* menu, const std::string& section, std::vector<int>& path, const Lang& lang) {
+    const QList<QAction*> actions = menu->actions();
+    for (int position = 0; position < actions.size(); ++position) {
+        QAction* action = actions[position];
+        if (action->isSeparator())
+            continue;
+        if (QMenu* submenu = action->menu()) {
+            path.push_back(position);
+            if (auto text = lang.menuPopupText(section, path))
+                action->setText(QString::fromStdString(*text));
+            translateMenuLevel(submenu, section, path, lang);
+            path.pop_back();
+            continue;
+        }
+        bool ok = false;
+        const int commandId = action->data().toInt(&ok);
+        if (!ok)
+            continue;
+        if (auto text = lang.menuCommandText(section, commandId))
+            action->setText(QString::fromStdString(*text));
+    }
+}
+
+} // namespace
+
+void TranslateDialog(QWidget* dialog, const std::string& section) {
+    const Lang& lang = Lang::instance();
+    if (!dialog || !lang.LanguageActive())
+        return;
+    if (auto caption = lang.dialogCaption(section))
+        dialog->setWindowTitle(QString::fromStdString(*caption));
+    translateChildren(dialog, section, lang);
+}
+
+void TranslateMenu(QMenu* menu, const std::string& section) {
+    const Lang& lang = Lang::instance();
+    if (!menu || !lang.LanguageActive())
+        return;
+    std::vector<int> path;
+    translateMenuLevel(menu, section, path, lang);
+}
+
+QString LangString(int id) {
+    return displayText(Lang::instance().LoadLangString(id));
+}
+
+QMessageBox::StandardButton LangMessageBox(QWidget* parent, int id, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::Icon icon) {
+    QMessageBox box(icon, QStringLiteral("Tarnel"), LangString(id), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
+} // namespace tarnel

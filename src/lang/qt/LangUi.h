@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <string>
+
+class QMenu;
+class QWidget;
+
+namespace tarnel {
+
+// Widget side of the language layer. Dialog controls carry their control id in the dynamic property
+// "ctrlId" (int); menu commands carry their command id as QAction::data(). Both translate functions
+// leave everything untouched while no language file is active.
+
+// Retitles dialog from the section's "Caption" and translates every descendant widget with a
+// "ctrlId", in creation order: labels, buttons and group boxes take the text, combo boxes take an
+// item list (keeping the selected index). Separate windows parented to the dialog are skipped.
+void TranslateDialog(QWidget* dialog, const std::string& section);
+
+// Translates the menu's commands by id and its popups by path key ("X1X3"; positions count every
+// item, separators included), recursively.
+void TranslateMenu(QMenu* menu, const std::string& section);
+
+// String-table text id as a QString, CR LF turned into plain line feeds for display.
+QString LangString(int id);
+
+// A modal message box titled "Tarnel" showing string id; returns the button clicked.
+QMessageBox::StandardButton LangMessageBox(QWidget* parent, int id, QMessageBox::StandardButtons buttons,
+                                           QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+} // namespace tarnel
