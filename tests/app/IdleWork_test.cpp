@@ -15,13 +15,13 @@ TEST(IdleWork, RefreshOn32ndPassOneToolPerPassOneSavePerBurst) {
     EXPECT_TRUE(w.onIdle(0));
     EXPECT_FALSE(w.onIdle(1));
     EXPECT_EQ(saves, 1);
-    for (int pass = 2; pass < 31; ++pass)
+    for (int pass = 2; pass <= 30; ++pass)
         w.onIdle(pass);
-    EXPECT_TRUE(refreshes.empty());
-    w.onIdle(31); // counts 31
-    EXPECT_TRUE(refreshes.empty());
-    w.onIdle(32); // 32nd pass after the request
+    EXPECT_TRUE(refreshes.empty()); // 31 passes so far
+    w.onIdle(31);                   // the 32nd pass after the request
     EXPECT_EQ(refreshes, (std::vector<int>{2}));
+    w.onIdle(32);
+    EXPECT_EQ(refreshes.size(), 1u);
     EXPECT_EQ(tools, 3); // two started, the third call found the list exhausted
     EXPECT_FALSE(w.firstInstance());
 }

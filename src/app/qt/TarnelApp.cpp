@@ -184,6 +184,8 @@ void CTarnelApp::saveSettingsNow() {
 int CTarnelApp::ExitInstance() {
     if (saver_)
         saver_->wait();
+    delete frame_;
+    frame_ = nullptr;
     return exitCode_;
 }
 

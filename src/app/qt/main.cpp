@@ -5,6 +5,8 @@
 int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     QApplication::setOrganizationName(QStringLiteral("Tarnel"));
+    // The engine shares one GL context with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication qapp(argc, argv);
     std::vector<std::string> args;
     for (const QString& a : QApplication::arguments().mid(1))

@@ -75,7 +75,11 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     createTray();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // Pages go before the engine profile they use.
+    delete mdi_;
+    mdi_ = nullptr;
+}
 
 void CMainFrame::createBars() {
     MenuBuilder::populateMenuBar(menuBar(), mainMenuLayout(), [this](int id) { runCommand(id); });
