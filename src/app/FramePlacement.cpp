@@ -11,7 +11,9 @@ std::optional<Rect> storedFrameRect(int left, int top, int width, int height) {
 }
 
 namespace {
-int overlap(int a0, int a1, int b0, int b1) { return std::max(0, std::min(a1, b1) - std::max(a0, b0)); }
+int overlap(int a0, int a1, int b0, int b1) {
+    return std::max(0, std::min(a1, b1) - std::max(a0, b0));
+}
 } // namespace
 
 Rect clampToScreens(Rect r, const std::vector<Rect>& screens) {

@@ -9,7 +9,7 @@ namespace tarnel {
 // The message a second start sends to the running instance: a 4-byte big-endian length, then a kind byte
 // and UTF-8 text. The running instance answers with one acknowledgement byte once it has taken the text.
 class HandOffMessage {
-public:
+  public:
     static constexpr uint32_t kMaxText = 64 * 1024;
     static constexpr char kAck = 'A';
     enum class Kind : char { Open = 'O', Show = 'S' }; // open the text / only come to the front
@@ -22,7 +22,7 @@ public:
     const std::string& text() const { return text_; }
     Kind kind() const { return kind_; }
 
-private:
+  private:
     std::string buffer_;
     std::string text_;
     Kind kind_ = Kind::Open;

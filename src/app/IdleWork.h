@@ -7,7 +7,7 @@ namespace tarnel {
 // pass after the request, one automatic tool start per pass while the first instance starts them, and a
 // settings save when something set the dirty flag.
 class IdleWork {
-public:
+  public:
     struct Hooks {
         std::function<void(int)> postDeferredRefresh;
         std::function<bool()> startNextAutoTool; // false when the list is exhausted
@@ -24,7 +24,7 @@ public:
     bool firstInstance() const { return firstInstance_; }
     void setFirstInstance(bool v) { firstInstance_ = v; }
 
-private:
+  private:
     Hooks hooks_;
     int pendingFavRefresh_ = 0;
     int idlePassCount_ = 0;

@@ -6,7 +6,9 @@ namespace tarnel {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front()))
@@ -129,7 +131,9 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     return unquote(std::string_view(l.text).substr(l.valueAt));
 }
 
-bool IniDocument::hasSection(std::string_view section) const { return find(section) != nullptr; }
+bool IniDocument::hasSection(std::string_view section) const {
+    return find(section) != nullptr;
+}
 
 std::vector<std::string> IniDocument::keys(std::string_view section) const {
     std::vector<std::string> out;

@@ -11,7 +11,7 @@ namespace tarnel {
 // to ASCII case, the first duplicate wins, values are trimmed and lose one pair of surrounding quotes.
 // Edits keep every other line (comments, order, duplicates) as it was.
 class IniDocument {
-public:
+  public:
     IniDocument() = default;
     static IniDocument parse(std::string_view text);
     std::string serialize() const;
@@ -22,14 +22,15 @@ public:
     std::vector<std::string> keys(std::string_view section) const;
     std::vector<std::string> sectionNames() const;
 
-    // Replaces the first occurrence of the key or appends it at the end of the section (creating the section).
+    // Replaces the first occurrence of the key or appends it at the end of the section (creating the
+    // section).
     void set(std::string_view section, std::string_view key, std::string_view value);
     bool removeKey(std::string_view section, std::string_view key);
     bool removeSection(std::string_view section);
 
     static std::string fold(std::string_view name);
 
-private:
+  private:
     struct Line {
         std::string text;   // the line as read or written, without its line end
         std::string key;    // empty for comments, blanks and lines without '='

@@ -78,7 +78,7 @@ std::shared_ptr<const IniDocument> loadLocked(CacheEntry& e, const std::filesyst
 // An advisory lock on "<file>.lock" held for one read-modify-write. flock locks die with their process, so
 // a crashed writer never blocks the next one.
 class InterProcessLock {
-public:
+  public:
     explicit InterProcessLock(const std::filesystem::path& file) {
         std::string lockPath = file.string() + ".lock";
         fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -93,7 +93,7 @@ public:
     InterProcessLock(const InterProcessLock&) = delete;
     InterProcessLock& operator=(const InterProcessLock&) = delete;
 
-private:
+  private:
     int fd_ = -1;
 };
 
@@ -135,7 +135,8 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(tmpl.c_str(), file.c_str()) == 0) {
-        int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        int dir =
+            ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
         if (dir >= 0) {
             ::fsync(dir);
             ::close(dir);
@@ -174,7 +175,8 @@ std::shared_ptr<const IniDocument> ProfileFile::snapshot() const {
     return loadLocked(*e, path_);
 }
 
-std::string ProfileFile::readString(std::string_view section, std::string_view key, std::string_view def) const {
+std::string ProfileFile::readString(std::string_view section, std::string_view key,
+                                    std::string_view def) const {
     auto v = snapshot()->value(section, key);
     return v ? *v : std::string(def);
 }
@@ -201,7 +203,9 @@ std::vector<std::string> ProfileFile::readNumbered(std::string_view section, std
     return out;
 }
 
-std::vector<std::string> ProfileFile::keys(std::string_view section) const { return snapshot()->keys(section); }
+std::vector<std::string> ProfileFile::keys(std::string_view section) const {
+    return snapshot()->keys(section);
+}
 
 bool ProfileFile::edit(const std::function<bool(IniDocument&)>& change) {
     if (path_.empty())
@@ -221,16 +225,17 @@ bool ProfileFile::edit(const std::function<bool(IniDocument&)>& change) {
 }
 
 bool ProfileFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
-    if (!isStorable(section) || !isStorable(key) || !isStorable(value) || key.find('=') != std::string_view::npos ||
-        section.find(']') != std::string_view::npos || key.empty())
+    if (!isStorable(section) || !isStorable(key) || !isStorable(value) ||
+        key.find('=') != std::string_view::npos || section.find(']') != std::string_view::npos || key.empty())
         return false;
     return edit([&](IniDocument& d) {
-        auto old = d.value(section, key);
-        if (old && *old == value)
-            return false;
-        d.set(section, key, value);
-        return true;
-    }) || readString(section, key) == value;
+               auto old = d.value(section, key);
+               if (old && *old == value)
+                   return false;
+               d.set(section, key, value);
+               return true;
+           }) ||
+           readString(section, key) == value;
 }
 
 bool ProfileFile::writeInt(std::string_view section, std::string_view key, int value) {

@@ -14,7 +14,7 @@ namespace tarnel {
 // disk; every write takes an inter-process lock, applies the change to the newest contents and replaces the
 // file atomically, so a crash leaves the old or the new file and two processes never lose each other's keys.
 class ProfileFile {
-public:
+  public:
     ProfileFile() = default;
     explicit ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}
 
@@ -24,7 +24,8 @@ public:
     int readInt(std::string_view section, std::string_view key, int def) const;
     bool hasKey(std::string_view section, std::string_view key) const;
     // "url1", "url2", ... until the first missing or empty value.
-    std::vector<std::string> readNumbered(std::string_view section, std::string_view prefix, int first = 1) const;
+    std::vector<std::string> readNumbered(std::string_view section, std::string_view prefix,
+                                          int first = 1) const;
     std::vector<std::string> keys(std::string_view section) const;
 
     // Each returns false when the write was refused (a CR, LF or NUL in any part, which would inject
@@ -44,7 +45,7 @@ public:
     // gives the default; values wrap to 32 bits so "4294967295" reads as -1.
     static int parseInt(std::string_view text, int def);
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

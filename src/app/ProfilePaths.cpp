@@ -18,7 +18,8 @@ ProfileLayout chooseProfile(const ProfileInputs& in) {
     } else if (in.exeDirWritable) {
         p.root = in.exeDir;
     } else {
-        fs::path config = !in.xdgConfigHome.empty() ? fs::path(in.xdgConfigHome) : fs::path(in.home) / ".config";
+        fs::path config =
+            !in.xdgConfigHome.empty() ? fs::path(in.xdgConfigHome) : fs::path(in.home) / ".config";
         p.root = config / "tarnel";
     }
     p.userDir = p.root / "User";

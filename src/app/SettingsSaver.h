@@ -12,7 +12,7 @@ namespace tarnel {
 // Saves settings snapshots off the UI thread. One save runs at a time; a snapshot handed in while a save
 // runs is saved right after it (only the newest one), so no change is ever dropped.
 class SettingsSaver {
-public:
+  public:
     explicit SettingsSaver(ProfileFile file) : file_(std::move(file)) {}
     ~SettingsSaver();
     SettingsSaver(const SettingsSaver&) = delete;
@@ -23,7 +23,7 @@ public:
     void wait();
     int completedSaves() const;
 
-private:
+  private:
     void run();
 
     ProfileFile file_;

@@ -5,7 +5,9 @@
 namespace tarnel {
 
 namespace {
-size_t idx(SettingKey k) { return static_cast<size_t>(k); }
+size_t idx(SettingKey k) {
+    return static_cast<size_t>(k);
+}
 } // namespace
 
 SettingsStore::SettingsStore() {
@@ -18,13 +20,25 @@ SettingsStore::SettingsStore() {
     }
 }
 
-int SettingsStore::integer(SettingKey key) const { return values_[idx(key)].i; }
-const std::string& SettingsStore::text(SettingKey key) const { return values_[idx(key)].s; }
-void SettingsStore::set(SettingKey key, int value) { values_[idx(key)].i = value; }
-void SettingsStore::set(SettingKey key, std::string value) { values_[idx(key)].s = std::move(value); }
+int SettingsStore::integer(SettingKey key) const {
+    return values_[idx(key)].i;
+}
+const std::string& SettingsStore::text(SettingKey key) const {
+    return values_[idx(key)].s;
+}
+void SettingsStore::set(SettingKey key, int value) {
+    values_[idx(key)].i = value;
+}
+void SettingsStore::set(SettingKey key, std::string value) {
+    values_[idx(key)].s = std::move(value);
+}
 
-void SettingsStore::setDefault(SettingKey key, int value) { intDefaults_[idx(key)] = value; }
-int SettingsStore::defaultInt(SettingKey key) const { return intDefaults_[idx(key)]; }
+void SettingsStore::setDefault(SettingKey key, int value) {
+    intDefaults_[idx(key)] = value;
+}
+int SettingsStore::defaultInt(SettingKey key) const {
+    return intDefaults_[idx(key)];
+}
 
 double SettingsStore::speedSeedFactor() const {
     int seed = integer(SettingKey::SpeedSeed);
@@ -48,7 +62,9 @@ void SettingsStore::load(const ProfileFile& file, unsigned phaseMask) {
             assignFromFile(file, def);
 }
 
-void SettingsStore::reload(const ProfileFile& file, SettingKey key) { assignFromFile(file, settingDef(key)); }
+void SettingsStore::reload(const ProfileFile& file, SettingKey key) {
+    assignFromFile(file, settingDef(key));
+}
 
 namespace {
 void put(IniDocument& doc, const SettingDef& def, int i, const std::string& s) {

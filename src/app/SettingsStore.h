@@ -12,7 +12,7 @@ class ProfileFile;
 // The in-memory settings: one value per row of the key table. Copies are cheap, which is how a save on a
 // worker thread gets its consistent snapshot.
 class SettingsStore {
-public:
+  public:
     SettingsStore();
 
     int integer(SettingKey key) const;
@@ -39,7 +39,7 @@ public:
     double popupBoundSeconds() const { return integer(SettingKey::PopupBound) / 100.0; }
     double speedSeedFactor() const;
 
-private:
+  private:
     struct Value {
         int i = 0;
         std::string s;

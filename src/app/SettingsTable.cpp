@@ -11,12 +11,13 @@ using namespace settings;
 
 // Section, key as stored, type, integer default, string default, read phases, write paths.
 const SettingDef kTable[] = {
-    {SettingKey::SkinPath, "Settings", "SkinPath", String, 0, "", kOptions|kStart, kOptionsWrite},
-    {SettingKey::GroupPath, "Settings", "GroupPath", String, 0, "", kOptions|kStart, kOptionsWrite},
-    {SettingKey::DefaultDir, "Settings", "DefaultDir", String, 0, "", kOptions|kLate, kOptionsWrite},
-    {SettingKey::DefaultDirSort, "Settings", "DefaultDirSort", String, 0, "", kOptions|kLate, kOptionsWrite},
-    {SettingKey::ImagePath, "Settings", "ImagePath", String, 0, "", kOptions|kLate, kOptionsWrite},
-    {SettingKey::StartupMode, "Settings", "StartupMode", Int, 2, "", kOptions|kStart, kOptionsWrite},
+    {SettingKey::SkinPath, "Settings", "SkinPath", String, 0, "", kOptions | kStart, kOptionsWrite},
+    {SettingKey::GroupPath, "Settings", "GroupPath", String, 0, "", kOptions | kStart, kOptionsWrite},
+    {SettingKey::DefaultDir, "Settings", "DefaultDir", String, 0, "", kOptions | kLate, kOptionsWrite},
+    {SettingKey::DefaultDirSort, "Settings", "DefaultDirSort", String, 0, "", kOptions | kLate,
+     kOptionsWrite},
+    {SettingKey::ImagePath, "Settings", "ImagePath", String, 0, "", kOptions | kLate, kOptionsWrite},
+    {SettingKey::StartupMode, "Settings", "StartupMode", Int, 2, "", kOptions | kStart, kOptionsWrite},
     {SettingKey::ForbidMult, "Settings", "ForbidMult", Int, 0, "", kStart, kOptionsWrite},
     {SettingKey::ConfirmExit, "Settings", "ConfirmExit", Int, 1, "", kLate, kOptionsWrite},
     {SettingKey::ConfirmExitDowning, "Settings", "ConfirmExitDowning", Int, 1, "", kLate, kOptionsWrite},
@@ -26,13 +27,14 @@ const SettingDef kTable[] = {
     {SettingKey::Top, "Settings", "top", Int, 50, "", kLoad, kExit},
     {SettingKey::Left, "Settings", "left", Int, 50, "", kLoad, kExit},
     {SettingKey::Width, "Settings", "width", Int, 700, "", kLoad, kExit},
-    {SettingKey::Running, "Settings", "Running", Int, 0, "", kOnUse|kStart, kExit|kStartWrite},
+    {SettingKey::Running, "Settings", "Running", Int, 0, "", kOnUse | kStart, kExit | kStartWrite},
     {SettingKey::EnableFilter, "Settings", "EnableFilter", Int, 15, "", kLoad, kSave},
     {SettingKey::Height, "Settings", "height", Int, 500, "", kLoad, kExit},
     {SettingKey::Silent, "Settings", "Silent", Int, 1, "", kLoad, kOptionsWrite},
     {SettingKey::MenuLoadLastClose, "Settings", "MenuLoadLastClose", Int, 1, "", kFrame, kOptionsWrite},
     {SettingKey::ConfirmCloseAll, "Settings", "ConfirmCloseAll", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::ConfirmCloseAllKeepCur, "Settings", "ConfirmCloseAllKeepCur", Int, 1, "", kLate, kOptionsWrite},
+    {SettingKey::ConfirmCloseAllKeepCur, "Settings", "ConfirmCloseAllKeepCur", Int, 1, "", kLate,
+     kOptionsWrite},
     {SettingKey::ConfirmCloseLock, "Settings", "ConfirmCloseLock", Int, 1, "", kLate, kOptionsWrite},
     {SettingKey::NewWindow, "Settings", "NewWindow", Int, 0, "", kLate, kOptionsWrite},
     {SettingKey::Interval, "Settings", "Interval", Int, 0, "", kLoad, kOptionsWrite},
@@ -41,7 +43,7 @@ const SettingDef kTable[] = {
     {SettingKey::AddressInNewWindow, "Settings", "AddressInNewWindow", Int, 0, "", kLate, kOptionsWrite},
     {SettingKey::FavInNewWindow, "Settings", "FavInNewWindow", Int, 1, "", kLate, kOptionsWrite},
     {SettingKey::HisInNewWindow, "Settings", "HisInNewWindow", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::LinkInNewWindow, "Settings", "LinkInNewWindow", Int, 0, "", kLate, kOptionsWrite|kSave},
+    {SettingKey::LinkInNewWindow, "Settings", "LinkInNewWindow", Int, 0, "", kLate, kOptionsWrite | kSave},
     {SettingKey::FileInNewWindow, "Settings", "FileInNewWindow", Int, 1, "", kLate, kOptionsWrite},
     {SettingKey::HomeInNewWindow, "Settings", "HomeInNewWindow", Int, 1, "", kLate, kOptionsWrite},
     {SettingKey::ActiveFileNew, "Settings", "ActiveFileNew", Int, 1, "", kLate, kOptionsWrite},
@@ -53,7 +55,7 @@ const SettingDef kTable[] = {
     {SettingKey::NewSequence, "Settings", "NewSequence", Int, 1, "", kLoad, kSave},
     {SettingKey::FilteBlank, "Settings", "FilteBlank", Int, 0, "", kLoad, 0},
     {SettingKey::MultiLineTab, "Settings", "MultiLineTab", Int, 1, "", kFrame, kSave},
-    {SettingKey::AutoTab, "Settings", "AutoTab", Int, 1, "", kLoad|kFrame, kSave},
+    {SettingKey::AutoTab, "Settings", "AutoTab", Int, 1, "", kLoad | kFrame, kSave},
     {SettingKey::AllowDBC, "Settings", "AllowDBC", Int, 1, "", kLate, kOptionsWrite},
     {SettingKey::AllowMC, "Settings", "AllowMC", Int, 4, "", kLate, kOptionsWrite},
     {SettingKey::AllowRC, "Settings", "AllowRC", Int, 5, "", kLate, kOptionsWrite},
@@ -88,7 +90,8 @@ const SettingDef kTable[] = {
     {SettingKey::DefFontSize, "Settings", "DefFontSize", Int, 2, "", kLoad, kSave},
     {SettingKey::BGColor, "Settings", "BGColor", String, 0, "#FFFFFF", kLoad, kSave},
     {SettingKey::AutoSetBG, "Settings", "AutoSetBG", Int, 0, "", kLoad, kSave},
-    {SettingKey::NotConfirmPopupFilter, "Settings", "NotConfirmPopupFilter", Int, 1, "", kLoad, kOptionsWrite|kOnChange},
+    {SettingKey::NotConfirmPopupFilter, "Settings", "NotConfirmPopupFilter", Int, 1, "", kLoad,
+     kOptionsWrite | kOnChange},
     {SettingKey::PlayPopupFilterSound, "Settings", "PlayPopupFilterSound", Int, 1, "", kLoad, kOptionsWrite},
     {SettingKey::FilterRefresh, "Settings", "FilterRefresh", Int, 0, "", kLoad, kOptionsWrite},
     {SettingKey::NotFilterClickDialog, "Settings", "NotFilterClickDialog", Int, 1, "", kLoad, kOptionsWrite},
@@ -119,8 +122,8 @@ const SettingDef kTable[] = {
     {SettingKey::CompactFavBar, "Settings", "CompactFavBar", Int, 0, "", 0, kOptionsWrite},
     {SettingKey::UseDefaultLinkPath, "Settings", "UseDefaultLinkPath", Int, 1, "", 0, kOptionsWrite},
     {SettingKey::LinkPath, "Settings", "LinkPath", String, 0, "", 0, kOptionsWrite},
-    {SettingKey::ShowHideModifiers, "Settings", "ShowHideModifiers", Int, 2, "", kOnUse|kFrame, 0},
-    {SettingKey::ShowHideKey, "Settings", "ShowHideKey", Int, 192, "", kOnUse|kFrame, 0},
+    {SettingKey::ShowHideModifiers, "Settings", "ShowHideModifiers", Int, 2, "", kOnUse | kFrame, 0},
+    {SettingKey::ShowHideKey, "Settings", "ShowHideKey", Int, 192, "", kOnUse | kFrame, 0},
     {SettingKey::UseSC, "Settings", "UseSC", Int, 0, "", kLate, kSave},
     {SettingKey::GoProxyMenu, "Settings", "GoProxyMenu", Int, 1, "", kLate, kOptionsWrite},
     {SettingKey::EnableProxy, "Settings", "EnableProxy", Int, 0, "", kLoad, kExit},
@@ -140,7 +143,8 @@ const SettingDef kTable[] = {
     {SettingKey::SortSaveFolder, "Settings", "SortSaveFolder", String, 0, "", kLate, kSave},
     {SettingKey::ShowSortSaveDlg, "Settings", "ShowSortSaveDlg", Int, 1, "", kLate, kSave},
     {SettingKey::CleanAllMode, "Settings", "CleanAllMode", Int, 127, "", kLate, kOnChange},
-    {SettingKey::StatusDispFormat, "Settings", "StatusDispFormat", String, 0, "L_J_D:E:F", kLate, kOptionsWrite},
+    {SettingKey::StatusDispFormat, "Settings", "StatusDispFormat", String, 0, "L_J_D:E:F", kLate,
+     kOptionsWrite},
     {SettingKey::SkinName, "Settings", "SkinName", String, 0, "default", kFrame, kSave},
     {SettingKey::SmallToolbar, "Settings", "SmallToolbar", Int, 0, "", kFrame, kSave},
     {SettingKey::ColorIcon, "Settings", "ColorIcon", Int, 1, "", kFrame, kSave},
@@ -171,8 +175,10 @@ const SettingDef kTable[] = {
     {SettingKey::CloseCleanCookies, "CloseMode", "CloseCleanCookies", Int, 0, "", kLate, kOptionsWrite},
     {SettingKey::CloseCleanFormData, "CloseMode", "CloseCleanFormData", Int, 0, "", kLate, kOptionsWrite},
     {SettingKey::CloseCleanHistory, "CloseMode", "CloseCleanHistory", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CloseCleanTypedAddress, "CloseMode", "CloseCleanTypedAddress", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CloseCleanTypedSearch, "CloseMode", "CloseCleanTypedSearch", Int, 0, "", kLate, kOptionsWrite},
+    {SettingKey::CloseCleanTypedAddress, "CloseMode", "CloseCleanTypedAddress", Int, 0, "", kLate,
+     kOptionsWrite},
+    {SettingKey::CloseCleanTypedSearch, "CloseMode", "CloseCleanTypedSearch", Int, 0, "", kLate,
+     kOptionsWrite},
     {SettingKey::CloseCleanUndoClose, "CloseMode", "CloseCleanUndoClose", Int, 0, "", kLate, kOptionsWrite},
     {SettingKey::OutputSaveTime, "Collector", "OutputSaveTime", Int, 1, "", kLate, kOptionsWrite},
     {SettingKey::OutputSaveFilter, "Collector", "OutputSaveFilter", Int, 1, "", kLate, kOptionsWrite},
@@ -238,7 +244,9 @@ static_assert(sizeof(kTable) / sizeof(kTable[0]) == static_cast<size_t>(SettingK
 
 } // namespace
 
-std::span<const SettingDef> allSettings() { return kTable; }
+std::span<const SettingDef> allSettings() {
+    return kTable;
+}
 
 const SettingDef& settingDef(SettingKey key) {
     const auto i = static_cast<size_t>(key);

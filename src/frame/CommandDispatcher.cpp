@@ -29,7 +29,9 @@ bool CommandDispatcher::dispatch(int id) const {
     return false;
 }
 
-bool CommandDispatcher::isBound(int id) const { return entries_.count(id) || findRange(id); }
+bool CommandDispatcher::isBound(int id) const {
+    return entries_.count(id) || findRange(id);
+}
 
 CommandState CommandDispatcher::state(int id) const {
     if (auto it = entries_.find(id); it != entries_.end()) {

@@ -12,7 +12,7 @@ struct CommandState {
 // The one route of every command id (menus, tool bar, accelerators, gestures, script requests) to the code
 // that owns it. Features bind their ids at start; an id nobody has bound shows disabled and does nothing.
 class CommandDispatcher {
-public:
+  public:
     using Handler = std::function<void()>;
     using StateFn = std::function<CommandState()>;
 
@@ -23,7 +23,7 @@ public:
     bool isBound(int id) const;
     CommandState state(int id) const;
 
-private:
+  private:
     struct Entry {
         Handler handler;
         StateFn state;

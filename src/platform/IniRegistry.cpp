@@ -22,7 +22,8 @@ const Seed kFresh[] = {
 
 const char* IniRegistry::freshValue(std::string_view key, std::string_view name) {
     for (const auto& s : kFresh)
-        if (IniDocument::fold(s.key) == IniDocument::fold(key) && IniDocument::fold(s.name) == IniDocument::fold(name))
+        if (IniDocument::fold(s.key) == IniDocument::fold(key) &&
+            IniDocument::fold(s.name) == IniDocument::fold(name))
             return s.value;
     return nullptr;
 }
@@ -38,7 +39,9 @@ void IniRegistry::writeString(std::string_view key, std::string_view name, std::
     file_.writeString(key, name, value);
 }
 
-void IniRegistry::deleteValue(std::string_view key, std::string_view name) { file_.deleteKey(key, name); }
+void IniRegistry::deleteValue(std::string_view key, std::string_view name) {
+    file_.deleteKey(key, name);
+}
 
 int currentDownloadFlags(const Registry& r) {
     auto yes = [&](std::string_view name) { return r.readString(reg::kBrowserMain, name) == "yes"; };

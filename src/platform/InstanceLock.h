@@ -7,7 +7,7 @@ namespace tarnel {
 // runtime folder; the kernel drops it when its process dies, so a crashed instance never makes the next
 // start a "second instance".
 class InstanceLock {
-public:
+  public:
     // The per-user, per-profile names of the lock file and of the hand-off socket.
     static std::string runtimeFolder();
     static std::string baseName(const std::string& profileRoot);
@@ -19,7 +19,7 @@ public:
 
     bool isFirst() const { return first_; }
 
-private:
+  private:
     int fd_ = -1;
     bool first_ = false;
 };

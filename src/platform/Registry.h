@@ -7,9 +7,10 @@ namespace tarnel {
 // The few system-browser values the program reads and writes (start page, save folder, content switches,
 // typed addresses, proxy). Keys are paths such as "Browser\Main"; names are the value names.
 class Registry {
-public:
+  public:
     virtual ~Registry() = default;
-    virtual std::string readString(std::string_view key, std::string_view name, std::string_view def = {}) const = 0;
+    virtual std::string readString(std::string_view key, std::string_view name,
+                                   std::string_view def = {}) const = 0;
     virtual void writeString(std::string_view key, std::string_view name, std::string_view value) = 0;
     virtual void deleteValue(std::string_view key, std::string_view name) = 0;
 };

@@ -45,7 +45,7 @@ TEST(ProfileFile, ReadsWithPrivateProfileRules) {
         const char* key;
         const char* expected; // nullptr: missing
     } cases[] = {
-        {"SETTINGS", "height", "480"},  // case-insensitive section and key; first duplicate wins
+        {"SETTINGS", "height", "480"},        // case-insensitive section and key; first duplicate wins
         {"Settings", "Quoted", "  spaced  "}, // one pair of quotes removed, inside kept
         {"Settings", "Single", "x"},
         {"Settings", "Half", "\"open"},

@@ -28,11 +28,20 @@ TEST(SettingsStore, DefaultsWhenMissing) {
         SettingKey key;
         int value;
     } ints[] = {
-        {SettingKey::StartupMode, 2},   {SettingKey::Width, 700},         {SettingKey::Height, 500},
-        {SettingKey::PopupBound, 120},  {SettingKey::LDbClickTabBlank, 32772},
-        {SettingKey::EnableFilter, 15}, {SettingKey::CleanAllMode, 127},  {SettingKey::CollectorTop, 300},
-        {SettingKey::LinkListWidth, 628}, {SettingKey::UnSelColor, -1},  {SettingKey::ShowHideKey, 192},
-        {SettingKey::AllowMC, 4},       {SettingKey::FullScreenShow, 588}, {SettingKey::CollectorTrans, 255},
+        {SettingKey::StartupMode, 2},
+        {SettingKey::Width, 700},
+        {SettingKey::Height, 500},
+        {SettingKey::PopupBound, 120},
+        {SettingKey::LDbClickTabBlank, 32772},
+        {SettingKey::EnableFilter, 15},
+        {SettingKey::CleanAllMode, 127},
+        {SettingKey::CollectorTop, 300},
+        {SettingKey::LinkListWidth, 628},
+        {SettingKey::UnSelColor, -1},
+        {SettingKey::ShowHideKey, 192},
+        {SettingKey::AllowMC, 4},
+        {SettingKey::FullScreenShow, 588},
+        {SettingKey::CollectorTrans, 255},
     };
     for (const auto& c : ints)
         EXPECT_EQ(s.integer(c.key), c.value) << settingDef(c.key).name;
@@ -111,8 +120,8 @@ TEST(SettingsStore, SaveWritesOnlySaveKeysAndWriteChangedOnlyChanges) {
     TempDir dir;
     ProfileFile f(dir / "Tarnel.ini");
     SettingsStore s;
-    s.set(SettingKey::KillPop, 0);         // save
-    s.set(SettingKey::ConfirmExit, 0);     // options only
+    s.set(SettingKey::KillPop, 0);     // save
+    s.set(SettingKey::ConfirmExit, 0); // options only
     ASSERT_TRUE(s.save(f));
     EXPECT_EQ(f.readString("Settings", "KillPop"), "0");
     EXPECT_FALSE(f.hasKey("Settings", "ConfirmExit"));

@@ -99,7 +99,8 @@ TEST(HandOff, MessageFramingAndShortcuts) {
     EXPECT_EQ(m.text(), "http://例子.test/");
     EXPECT_EQ(m.kind(), HandOffMessage::Kind::Open);
     HandOffMessage show;
-    EXPECT_EQ(show.feed(*HandOffMessage::encode("", HandOffMessage::Kind::Show)), HandOffMessage::State::Done);
+    EXPECT_EQ(show.feed(*HandOffMessage::encode("", HandOffMessage::Kind::Show)),
+              HandOffMessage::State::Done);
     EXPECT_EQ(show.kind(), HandOffMessage::Kind::Show);
     HandOffMessage badKind;
     EXPECT_EQ(badKind.feed(std::string("\0\0\0\2Xa", 6)), HandOffMessage::State::Invalid);

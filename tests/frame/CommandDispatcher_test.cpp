@@ -10,7 +10,11 @@ TEST(CommandDispatcher, RoutesIdsAndRangesAndReportsState) {
     std::vector<int> ran;
     bool on = false;
     d.bind(32772, [&] { ran.push_back(32772); });
-    d.bind(32820, [&] { on = !on; }, [&] { return CommandState{true, on}; });
+    d.bind(
+        32820, [&] { on = !on; },
+        [&] {
+            return CommandState{true, on};
+        });
     d.bindRange(30208, 30719, [&](int id) { ran.push_back(id); });
 
     EXPECT_TRUE(d.dispatch(32772));

@@ -1,3 +1,4 @@
+#include "frame/MenuLayout.h"
 #include "lang/BuiltinStrings.h"
 #include "lang/Lang.h"
 #include "lang/LanguageFile.h"
@@ -304,8 +305,11 @@ TEST(ShippedEnglishTest, IsACrLfFileWithTheStartUpTexts) {
         EXPECT_TRUE(english.translateControl("DialogStartProp", id)) << id;
     EXPECT_TRUE(english.translateControl("DialogStartProp", 1203));
     EXPECT_EQ(english.dialogCaption("DialogOptions"), "Tarnel Options");
-    for (int position = 0; position < 8; ++position)
+    // One text per menu bar button, and none for a button that does not exist.
+    const int buttons = static_cast<int>(tarnel::mainMenuLayout().children.size());
+    for (int position = 0; position < buttons; ++position)
         EXPECT_TRUE(english.menuBarText(position)) << position;
+    EXPECT_FALSE(english.menuBarText(buttons));
 
     // Every string-table key names a string the program has.
     const std::string header = "[StringTable]\r\n";

@@ -6,7 +6,7 @@ namespace tarnel::test {
 
 // A fresh folder under the system temp folder, removed with everything in it when the object dies.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -18,7 +18,7 @@ public:
     static void writeFile(const std::filesystem::path& file, const std::string& bytes);
     static std::string readFile(const std::filesystem::path& file);
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

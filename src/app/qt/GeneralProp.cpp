@@ -56,7 +56,8 @@ GeneralProp::GeneralProp(ProfileLayout, QWidget* parent) : OptionsPage(parent) {
         {1109, "群组路径:", SettingKey::GroupPath, 1210, 0, nullptr, SettingKey::Count},
         {1110, "收藏夹路径:", SettingKey::FavPath, 1211, 1203, "使用 Internet Dovevezo 的收藏夹路径",
          SettingKey::UseDefaultFavPath},
-        {1111, "链接栏路径:", SettingKey::LinkPath, 1212, 1205, "使用默认的链接栏路径", SettingKey::UseDefaultLinkPath},
+        {1111, "链接栏路径:", SettingKey::LinkPath, 1212, 1205, "使用默认的链接栏路径",
+         SettingKey::UseDefaultLinkPath},
     };
     int row = 0;
     for (const auto& f : folders) {

@@ -9,7 +9,7 @@ namespace tarnel {
 // The general page of the options: common switches, the folders, and starting with the desktop session.
 class GeneralProp : public OptionsPage {
     Q_OBJECT
-public:
+  public:
     explicit GeneralProp(ProfileLayout layout, QWidget* parent = nullptr);
     QString title() const override { return QStringLiteral("常规"); }
     const char* languageSection() const override { return "DialogGeneralProp"; }
@@ -20,7 +20,7 @@ public:
     static bool autostartEnabled();
     static bool setAutostart(bool on, const QString& program);
 
-private:
+  private:
     QCheckBox* autostart_ = nullptr;
     bool autostartWas_ = false;
 };

@@ -11,14 +11,14 @@ class CMainFrame;
 // window and reports 0, or non-zero with the reason printed when the page failed or the time ran out.
 class ScreenshotRun : public QObject {
     Q_OBJECT
-public:
+  public:
     ScreenshotRun(CMainFrame* frame, QString file, QObject* parent = nullptr);
     void start(int timeoutMs = 30000);
 
-signals:
+  signals:
     void finished(int exitCode);
 
-private:
+  private:
     void capture(int code, const QString& why);
 
     CMainFrame* frame_;

@@ -13,7 +13,8 @@ StartProp::StartProp(QWidget* parent) : OptionsPage(parent) {
     auto* startGroup = new QGroupBox(QStringLiteral("启动时打开"), this);
     auto* startLayout = new QVBoxLayout(startGroup);
     auto* radios = new QButtonGroup(this);
-    const char* modes[] = {"空白页", "IE 的当前主页", "最近访问页面", "最近访问页面(不询问)", "启动收藏夹", "启动群组", "无"};
+    const char* modes[] = {
+        "空白页", "IE 的当前主页", "最近访问页面", "最近访问页面(不询问)", "启动收藏夹", "启动群组", "无"};
     for (int value = 0; value < 7; ++value) {
         auto* r = new QRadioButton(QString::fromUtf8(modes[value]), startGroup);
         setCtrlId(r, 1105 + value);
@@ -32,8 +33,10 @@ StartProp::StartProp(QWidget* parent) : OptionsPage(parent) {
         const char* text;
         SettingKey key;
     } cleans[] = {
-        {1313, "Cookies", SettingKey::CloseCleanCookies},   {1314, "历史", SettingKey::CloseCleanHistory},
-        {1315, "缓存", SettingKey::CloseCleanCache},        {1316, "表单数据", SettingKey::CloseCleanFormData},
+        {1313, "Cookies", SettingKey::CloseCleanCookies},
+        {1314, "历史", SettingKey::CloseCleanHistory},
+        {1315, "缓存", SettingKey::CloseCleanCache},
+        {1316, "表单数据", SettingKey::CloseCleanFormData},
         {1317, "地址栏列表", SettingKey::CloseCleanTypedAddress},
         {1318, "关键字列表", SettingKey::CloseCleanTypedSearch},
         {1319, "撤销关闭列表", SettingKey::CloseCleanUndoClose},

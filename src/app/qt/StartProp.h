@@ -6,7 +6,7 @@ namespace tarnel {
 // The start page of the options: what opens at start, and what is cleared at exit.
 class StartProp : public OptionsPage {
     Q_OBJECT
-public:
+  public:
     explicit StartProp(QWidget* parent = nullptr);
     QString title() const override { return QStringLiteral("启动"); }
     const char* languageSection() const override { return "DialogStartProp"; }

@@ -26,10 +26,14 @@ std::filesystem::path installedResourceDir() {
     return (exe.absoluteFilePath("../share/tarnel/Resource")).toStdString();
 }
 
-void printError(const QString& text) { QTextStream(stderr) << "tarnel: " << text << Qt::endl; }
+void printError(const QString& text) {
+    QTextStream(stderr) << "tarnel: " << text << Qt::endl;
+}
 } // namespace
 
-CTarnelApp::CTarnelApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) { gApp = this; }
+CTarnelApp::CTarnelApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {
+    gApp = this;
+}
 
 CTarnelApp::~CTarnelApp() {
     if (saver_)
@@ -37,7 +41,9 @@ CTarnelApp::~CTarnelApp() {
     gApp = nullptr;
 }
 
-CTarnelApp* CTarnelApp::instance() { return gApp; }
+CTarnelApp* CTarnelApp::instance() {
+    return gApp;
+}
 
 bool CTarnelApp::InitInstance() {
     // 1. Component-server switches: there is no component server here, so they end the process quietly.
@@ -70,7 +76,8 @@ bool CTarnelApp::InitInstance() {
 
     // 4, 5.
     if (!ensureFolderPath(layout_.userDir)) {
-        printError(QStringLiteral("cannot create the profile folder %1").arg(QString::fromStdString(layout_.userDir)));
+        printError(QStringLiteral("cannot create the profile folder %1")
+                       .arg(QString::fromStdString(layout_.userDir)));
         exitCode_ = 1;
         return false;
     }
@@ -89,7 +96,8 @@ bool CTarnelApp::InitInstance() {
     if (commandLine_.languageFile) {
         Lang::instance().SetLanguageActive(true);
         if (!Lang::instance().LoadLanguageFile(*commandLine_.languageFile))
-            printError(QStringLiteral("language file not usable: %1").arg(QString::fromStdString(*commandLine_.languageFile)));
+            printError(QStringLiteral("language file not usable: %1")
+                           .arg(QString::fromStdString(*commandLine_.languageFile)));
     }
 
     // 8. Single-instance decision.
@@ -173,7 +181,9 @@ void CTarnelApp::installIdleHook() {
     });
 }
 
-bool CTarnelApp::OnIdle(int pass) { return idle_ && frame_ ? idle_->onIdle(pass) : false; }
+bool CTarnelApp::OnIdle(int pass) {
+    return idle_ && frame_ ? idle_->onIdle(pass) : false;
+}
 
 void CTarnelApp::saveSettingsNow() {
     if (saver_)

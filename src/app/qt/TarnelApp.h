@@ -20,7 +20,7 @@ class InstanceLock;
 // The application object: start-up in its fixed order, idle work, and the end of the process.
 class CTarnelApp : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CTarnelApp(CommandLine commandLine);
     ~CTarnelApp() override;
 
@@ -45,7 +45,7 @@ public:
 
     static CTarnelApp* instance();
 
-private:
+  private:
     bool decideSecondInstance();
     void installIdleHook();
     void startScreenshotRun();

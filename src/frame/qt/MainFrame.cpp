@@ -1,8 +1,8 @@
 #include "frame/qt/MainFrame.h"
 
 #include "app/FramePlacement.h"
-#include "app/qt/TarnelApp.h"
 #include "app/HandOffMessage.h"
+#include "app/qt/TarnelApp.h"
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
 #include "frame/MenuLayout.h"
@@ -35,7 +35,9 @@
 namespace tarnel {
 
 namespace {
-QString appTitle() { return QStringLiteral("Tarnel"); }
+QString appTitle() {
+    return QStringLiteral("Tarnel");
+}
 
 // Runs one group of exit steps; a failure inside skips the rest of that group only.
 template <class F> bool guarded(F&& group) {
@@ -103,13 +105,17 @@ void CMainFrame::createBars() {
         int id;
         QStyle::StandardPixmap icon;
     } buttons[] = {
-        {cmd::Back, QStyle::SP_ArrowBack},          {cmd::Forward, QStyle::SP_ArrowForward},
-        {cmd::Stop, QStyle::SP_BrowserStop},        {cmd::Refresh, QStyle::SP_BrowserReload},
-        {cmd::GoHome, QStyle::SP_DirHomeIcon},        {cmd::NewBlankPage, QStyle::SP_FileIcon},
+        {cmd::Back, QStyle::SP_ArrowBack},
+        {cmd::Forward, QStyle::SP_ArrowForward},
+        {cmd::Stop, QStyle::SP_BrowserStop},
+        {cmd::Refresh, QStyle::SP_BrowserReload},
+        {cmd::GoHome, QStyle::SP_DirHomeIcon},
+        {cmd::NewBlankPage, QStyle::SP_FileIcon},
         {cmd::Options, QStyle::SP_FileDialogDetailedView},
     };
     for (const auto& b : buttons) {
-        QAction* a = tools->addAction(style()->standardIcon(b.icon), QString::fromStdString(commandName(b.id)));
+        QAction* a =
+            tools->addAction(style()->standardIcon(b.icon), QString::fromStdString(commandName(b.id)));
         a->setData(b.id);
         connect(a, &QAction::triggered, this, [this, id = b.id] { runCommand(id); });
     }
@@ -174,16 +180,19 @@ void CMainFrame::bindCommands() {
                 fn(p->view());
         };
     };
-    commands_.bind(cmd::NewBlankPage, [this] { ensurePage()->navigate(QUrl(QStringLiteral("about:blank"))); });
-    commands_.bind(cmd::Back, onPage([](QWebEngineView* v) { v->back(); }),
-                   [this] { return CommandState{currentPage() && currentPage()->view()->history()->canGoBack(), false}; });
+    commands_.bind(cmd::NewBlankPage,
+                   [this] { ensurePage()->navigate(QUrl(QStringLiteral("about:blank"))); });
+    commands_.bind(cmd::Back, onPage([](QWebEngineView* v) { v->back(); }), [this] {
+        return CommandState{currentPage() && currentPage()->view()->history()->canGoBack(), false};
+    });
     commands_.bind(cmd::Forward, onPage([](QWebEngineView* v) { v->forward(); }), [this] {
         return CommandState{currentPage() && currentPage()->view()->history()->canGoForward(), false};
     });
     commands_.bind(cmd::Stop, onPage([](QWebEngineView* v) { v->stop(); }));
     commands_.bind(cmd::Refresh, onPage([](QWebEngineView* v) { v->reload(); }));
     commands_.bind(cmd::GoHome, [this] {
-        navigateCurrent(QString::fromStdString(app_.registry().readString(reg::kBrowserMain, reg::kStartPage)));
+        navigateCurrent(
+            QString::fromStdString(app_.registry().readString(reg::kBrowserMain, reg::kStartPage)));
     });
     commands_.bind(cmd::Close, [this] {
         if (SinglePageHost* p = currentPage())
@@ -198,10 +207,14 @@ void CMainFrame::bindCommands() {
             app_.settings().set(SettingKey::FullScreen, on ? 1 : 0);
             on ? showFullScreen() : showNormal();
         },
-        [this] { return CommandState{true, isFullScreen()}; });
+        [this] {
+            return CommandState{true, isFullScreen()};
+        });
     commands_.bind(
         cmd::ToggleStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
-        [this] { return CommandState{true, statusBar()->isVisible()}; });
+        [this] {
+            return CommandState{true, statusBar()->isVisible()};
+        });
     commands_.bind(cmd::ShowHide, [this] {
         if (isVisible() && !isMinimized()) {
             hide();
@@ -213,14 +226,18 @@ void CMainFrame::bindCommands() {
     });
 }
 
-bool CMainFrame::runCommand(int id) { return commands_.dispatch(id); }
+bool CMainFrame::runCommand(int id) {
+    return commands_.dispatch(id);
+}
 
 void CMainFrame::postCommand(int id) {
-    QMetaObject::invokeMethod(this, [this, id] { runCommand(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { runCommand(id); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::postMessage(FrameMessage message, int param) {
-    QMetaObject::invokeMethod(this, [this, message, param] { handleMessage(message, param); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message, param] { handleMessage(message, param); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::handleMessage(FrameMessage message, int param) {
@@ -245,8 +262,8 @@ void CMainFrame::LoadSettings() {
     SettingsStore& s = app_.settings();
     s.load(app_.settingsFile(), settings::kLoad);
     mirrorSilent(app_.registry(), s.flag(SettingKey::Silent));
-    if (auto r = storedFrameRect(s.integer(SettingKey::Left), s.integer(SettingKey::Top), s.integer(SettingKey::Width),
-                                 s.integer(SettingKey::Height))) {
+    if (auto r = storedFrameRect(s.integer(SettingKey::Left), s.integer(SettingKey::Top),
+                                 s.integer(SettingKey::Width), s.integer(SettingKey::Height))) {
         std::vector<Rect> screens;
         for (QScreen* sc : QGuiApplication::screens()) {
             QRect g = sc->availableGeometry();
@@ -333,7 +350,9 @@ void CMainFrame::updateCaption(const QString& pageTitle) {
     setWindowTitle(follow ? pageTitle + QStringLiteral(" - ") + appTitle() : appTitle());
 }
 
-void CMainFrame::setStatusText(const QString& text) { statusText_->setText(text); }
+void CMainFrame::setStatusText(const QString& text) {
+    statusText_->setText(text);
+}
 
 void CMainFrame::navigateCurrent(const QString& typed) {
     QString text = typed.trimmed();
@@ -347,7 +366,9 @@ void CMainFrame::navigateCurrent(const QString& typed) {
     ensurePage()->navigate(url);
 }
 
-void CMainFrame::openInitialTarget(const std::string& text) { navigateCurrent(QString::fromStdString(text)); }
+void CMainFrame::openInitialTarget(const std::string& text) {
+    navigateCurrent(QString::fromStdString(text));
+}
 
 void CMainFrame::openFromInstance(bool open, const std::string& text) {
     if (QApplication::activeModalWidget()) {
@@ -413,10 +434,12 @@ bool CMainFrame::runExitPath() {
     // Questions, window state and bars.
     guarded([&] {
         if (!unattended_ && s.flag(SettingKey::ConfirmExit) &&
-            LangMessageBox(this, 133, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+            LangMessageBox(this, 133, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
+                QMessageBox::Yes)
             return proceed = false;
         if (!unattended_ && s.flag(SettingKey::ConfirmExitDowning) && anyPageLoading() &&
-            LangMessageBox(this, 61333, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+            LangMessageBox(this, 61333, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
+                QMessageBox::Yes)
             return proceed = false;
         if (frameTimer_)
             frameTimer_->stop();

@@ -24,7 +24,7 @@ class SinglePageHost;
 // Every command goes through one dispatcher, so features plug in by command id.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit CMainFrame(CTarnelApp& app);
     ~CMainFrame() override;
 
@@ -48,15 +48,15 @@ public:
     const std::array<std::string, 3>& saveFolders() const { return saveFolders_; }
     void setStatusText(const QString& text);
 
-signals:
+  signals:
     void pageLoadFinished(bool ok, const QString& url);
     void lateInitDone();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void handleMessage(FrameMessage message, int param);
     void OnLateInit();
     void createBars();

@@ -9,8 +9,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QLineEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -18,7 +18,9 @@
 
 namespace tarnel {
 
-void OptionsPage::setCtrlId(QWidget* w, int id) { w->setProperty("ctrlId", id); }
+void OptionsPage::setCtrlId(QWidget* w, int id) {
+    w->setProperty("ctrlId", id);
+}
 
 QCheckBox* OptionsPage::addCheck(int ctrlId, const QString& text, SettingKey key) {
     auto* box = new QCheckBox(text, this);
@@ -34,7 +36,9 @@ QLineEdit* OptionsPage::addText(int ctrlId, SettingKey key) {
     return edit;
 }
 
-void OptionsPage::bindRadios(QButtonGroup* group, SettingKey key) { bindings_.push_back({key, nullptr, nullptr, group}); }
+void OptionsPage::bindRadios(QButtonGroup* group, SettingKey key) {
+    bindings_.push_back({key, nullptr, nullptr, group});
+}
 
 void OptionsPage::load(const SettingsStore& s) {
     for (const Binding& b : bindings_) {
@@ -82,9 +86,10 @@ OptionsDialog::OptionsDialog(CTarnelApp& app, QWidget* parent) : QDialog(parent)
 
     // The folder keys are read from the file again each time the dialog opens.
     SettingsStore& s = app_.settings();
-    for (SettingKey k : {SettingKey::SkinPath, SettingKey::GroupPath, SettingKey::DefaultDir,
-                         SettingKey::DefaultDirSort, SettingKey::ImagePath, SettingKey::StartupMode, SettingKey::FavPath,
-                         SettingKey::UseDefaultFavPath, SettingKey::LinkPath, SettingKey::UseDefaultLinkPath})
+    for (SettingKey k :
+         {SettingKey::SkinPath, SettingKey::GroupPath, SettingKey::DefaultDir, SettingKey::DefaultDirSort,
+          SettingKey::ImagePath, SettingKey::StartupMode, SettingKey::FavPath, SettingKey::UseDefaultFavPath,
+          SettingKey::LinkPath, SettingKey::UseDefaultLinkPath})
         s.reload(app_.settingsFile(), k);
 
     addPage(new GeneralProp(app_.layout()));

@@ -18,7 +18,7 @@ class CTarnelApp;
 // a key load and apply themselves; every control carries its dialog control id for translation.
 class OptionsPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     using QWidget::QWidget;
     virtual QString title() const = 0;
     virtual const char* languageSection() const = 0;
@@ -27,14 +27,14 @@ public:
     // Work that is not a key of the settings file (the system's autostart entry).
     virtual void commitExtra() {}
 
-protected:
+  protected:
     QCheckBox* addCheck(int ctrlId, const QString& text, SettingKey key);
     QLineEdit* addText(int ctrlId, SettingKey key);
     // Radio buttons whose ids in the group are the key's values.
     void bindRadios(QButtonGroup* group, SettingKey key);
     static void setCtrlId(QWidget* w, int id);
 
-private:
+  private:
     struct Binding {
         SettingKey key;
         QCheckBox* check = nullptr;
@@ -47,14 +47,14 @@ private:
 // "Tarnel 选项": the page list on the left, the chosen page on the right. OK writes the keys that changed.
 class OptionsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     OptionsDialog(CTarnelApp& app, QWidget* parent = nullptr);
     void addPage(OptionsPage* page);
     OptionsPage* page(int i) const { return pages_.at(static_cast<size_t>(i)); }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     void accept() override;
 
-private:
+  private:
     CTarnelApp& app_;
     QListWidget* list_ = nullptr;
     QStackedWidget* stack_ = nullptr;

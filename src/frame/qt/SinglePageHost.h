@@ -9,21 +9,21 @@ namespace tarnel {
 // One page window holding a real engine page. The frame uses it until page windows are managed as a set.
 class SinglePageHost : public QMdiSubWindow {
     Q_OBJECT
-public:
+  public:
     SinglePageHost(QWebEngineProfile* profile, QWidget* parent = nullptr);
 
     QWebEngineView* view() const { return view_; }
     void navigate(const QUrl& url);
     bool isLoading() const { return loading_; }
 
-signals:
+  signals:
     void titleChanged(const QString& title);
     void urlChanged(const QUrl& url);
     void statusText(const QString& text);
     void progress(int percent);
     void loadFinished(bool ok, const QUrl& url);
 
-private:
+  private:
     QWebEngineView* view_ = nullptr;
     bool loading_ = false;
 };

@@ -92,8 +92,9 @@ QString InstanceChannel::send(const QString& socketPath, HandOffMessage::Kind ki
         if (left <= 0 || !sock.waitForReadyRead(static_cast<int>(left)))
             return QStringLiteral("the running instance did not confirm");
     }
-    return sock.read(1) == QByteArray(1, HandOffMessage::kAck) ? QString()
-                                                                 : QStringLiteral("the running instance refused");
+    return sock.read(1) == QByteArray(1, HandOffMessage::kAck)
+               ? QString()
+               : QStringLiteral("the running instance refused");
 }
 
 } // namespace tarnel

@@ -13,7 +13,7 @@ namespace tarnel {
 // accepts messages only from processes of the same user.
 class InstanceChannel : public QObject {
     Q_OBJECT
-public:
+  public:
     using Receiver = std::function<void(HandOffMessage::Kind kind, const std::string& text)>;
 
     InstanceChannel(QString socketPath, Receiver receiver, QObject* parent = nullptr);
@@ -24,7 +24,7 @@ public:
     static QString send(const QString& socketPath, HandOffMessage::Kind kind, const std::string& text,
                         int timeoutMs = 5000);
 
-private:
+  private:
     void accept();
 
     QString path_;

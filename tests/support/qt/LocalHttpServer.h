@@ -9,13 +9,13 @@ namespace tarnel::test {
 // A tiny HTTP/1.0 server on 127.0.0.1 for end-to-end tests: serves fixed bodies by path.
 class LocalHttpServer : public QTcpServer {
     Q_OBJECT
-public:
+  public:
     LocalHttpServer();
     void serve(const QString& path, QByteArray body, QByteArray contentType = "text/html; charset=utf-8");
     QString url(const QString& path = QStringLiteral("/")) const;
     int requestCount(const QString& path) const { return hits_.value(path); }
 
-private:
+  private:
     void handle();
     struct Resource {
         QByteArray body;
