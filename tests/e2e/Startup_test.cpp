@@ -109,7 +109,7 @@ TEST(Startup, SecondStartHandsItsAddressToTheRunningInstance) {
     server.serve("/", kBluePage);
     server.serve("/second", "<html><title>second</title><body>second</body></html>");
     TempDir dir;
-    TempDir::writeFile(dir / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\n");
+    TempDir::writeFile(dir / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\nForbidMult=1\n");
     QProcess first;
     start(first, {"--profile", str(dir.path()), server.url("/")});
     ProfileFile ini(dir / "User" / "Tarnel.ini");
@@ -125,6 +125,14 @@ TEST(Startup, SecondStartHandsItsAddressToTheRunningInstance) {
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/second") == 1; }, 20000));
     EXPECT_EQ(first.state(), QProcess::Running);
+
+    // With "ForbidMult" a start without an address only brings the running window forward.
+    QProcess third;
+    start(third, {"--profile", str(dir.path())});
+    ASSERT_TRUE(waitFor(third, 20000));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_EQ(server.requestCount("/"), 1);
 
     first.terminate();
     waitFor(first, 10000);

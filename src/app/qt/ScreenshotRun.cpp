@@ -12,6 +12,8 @@ ScreenshotRun::ScreenshotRun(CMainFrame* frame, QString file, QObject* parent)
 
 void ScreenshotRun::start(int timeoutMs) {
     connect(frame_, &CMainFrame::pageLoadFinished, this, [this](bool ok, const QString& url) {
+        if (ok)
+            QTextStream(stdout) << "tarnel: page loaded " << url << Qt::endl;
         // Give the compositor a moment to put the finished page on screen.
         QTimer::singleShot(300, this, [this, ok, url] {
             capture(ok ? 0 : 1, ok ? QString() : QStringLiteral("the page failed to load: ") + url);

@@ -130,26 +130,28 @@ bool CTarnelApp::InitInstance() {
         if (!channel_->listen())
             printError(QStringLiteral("another start cannot hand its address to this one"));
     }
-    // 18.
-    frame_->showWithPlacement();
-
-    // 20. The blank page that keeps one page open.
-    if (settings_.flag(SettingKey::KeepOnePage) && settings_.integer(SettingKey::StartupMode) != 0 &&
-        settings_.integer(SettingKey::StartupMode) != 6)
-        frame_->postCommand(32772);
-    // 22. The address or file of the command line.
+    // 22. The address or file of the command line. It starts loading before the frame is shown, so the
+    // engine fetches while the window appears.
     if (!commandLine_.target.empty()) {
         std::string target = absoluteTarget(commandLine_.target, QDir::currentPath().toStdString());
         if (endsWithUrlExtension(target))
             target = readInternetShortcut(target);
         frame_->openInitialTarget(target);
     }
+    // 18.
+    frame_->showWithPlacement();
+
+    // 20. The blank page that keeps one page open (the command line's page already is one).
+    if (commandLine_.target.empty() && settings_.flag(SettingKey::KeepOnePage) &&
+        settings_.integer(SettingKey::StartupMode) != 0 && settings_.integer(SettingKey::StartupMode) != 6)
+        frame_->postCommand(32772);
     // 24, 25.
     frame_->postMessage(FrameMessage::LateInit, 0);
     settingsFile_.writeInt("Settings", settingDef(SettingKey::Running).name, 1);
     installIdleHook();
     if (commandLine_.screenshot)
         startScreenshotRun();
+
     return true;
 }
 
