@@ -1,4 +1,5 @@
 #include "app/qt/TarnelApp.h"
+#include "view/qt/ProgramScheme.h"
 
 #include <QApplication>
 
@@ -7,6 +8,8 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Tarnel"));
     // The engine shares one GL context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Schemes of our own must be known before the application object exists.
+    tarnel::ProgramScheme::registerScheme();
     QApplication qapp(argc, argv);
     std::vector<std::string> args;
     for (const QString& a : QApplication::arguments().mid(1))

@@ -11,6 +11,9 @@
 #include "frame/qt/SinglePageHost.h"
 #include "lang/Lang.h"
 #include "lang/qt/LangUi.h"
+#include "tools/qt/DownloadWindow.h"
+#include "view/qt/ExternalBridge.h"
+#include "view/qt/ProgramScheme.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -64,6 +67,13 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     webProfile_ = new QWebEngineProfile(QStringLiteral("Tarnel"), this);
     webProfile_->setPersistentStoragePath(storage);
     webProfile_->setCachePath(storage + QStringLiteral("/Cache"));
+    webProfile_->installUrlSchemeHandler(
+        ExternalBridge::kScheme,
+        new ProgramScheme(QString::fromStdString((app_.layout().resourceDir / "pages").string()),
+                          webProfile_));
+    ExternalBridge::installScripts(webProfile_);
+    downloads_ = new DownloadWindow(
+        webProfile_, [this] { return QString::fromStdString(saveFolders_[0]); }, this);
 
     mdi_ = new QMdiArea(this);
     mdi_->setViewMode(QMdiArea::TabbedView);
@@ -319,12 +329,18 @@ SinglePageHost* CMainFrame::currentPage() {
     return page_;
 }
 
+QWebEnginePage* CMainFrame::activeWebPage() {
+    SinglePageHost* p = currentPage();
+    return p ? p->view()->page() : nullptr;
+}
+
 SinglePageHost* CMainFrame::ensurePage() {
     if (SinglePageHost* p = currentPage())
         return p;
     auto* p = new SinglePageHost(webProfile_);
     page_ = p;
     mdi_->addSubWindow(p);
+    ExternalBridge::attach(p->view()->page(), bridgeHandlers());
     connect(p, &SinglePageHost::titleChanged, this, [this](const QString& t) { updateCaption(t); });
     connect(p, &SinglePageHost::urlChanged, this, [this](const QUrl& u) {
         address_->setEditText(u.toString() == QStringLiteral("about:blank") ? QString() : u.toString());
@@ -343,6 +359,15 @@ SinglePageHost* CMainFrame::ensurePage() {
     else
         p->show();
     return p;
+}
+
+ExternalBridge::Handlers CMainFrame::bridgeHandlers() {
+    ExternalBridge::Handlers h;
+    h.runCommand = [this](int id) { postCommand(id); };
+    h.confirm = [this](const QString& question) {
+        return QMessageBox::question(this, appTitle(), question) == QMessageBox::Yes;
+    };
+    return h;
 }
 
 void CMainFrame::updateCaption(const QString& pageTitle) {

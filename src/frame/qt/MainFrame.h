@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/CommandDispatcher.h"
 #include "frame/FrameMessage.h"
+#include "view/qt/ExternalBridge.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -13,11 +14,13 @@ class QMdiArea;
 class QProgressBar;
 class QSystemTrayIcon;
 class QTimer;
+class QWebEnginePage;
 class QWebEngineProfile;
 
 namespace tarnel {
 
 class CTarnelApp;
+class DownloadWindow;
 class SinglePageHost;
 
 // The main window: menu bar, tool bar, address bar, the page windows' area, status bar and tray icon.
@@ -32,6 +35,7 @@ class CMainFrame : public QMainWindow {
     QMdiArea* pageArea() const { return mdi_; }
     QComboBox* addressBar() const { return address_; }
     QWebEngineProfile* webProfile() const { return webProfile_; }
+    DownloadWindow* downloads() const { return downloads_; }
 
     void LoadSettings();
     void showWithPlacement();
@@ -47,6 +51,8 @@ class CMainFrame : public QMainWindow {
     // The resolved folders for saved pages, sorted saves and images, each ending with a separator.
     const std::array<std::string, 3>& saveFolders() const { return saveFolders_; }
     void setStatusText(const QString& text);
+    // The engine page of the active page window, if any.
+    QWebEnginePage* activeWebPage();
 
   signals:
     void pageLoadFinished(bool ok, const QString& url);
@@ -69,6 +75,7 @@ class CMainFrame : public QMainWindow {
     void updateCaption(const QString& pageTitle);
     bool runExitPath();
     void showOptions();
+    ExternalBridge::Handlers bridgeHandlers();
 
     CTarnelApp& app_;
     CommandDispatcher commands_;
@@ -79,6 +86,7 @@ class CMainFrame : public QMainWindow {
     QSystemTrayIcon* tray_ = nullptr;
     QTimer* frameTimer_ = nullptr;
     QWebEngineProfile* webProfile_ = nullptr;
+    DownloadWindow* downloads_ = nullptr;
     QPointer<SinglePageHost> page_;
     bool unattended_ = false;
     bool exiting_ = false;

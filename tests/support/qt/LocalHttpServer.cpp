@@ -10,7 +10,13 @@ LocalHttpServer::LocalHttpServer() {
 }
 
 void LocalHttpServer::serve(const QString& path, QByteArray body, QByteArray contentType) {
-    resources_[path] = Resource{std::move(body), std::move(contentType)};
+    resources_[path] = Resource{std::move(body), std::move(contentType), -1, {}};
+}
+
+void LocalHttpServer::serveStalled(const QString& path, QByteArray body, qint64 declaredLength,
+                                   QByteArray extraHeaders) {
+    resources_[path] =
+        Resource{std::move(body), "application/octet-stream", declaredLength, std::move(extraHeaders)};
 }
 
 QString LocalHttpServer::url(const QString& path) const {
@@ -32,9 +38,13 @@ void LocalHttpServer::handle() {
             QByteArray status = it == resources_.cend() ? "404 Not Found" : "200 OK";
             QByteArray body = it == resources_.cend() ? QByteArray("not found") : it->body;
             QByteArray type = it == resources_.cend() ? QByteArray("text/plain") : it->type;
+            qint64 length =
+                it != resources_.cend() && it->declaredLength >= 0 ? it->declaredLength : body.size();
+            QByteArray extra = it != resources_.cend() ? it->extraHeaders : QByteArray();
             sock->write("HTTP/1.0 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
-                        QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-            sock->disconnectFromHost();
+                        QByteArray::number(length) + "\r\n" + extra + "Connection: close\r\n\r\n" + body);
+            if (length == body.size())
+                sock->disconnectFromHost();
         });
     }
 }

@@ -12,6 +12,10 @@ class LocalHttpServer : public QTcpServer {
   public:
     LocalHttpServer();
     void serve(const QString& path, QByteArray body, QByteArray contentType = "text/html; charset=utf-8");
+    // Answers with the headers of `declaredLength` bytes, sends `body` and then keeps the connection open
+    // without sending more: a transfer that never finishes.
+    void serveStalled(const QString& path, QByteArray body, qint64 declaredLength,
+                      QByteArray extraHeaders = {});
     QString url(const QString& path = QStringLiteral("/")) const;
     int requestCount(const QString& path) const { return hits_.value(path); }
 
@@ -20,6 +24,8 @@ class LocalHttpServer : public QTcpServer {
     struct Resource {
         QByteArray body;
         QByteArray type;
+        qint64 declaredLength = -1;
+        QByteArray extraHeaders;
     };
     QHash<QString, Resource> resources_;
     QHash<QString, int> hits_;

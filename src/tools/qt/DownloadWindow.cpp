@@ -1,0 +1,122 @@
+#include "tools/qt/DownloadWindow.h"
+
+#include "tools/TransferRate.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <memory>
+
+namespace tarnel {
+
+DownloadWindow::DownloadWindow(QWebEngineProfile* profile, std::function<QString()> saveFolder,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), saveFolder_(std::move(saveFolder)) {
+    setWindowTitle(QStringLiteral("下载"));
+    resize(520, 300);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    auto* inner = new QWidget(scroll);
+    list_ = new QVBoxLayout(inner);
+    list_->addStretch(1);
+    scroll->setWidget(inner);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(scroll);
+    prompt_ = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), suggested);
+    };
+    connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadWindow::onRequested);
+}
+
+void DownloadWindow::onRequested(QWebEngineDownloadRequest* download) {
+    QString folder = saveFolder_ ? saveFolder_() : QString();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    QString path = prompt_(QDir(folder).filePath(download->downloadFileName()));
+    if (path.isEmpty()) {
+        download->cancel();
+        return;
+    }
+    QFileInfo target(path);
+    // The engine writes to a name of its own while it works and renames at the end, so a cancelled or
+    // failed download never leaves a partial file under the chosen name.
+    download->setDownloadDirectory(target.absolutePath());
+    download->setDownloadFileName(target.fileName());
+    download->accept();
+    addRow(download, target.absoluteFilePath());
+    show();
+    raise();
+    emit downloadStarted(target.absoluteFilePath());
+}
+
+void DownloadWindow::addRow(QWebEngineDownloadRequest* download, const QString& path) {
+    ++rows_;
+    auto* row = new QWidget(this);
+    auto* name = new QLabel(QFileInfo(path).fileName(), row);
+    auto* bar = new QProgressBar(row);
+    auto* status = new QLabel(QStringLiteral("正在连接..."), row);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), row);
+    auto* open = new QPushButton(QStringLiteral("打开文件夹"), row);
+    auto* top = new QHBoxLayout;
+    top->addWidget(name, 1);
+    top->addWidget(cancel);
+    top->addWidget(open);
+    auto* box = new QVBoxLayout(row);
+    box->addLayout(top);
+    box->addWidget(bar);
+    box->addWidget(status);
+    list_->insertWidget(list_->count() - 1, row);
+
+    auto rate = std::make_shared<TransferRate>();
+    connect(cancel, &QPushButton::clicked, download, &QWebEngineDownloadRequest::cancel);
+    connect(open, &QPushButton::clicked, row,
+            [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); });
+    auto update = [download, bar, status, rate] {
+        qint64 got = download->receivedBytes(), total = download->totalBytes();
+        rate->add(std::chrono::steady_clock::now(), got);
+        bar->setRange(0, total > 0 ? 100 : 0);
+        if (total > 0)
+            bar->setValue(static_cast<int>(got * 100 / total));
+        double bps = rate->bytesPerSecond();
+        std::string text = TransferRate::formatBytes(got);
+        if (total > 0)
+            text += " / " + TransferRate::formatBytes(total);
+        if (bps > 0)
+            text += "  " + TransferRate::formatRate(bps);
+        if (std::string left = TransferRate::formatRemaining(got, total, bps); !left.empty())
+            text += "  " + left;
+        status->setText(QString::fromStdString(text));
+    };
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, row, update);
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
+            [this, download, bar, status, cancel, path] {
+                cancel->setEnabled(false);
+                bool ok = download->state() == QWebEngineDownloadRequest::DownloadCompleted;
+                QString reason;
+                if (ok) {
+                    bar->setRange(0, 100);
+                    bar->setValue(100);
+                    status->setText(QStringLiteral("完成: ") + path);
+                } else if (download->state() == QWebEngineDownloadRequest::DownloadCancelled) {
+                    reason = QStringLiteral("已取消");
+                    status->setText(reason);
+                } else {
+                    reason = download->interruptReasonString();
+                    status->setText(QStringLiteral("下载失败: ") + reason);
+                    status->setStyleSheet(QStringLiteral("color: #b00020"));
+                }
+                emit downloadEnded(path, ok, reason);
+            });
+}
+
+} // namespace tarnel

@@ -1,0 +1,36 @@
+#include "view/ExternalCommandPolicy.h"
+
+#include "frame/CommandIds.h"
+#include "frame/CommandTable.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tarnel {
+
+namespace {
+// Clearing commands: they destroy data, so the user confirms each one.
+constexpr std::array<int, 7> kAskFirst = {32824, 32825, 32826, 33026, 33018, 33060, 33139};
+// Commands that change nothing outside the browser's own view of pages.
+constexpr std::array<int, 9> kHarmless = {cmd::NewBlankPage, cmd::Back,   cmd::Forward, cmd::Stop,
+                                          cmd::Refresh,      cmd::GoHome, 32876,        32879,
+                                          cmd::FullScreen};
+
+template <size_t N> bool contains(const std::array<int, N>& a, int id) {
+    return std::find(a.begin(), a.end(), id) != a.end();
+}
+} // namespace
+
+ExternalCommandDecision decideExternalCommand(int commandId) {
+    ExternalCommandDecision d;
+    if (contains(kAskFirst, commandId)) {
+        std::string label(commandLabel(commandId));
+        d.kind = ExternalCommandDecision::Kind::Ask;
+        d.question = "你想" + label.substr(0, label.find('(')) + " ?";
+    } else if (contains(kHarmless, commandId)) {
+        d.kind = ExternalCommandDecision::Kind::Run;
+    }
+    return d;
+}
+
+} // namespace tarnel

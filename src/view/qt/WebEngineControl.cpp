@@ -1,0 +1,248 @@
+#include "view/qt/WebEngineControl.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace tarnel {
+
+// The page subclass exists only to route the engine's two questions to the control.
+class EnginePage : public QWebEnginePage {
+  public:
+    EnginePage(QWebEngineProfile* profile, WebEngineControl* control)
+        : QWebEnginePage(profile, control), control_(control) {}
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return control_->beforeNavigate(url, type, isMainFrame);
+    }
+    QWebEnginePage* createWindow(WebWindowType type) override { return control_->newWindow(type); }
+
+  private:
+    WebEngineControl* control_;
+};
+
+namespace {
+std::string str(const QString& s) {
+    return s.toStdString();
+}
+
+// Text sizes 0 (largest) to 4 (smallest) as zoom factors.
+constexpr double kTextSizeZoom[] = {1.5, 1.2, 1.0, 0.9, 0.8};
+} // namespace
+
+WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) : QObject(parent) {
+    view_ = new QWebEngineView(parent);
+    auto* page = new EnginePage(profile, this);
+    view_->setPage(page);
+
+    connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
+        if (events_)
+            events_->onStatusTextChange(str(url));
+    });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        loading_ = true;
+        if (events_)
+            events_->onProgressChange(0, 100);
+    });
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int p) {
+        if (events_ && loading_)
+            events_->onProgressChange(p, 100);
+    });
+    connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& t) {
+        if (events_)
+            events_->onTitleChange(str(t));
+    });
+    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& u) {
+        bool back = canGoBack(), forward = canGoForward();
+        if (events_) {
+            if (back != backEnabled_)
+                events_->onCommandStateChange(2, back);
+            if (forward != forwardEnabled_)
+                events_->onCommandStateChange(1, forward);
+            events_->onNavigateComplete(str(u.toString()));
+        }
+        backEnabled_ = back;
+        forwardEnabled_ = forward;
+    });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
+        loading_ = false;
+        if (!events_)
+            return;
+        events_->onDocumentComplete(locationUrl());
+        // The final progress event: loading has ended.
+        events_->onProgressChange(0, 0);
+    });
+    connect(page, &QWebEnginePage::windowCloseRequested, this, [this] {
+        if (events_)
+            events_->onWindowClosing();
+    });
+}
+
+WebEngineControl::~WebEngineControl() {
+    // The page goes before its view; the view may outlive this object only as a dying child.
+    if (view_)
+        delete view_->page();
+}
+
+QWebEnginePage* WebEngineControl::page() const {
+    return view_->page();
+}
+
+bool WebEngineControl::beforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type,
+                                      bool isMainFrame) {
+    if (!events_)
+        return true;
+    NavigationRequest r;
+    r.url = str(url.toString());
+    r.isMainFrame = isMainFrame;
+    r.userGesture = type == QWebEnginePage::NavigationTypeLinkClicked;
+    // The engine names no target frame and does not say whether data is posted, except through the form
+    // submission type.
+    r.hasPostData = type == QWebEnginePage::NavigationTypeFormSubmitted;
+    bool cancel = false;
+    events_->onBeforeNavigate(r, cancel);
+    return !cancel;
+}
+
+QWebEnginePage* WebEngineControl::newWindow(QWebEnginePage::WebWindowType) {
+    if (!events_)
+        return nullptr;
+    bool cancel = true;
+    BrowserControl* created = events_->onNewWindow(cancel);
+    auto* control = dynamic_cast<WebEngineControl*>(created);
+    return cancel || !control ? nullptr : control->page();
+}
+
+void WebEngineControl::navigate(const std::string& url, const std::string&) {
+    loading_ = true;
+    page()->load(QUrl::fromUserInput(QString::fromStdString(url)));
+}
+
+void WebEngineControl::goBack(int steps) {
+    auto* h = page()->history();
+    int target = h->currentItemIndex() - steps;
+    if (steps > 0 && target >= 0)
+        h->goToItem(h->itemAt(target));
+}
+
+void WebEngineControl::goForward(int steps) {
+    auto* h = page()->history();
+    int target = h->currentItemIndex() + steps;
+    if (steps > 0 && target < h->count())
+        h->goToItem(h->itemAt(target));
+}
+
+void WebEngineControl::goHome() {
+    navigate(homeUrl_);
+}
+void WebEngineControl::stop() {
+    page()->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebEngineControl::refresh(bool complete) {
+    page()->triggerAction(complete ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload);
+}
+
+std::string WebEngineControl::locationUrl() const {
+    return str(page()->url().toString());
+}
+std::string WebEngineControl::locationName() const {
+    return str(page()->title());
+}
+int WebEngineControl::historyLength() const {
+    return page()->history()->count();
+}
+bool WebEngineControl::canGoBack() const {
+    return page()->history()->canGoBack();
+}
+bool WebEngineControl::canGoForward() const {
+    return page()->history()->canGoForward();
+}
+
+void WebEngineControl::exec(EditCommand command) {
+    switch (command) {
+    case EditCommand::Cut:
+        page()->triggerAction(QWebEnginePage::Cut);
+        break;
+    case EditCommand::Copy:
+        page()->triggerAction(QWebEnginePage::Copy);
+        break;
+    case EditCommand::Paste:
+        page()->triggerAction(QWebEnginePage::Paste);
+        break;
+    case EditCommand::SelectAll:
+        page()->triggerAction(QWebEnginePage::SelectAll);
+        break;
+    case EditCommand::SaveAs:
+        page()->triggerAction(QWebEnginePage::SavePage);
+        break;
+    }
+}
+
+void WebEngineControl::setTextSize(int size) {
+    if (size >= 0 && size <= 4)
+        page()->setZoomFactor(kTextSizeZoom[size]);
+}
+
+void WebEngineControl::setZoomPercent(int percent) {
+    page()->setZoomFactor(std::clamp(percent, 25, 500) / 100.0);
+}
+
+void WebEngineControl::showDialog(PageDialog dialog) {
+    switch (dialog) {
+    case PageDialog::Source:
+        page()->triggerAction(QWebEnginePage::ViewSource);
+        break;
+    case PageDialog::Print:
+    case PageDialog::Preview:
+    case PageDialog::PageSetup:
+    case PageDialog::Properties:
+    case PageDialog::Find:
+        // The frame shows these with its own dialogs around the page.
+        break;
+    }
+}
+
+void WebEngineControl::setDownloadFlags(int flags) {
+    QWebEngineSettings* s = page()->settings();
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, (flags & 0x10) != 0);
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, (flags & 0x80) == 0);
+    // Without sounds and videos, media waits for a click instead of playing by itself.
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, (flags & 0x60) != 0x60);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, (flags & 0x200) == 0);
+}
+
+void WebEngineControl::runScript(const std::string& code, std::function<void(const ScriptValue&)> done) {
+    page()->runJavaScript(QString::fromStdString(code), kScriptWorld, [done](const QVariant& v) {
+        if (!done)
+            return;
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            done(v.toBool());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            done(v.toDouble());
+            break;
+        case QMetaType::QString:
+            done(v.toString().toStdString());
+            break;
+        case QMetaType::QVariantList: {
+            std::vector<std::string> out;
+            for (const QVariant& item : v.toList())
+                out.push_back(item.toString().toStdString());
+            done(out);
+            break;
+        }
+        default:
+            done(std::monostate{});
+        }
+    });
+}
+
+} // namespace tarnel

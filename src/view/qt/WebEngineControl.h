@@ -1,0 +1,63 @@
+#pragma once
+#include "view/BrowserControl.h"
+
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+class QWebEngineView;
+
+namespace tarnel {
+
+class EnginePage;
+
+// The engine seam on Qt WebEngine: one QWebEnginePage shown in one QWebEngineView. Engine signals become
+// BrowserEvents calls; navigation requests are asked before they happen.
+class WebEngineControl : public QObject, public BrowserControl {
+    Q_OBJECT
+  public:
+    WebEngineControl(QWebEngineProfile* profile, QWidget* parent);
+    ~WebEngineControl() override;
+
+    QWebEngineView* view() const { return view_; }
+    QWebEnginePage* page() const;
+
+    void setEvents(BrowserEvents* events) override { events_ = events; }
+    void navigate(const std::string& url, const std::string& targetFrame = {}) override;
+    void goBack(int steps = 1) override;
+    void goForward(int steps = 1) override;
+    void goHome() override;
+    void stop() override;
+    void refresh(bool complete = false) override;
+    std::string locationUrl() const override;
+    std::string locationName() const override;
+    bool busy() const override { return loading_; }
+    int historyLength() const override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
+    void exec(EditCommand command) override;
+    void setTextSize(int size) override;
+    void setZoomPercent(int percent) override;
+    void showDialog(PageDialog dialog) override;
+    void setDownloadFlags(int flags) override;
+    void runScript(const std::string& code, std::function<void(const ScriptValue&)> done = {}) override;
+
+    // The home page the home command goes to.
+    void setHomeUrl(const std::string& url) { homeUrl_ = url; }
+    // The program's scripts run apart from the page's own.
+    static constexpr quint32 kScriptWorld = QWebEngineScript::ApplicationWorld;
+
+  private:
+    friend class EnginePage;
+    bool beforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
+    QWebEnginePage* newWindow(QWebEnginePage::WebWindowType type);
+
+    QWebEngineView* view_ = nullptr;
+    BrowserEvents* events_ = nullptr;
+    std::string homeUrl_ = "about:blank";
+    bool loading_ = false;
+    bool backEnabled_ = false;
+    bool forwardEnabled_ = false;
+};
+
+} // namespace tarnel

@@ -1,0 +1,154 @@
+// Program pages, web pages and downloads with the real engine, the application running in this process.
+#include "app/qt/TarnelApp.h"
+#include "frame/qt/MainFrame.h"
+#include "support/TempDir.h"
+#include "support/qt/LocalHttpServer.h"
+#include "tools/qt/DownloadWindow.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QThread>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <gtest/gtest.h>
+
+using namespace tarnel;
+using tarnel::test::LocalHttpServer;
+using tarnel::test::TempDir;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& cond, int ms = 20000) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return cond();
+}
+
+QVariant evalMainWorld(QWebEnginePage* page, const QString& js) {
+    QVariant out;
+    bool done = false;
+    page->runJavaScript(js, QWebEngineScript::MainWorld, [&](const QVariant& v) {
+        out = v;
+        done = true;
+    });
+    waitUntil([&] { return done; });
+    return out;
+}
+
+class EngineApp : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TempDir::writeFile(dir_ / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n");
+        CommandLine cl;
+        cl.profileDir = dir_.path().string();
+        app_ = std::make_unique<CTarnelApp>(cl);
+        ASSERT_TRUE(app_->InitInstance());
+        frame_ = app_->mainFrame();
+    }
+    void TearDown() override {
+        frame_->closeUnattended();
+        app_->ExitInstance();
+        app_.reset();
+    }
+    // Opens a URL in the active page and waits until it has loaded.
+    QWebEnginePage* load(const QString& url) {
+        bool finished = false;
+        auto c = QObject::connect(frame_, &CMainFrame::pageLoadFinished, [&] { finished = true; });
+        frame_->openInitialTarget(url.toStdString());
+        waitUntil([&] { return finished; });
+        QObject::disconnect(c);
+        return finished ? frame_->activeWebPage() : nullptr;
+    }
+
+    TempDir dir_;
+    std::unique_ptr<CTarnelApp> app_;
+    CMainFrame* frame_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(EngineApp, OnlyProgramPagesReachTheProgram) {
+    LocalHttpServer server;
+    server.serve("/", "<html><title>web</title><body>web page</body></html>");
+
+    QWebEnginePage* page = load(server.url("/"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(evalMainWorld(page, "typeof window.external.tnExec").toString(), "undefined");
+    EXPECT_EQ(evalMainWorld(page, "typeof window.external.addProxy").toString(), "undefined");
+    EXPECT_EQ(evalMainWorld(page, "typeof qt").toString(), "undefined");
+
+    page = load("tarnel://resource/index.html");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(evalMainWorld(page, "typeof window.external.tnExec").toString(), "function");
+    // A round trip through the bridge: the answer comes back to the page.
+    evalMainWorld(
+        page, "window.external.tnIsAdContent('http://a.test/x.gif').then(v => document.title = 'r:' + v)");
+    EXPECT_TRUE(waitUntil([&] { return page->title() == "r:false"; }));
+
+    // Web pages cannot load program pages.
+    page = load(server.url("/"));
+    evalMainWorld(page, "location.href = 'tarnel://resource/index.html'");
+    QCoreApplication::processEvents();
+    waitUntil([] { return false; }, 500);
+    EXPECT_EQ(page->url().scheme(), "http");
+}
+
+TEST_F(EngineApp, DownloadKeepsBytesAndCancelLeavesNoFile) {
+    QByteArray bytes;
+    for (int i = 0; i < 300000; ++i)
+        bytes.append(static_cast<char>((i * 7919) & 0xFF));
+    LocalHttpServer server;
+    server.serve("/file.bin", bytes, "application/octet-stream");
+    server.serveStalled("/stall.bin", QByteArray(50000, 'x'), 10'000'000,
+                        "Content-Disposition: attachment; filename=stall.bin\r\n");
+    server.serve("/",
+                 "<html><body><a id=f href='/file.bin'>f</a><a id=s href='/stall.bin'>s</a></body></html>");
+
+    DownloadWindow* downloads = frame_->downloads();
+    ASSERT_TRUE(downloads);
+    QString target = QString::fromStdString((dir_ / "got.bin").string());
+    QString stalled = QString::fromStdString((dir_ / "stall.bin").string());
+    downloads->setPathPrompt(
+        [&](const QString& suggested) { return suggested.endsWith("stall.bin") ? stalled : target; });
+    QString endedPath, endedReason;
+    bool endedOk = false;
+    int ended = 0;
+    QObject::connect(downloads, &DownloadWindow::downloadEnded,
+                     [&](const QString& p, bool ok, const QString& why) {
+                         endedPath = p;
+                         endedOk = ok;
+                         endedReason = why;
+                         ++ended;
+                     });
+
+    QWebEnginePage* page = load(server.url("/"));
+    ASSERT_TRUE(page);
+    page->download(QUrl(server.url("/file.bin")), "file.bin");
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }));
+    EXPECT_TRUE(endedOk) << endedReason.toStdString();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+
+    bool started = false;
+    QObject::connect(downloads, &DownloadWindow::downloadStarted, [&] { started = true; });
+    page->download(QUrl(server.url("/stall.bin")), "stall.bin");
+    ASSERT_TRUE(waitUntil([&] { return started; }));
+    waitUntil([] { return false; }, 500); // some bytes arrive
+    // The row's cancel button (the finished row's button is disabled).
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : downloads->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("取消") && b->isEnabled())
+            cancel = b;
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
+    EXPECT_FALSE(endedOk);
+    EXPECT_FALSE(QFile::exists(stalled));
+}
