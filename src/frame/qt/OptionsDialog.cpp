@@ -3,16 +3,20 @@
 #include "app/qt/GeneralProp.h"
 #include "app/qt/StartProp.h"
 #include "app/qt/TarnelApp.h"
+#include "frame/qt/ConfirmProp.h"
+#include "frame/qt/WindowProp.h"
 #include "lang/qt/LangUi.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -25,19 +29,35 @@ void OptionsPage::setCtrlId(QWidget* w, int id) {
 QCheckBox* OptionsPage::addCheck(int ctrlId, const QString& text, SettingKey key) {
     auto* box = new QCheckBox(text, this);
     setCtrlId(box, ctrlId);
-    bindings_.push_back({key, box, nullptr, nullptr});
+    bindings_.push_back({key, box, nullptr, nullptr, nullptr, nullptr});
     return box;
 }
 
 QLineEdit* OptionsPage::addText(int ctrlId, SettingKey key) {
     auto* edit = new QLineEdit(this);
     setCtrlId(edit, ctrlId);
-    bindings_.push_back({key, nullptr, edit, nullptr});
+    bindings_.push_back({key, nullptr, edit, nullptr, nullptr, nullptr});
     return edit;
 }
 
 void OptionsPage::bindRadios(QButtonGroup* group, SettingKey key) {
-    bindings_.push_back({key, nullptr, nullptr, group});
+    bindings_.push_back({key, nullptr, nullptr, group, nullptr, nullptr});
+}
+
+QComboBox* OptionsPage::addCombo(int ctrlId, const QStringList& items, SettingKey key) {
+    auto* combo = new QComboBox(this);
+    combo->addItems(items);
+    setCtrlId(combo, ctrlId);
+    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr});
+    return combo;
+}
+
+QSpinBox* OptionsPage::addSpin(int ctrlId, int minimum, int maximum, SettingKey key) {
+    auto* spin = new QSpinBox(this);
+    spin->setRange(minimum, maximum);
+    setCtrlId(spin, ctrlId);
+    bindings_.push_back({key, nullptr, nullptr, nullptr, nullptr, spin});
+    return spin;
 }
 
 void OptionsPage::load(const SettingsStore& s) {
@@ -46,6 +66,11 @@ void OptionsPage::load(const SettingsStore& s) {
             b.check->setChecked(s.flag(b.key));
         else if (b.text)
             b.text->setText(QString::fromStdString(s.text(b.key)));
+        else if (b.combo)
+            b.combo->setCurrentIndex(
+                s.integer(b.key) >= 0 && s.integer(b.key) < b.combo->count() ? s.integer(b.key) : 0);
+        else if (b.spin)
+            b.spin->setValue(s.integer(b.key));
         else if (QAbstractButton* r = b.radios->button(s.integer(b.key)))
             r->setChecked(true);
     }
@@ -57,6 +82,10 @@ void OptionsPage::apply(SettingsStore& s) {
             s.set(b.key, b.check->isChecked() ? 1 : 0);
         else if (b.text)
             s.set(b.key, b.text->text().toStdString());
+        else if (b.combo)
+            s.set(b.key, b.combo->currentIndex());
+        else if (b.spin)
+            s.set(b.key, b.spin->value());
         else if (b.radios->checkedId() >= 0)
             s.set(b.key, b.radios->checkedId());
     }
@@ -94,6 +123,8 @@ OptionsDialog::OptionsDialog(CTarnelApp& app, QWidget* parent) : QDialog(parent)
 
     addPage(new GeneralProp(app_.layout()));
     addPage(new StartProp);
+    addPage(new WindowProp);
+    addPage(new ConfirmProp);
     TranslateDialog(this, "DialogOptions");
     list_->setCurrentRow(0);
 }

@@ -6,6 +6,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QSpinBox;
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
@@ -30,6 +32,9 @@ class OptionsPage : public QWidget {
   protected:
     QCheckBox* addCheck(int ctrlId, const QString& text, SettingKey key);
     QLineEdit* addText(int ctrlId, SettingKey key);
+    // A drop-down list whose item index is the key's value.
+    QComboBox* addCombo(int ctrlId, const QStringList& items, SettingKey key);
+    QSpinBox* addSpin(int ctrlId, int minimum, int maximum, SettingKey key);
     // Radio buttons whose ids in the group are the key's values.
     void bindRadios(QButtonGroup* group, SettingKey key);
     static void setCtrlId(QWidget* w, int id);
@@ -40,6 +45,8 @@ class OptionsPage : public QWidget {
         QCheckBox* check = nullptr;
         QLineEdit* text = nullptr;
         QButtonGroup* radios = nullptr;
+        QComboBox* combo = nullptr;
+        QSpinBox* spin = nullptr;
     };
     std::vector<Binding> bindings_;
 };

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -29,7 +30,7 @@ template <class T> T* byCtrlId(QWidget* root, int id) {
 }
 
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         TempDir::writeFile(dir_ / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\nSilent=1\nZoomed=0\n");
         CommandLine cl;
@@ -91,12 +92,22 @@ TEST_F(AppFixture, OptionsWriteOnlyWhatChanged) {
     ASSERT_TRUE(mode4 && mode2);
     EXPECT_TRUE(mode2->isChecked()); // default "StartupMode" 2
     mode4->setChecked(true);
-    QCheckBox* forbid = nullptr;
+    QCheckBox* forbid = nullptr; // control ids are unique only within their page
     for (int i = 0; i < dlg.pageCount(); ++i)
-        if (auto* b = byCtrlId<QCheckBox>(dlg.page(i), 1090))
-            forbid = b;
+        if (qobject_cast<GeneralProp*>(dlg.page(i)))
+            forbid = byCtrlId<QCheckBox>(dlg.page(i), 1090);
     ASSERT_TRUE(forbid);
     forbid->setChecked(true);
+    // For looking at the pages: TARNEL_UI_SHOTS=DIR writes a picture of each.
+    if (QString shots = qEnvironmentVariable("TARNEL_UI_SHOTS"); !shots.isEmpty()) {
+        dlg.show();
+        auto* list = dlg.findChild<QListWidget*>();
+        for (int i = 0; i < dlg.pageCount(); ++i) {
+            list->setCurrentRow(i);
+            QCoreApplication::processEvents();
+            dlg.grab().save(shots + QStringLiteral("/options-%1.png").arg(i));
+        }
+    }
     dlg.accept();
 
     ProfileFile f = ini();

@@ -1,0 +1,81 @@
+#include "frame/qt/WindowProp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace tarnel {
+
+namespace {
+struct Check {
+    int id;
+    const char* text;
+    SettingKey key;
+};
+} // namespace
+
+WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
+    const QStringList sequence{QStringLiteral("Tail"), QStringLiteral("Next"), QStringLiteral("Previous")};
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("新建窗口到:"), addCombo(1156, sequence, SettingKey::NewSequence));
+    form->addRow(QStringLiteral("关闭窗口到:"), addCombo(1155, sequence, SettingKey::CloseSequence));
+    form->addRow(QStringLiteral("打开间隔(秒):"), addSpin(1088, 0, 200, SettingKey::Interval));
+    form->addRow(QStringLiteral("一次打开最大数:"), addSpin(1077, 0, 200, SettingKey::MaxWins));
+
+    auto* newGroup = new QGroupBox(QStringLiteral("Ctrl+N, 新建按钮"), this);
+    auto* newLayout = new QHBoxLayout(newGroup);
+    newLayout->addWidget(
+        addCombo(1104,
+                 {"Blank Page", "-----", "Home Page", "From Clipboard", "-----", "Selected Text",
+                  "Selected Links", "-----", "Current Page", "Current Up Page", "Current Root Page"},
+                 SettingKey::NewWindow));
+
+    auto* alpha = new QGroupBox(QStringLiteral("透明度 (5 ~ 255)"), this);
+    auto* alphaForm = new QFormLayout(alpha);
+    alphaForm->addRow(QStringLiteral("收集器:"), addSpin(1248, 5, 255, SettingKey::CollectorTrans));
+    alphaForm->addRow(QStringLiteral("监视窗:"), addSpin(1249, 5, 255, SettingKey::MonitorTrans));
+
+    auto group = [this](const char* title, std::initializer_list<Check> checks, int columns) {
+        auto* box = new QGroupBox(QString::fromUtf8(title), this);
+        auto* grid = new QGridLayout(box);
+        int i = 0;
+        for (const Check& c : checks) {
+            grid->addWidget(addCheck(c.id, QString::fromUtf8(c.text), c.key), i / columns, i % columns);
+            ++i;
+        }
+        return box;
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(newGroup);
+    layout->addWidget(alpha);
+    layout->addWidget(group("在新窗口中打开",
+                            {{1203, "新地址", SettingKey::AddressInNewWindow},
+                             {1204, "历史", SettingKey::HisInNewWindow},
+                             {1289, "本地文件", SettingKey::FileInNewWindow},
+                             {1290, "页内链接", SettingKey::LinkInNewWindow},
+                             {1288, "收藏", SettingKey::FavInNewWindow},
+                             {1291, "主页", SettingKey::HomeInNewWindow}},
+                            3));
+    layout->addWidget(group("激活新窗口",
+                            {{1154, "所有窗口", SettingKey::ActiveNew},
+                             {1207, "文件/新建 窗口", SettingKey::ActiveFileNew},
+                             {1206, "新地址", SettingKey::ActiveNewAddress}},
+                            3));
+    layout->addWidget(group("附加",
+                            {{1222, "在文件管理器中打开文件夹链接", SettingKey::OpenFolderOut},
+                             {1223, "启用自动刷新当前页", SettingKey::AutoRefreshActive},
+                             {1224, "至少保留一个页面", SettingKey::KeepOnePage},
+                             {1225, "新建空白页时监视剪贴板", SettingKey::BlankMonitorClip},
+                             {1226, "打开页面时支持对象名字", SettingKey::UseTargetFrameName},
+                             {1227, "重新加载未显示的图片", SettingKey::ReloadUnShownImage}},
+                            2));
+    layout->addStretch(1);
+}
+
+} // namespace tarnel
