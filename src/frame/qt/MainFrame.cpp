@@ -6,14 +6,18 @@
 #include "frame/CommandIds.h"
 #include "frame/CommandTable.h"
 #include "frame/MenuLayout.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/ChildFrame.h"
+#include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
 #include "frame/qt/OptionsDialog.h"
-#include "frame/qt/SinglePageHost.h"
+#include "frame/qt/PageTabStrip.h"
 #include "lang/Lang.h"
 #include "lang/qt/LangUi.h"
 #include "tools/qt/DownloadWindow.h"
 #include "view/qt/ExternalBridge.h"
 #include "view/qt/ProgramScheme.h"
+#include "view/qt/WebEngineControl.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +34,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -75,20 +80,44 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     downloads_ = new DownloadWindow(
         webProfile_, [this] { return QString::fromStdString(saveFolders_[0]); }, this);
 
-    mdi_ = new QMdiArea(this);
-    mdi_->setViewMode(QMdiArea::TabbedView);
-    mdi_->setTabsClosable(true);
-    mdi_->setTabsMovable(true);
-    mdi_->setDocumentMode(true);
-    setCentralWidget(mdi_);
+    pages_ = std::make_unique<FramePageHost>(*this);
+    manager_ = std::make_unique<PageWindowManager>(*pages_, app_.settings(), clock_);
+
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    mdi_ = new QMdiArea(centre);
+    mdi_->setViewMode(QMdiArea::SubWindowView);
+    tabs_ = new PageTabStrip(centre);
+    // "TabPos" not 0 puts the tabs above the pages.
+    bool tabsOnTop = app_.settings().integer(SettingKey::TabPos) != 0;
+    column->addWidget(tabsOnTop ? static_cast<QWidget*>(tabs_) : mdi_);
+    column->addWidget(tabsOnTop ? static_cast<QWidget*>(mdi_) : tabs_, 0);
+    column->setStretchFactor(mdi_, 1);
+    setCentralWidget(centre);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        auto* child = qobject_cast<CChildFrame*>(w);
+        if (child && !activatingByRule_)
+            manager_->ActivatePage(child->pageId(), PageWindowManager::ActivationSource::Framework);
+    });
+    // A tab click may ask for a password: answer it outside the tab's own notification.
+    connect(tabs_, &PageTabStrip::tabChosen, this, [this](int index) {
+        QMetaObject::invokeMethod(
+            this, [this, index] { manager_->OnTabSelected(index); }, Qt::QueuedConnection);
+    });
+    connect(tabs_, &PageTabStrip::closeRequested, this,
+            [this](int index) { pages_->requestClosePage(manager_->PageAtTab(index)); });
 
     bindCommands();
+    bindPageCommands();
     createBars();
     createTray();
 }
 
 CMainFrame::~CMainFrame() {
     // Pages go before the engine profile they use.
+    pages_->destroyAll();
     delete mdi_;
     mdi_ = nullptr;
 }
@@ -96,7 +125,12 @@ CMainFrame::~CMainFrame() {
 void CMainFrame::createBars() {
     MenuBuilder::populateMenuBar(menuBar(), mainMenuLayout(), [this](int id) { runCommand(id); });
     for (QMenu* m : menuBar()->findChildren<QMenu*>())
-        connect(m, &QMenu::aboutToShow, this, [this, m] { refreshCommandStates(m); });
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            manager_->SetCommandTarget(0);
+            refreshCommandStates(m);
+        });
+    if (QMenu* windows = MenuBuilder::findList(menuBar(), range::WindowList).menu)
+        connect(windows, &QMenu::aboutToShow, this, [this, windows] { rebuildWindowMenu(windows); });
     if (Lang::instance().LanguageActive()) {
         int pos = 0;
         for (QAction* top : menuBar()->actions()) {
@@ -140,7 +174,7 @@ void CMainFrame::createBars() {
     address_->setObjectName(QStringLiteral("address"));
     addressBar->addWidget(address_);
     QAction* go = addressBar->addAction(QStringLiteral("转到"));
-    auto goNow = [this] { navigateCurrent(address_->currentText()); };
+    auto goNow = [this] { navigateFromAddressBar(address_->currentText()); };
     connect(go, &QAction::triggered, this, goNow);
     connect(address_->lineEdit(), &QLineEdit::returnPressed, this, goNow);
 
@@ -152,6 +186,10 @@ void CMainFrame::createBars() {
     progress_->hide();
     statusBar()->addWidget(statusText_, 1);
     statusBar()->addPermanentWidget(progress_);
+    secure_ = new QLabel(QStringLiteral("安全"), this);
+    secure_->setToolTip(QStringLiteral("加密连接"));
+    secure_->hide();
+    statusBar()->addPermanentWidget(secure_);
     statusBar()->setVisible(app_.settingsFile().readInt("Bands", "Status", 1) != 0);
 }
 
@@ -186,28 +224,20 @@ void CMainFrame::refreshCommandStates(QMenu* menu) {
 void CMainFrame::bindCommands() {
     auto onPage = [this](auto fn) {
         return [this, fn] {
-            if (SinglePageHost* p = currentPage())
-                fn(p->view());
+            if (CChildFrame* c = activeChild())
+                fn(*c);
         };
     };
-    commands_.bind(cmd::NewBlankPage,
-                   [this] { ensurePage()->navigate(QUrl(QStringLiteral("about:blank"))); });
-    commands_.bind(cmd::Back, onPage([](QWebEngineView* v) { v->back(); }), [this] {
-        return CommandState{currentPage() && currentPage()->view()->history()->canGoBack(), false};
+    commands_.bind(cmd::Back, onPage([](CChildFrame& c) { c.view().GoBack(); }), [this] {
+        CChildFrame* c = activeChild();
+        return CommandState{c && c->view().fields().backEnabled, false};
     });
-    commands_.bind(cmd::Forward, onPage([](QWebEngineView* v) { v->forward(); }), [this] {
-        return CommandState{currentPage() && currentPage()->view()->history()->canGoForward(), false};
+    commands_.bind(cmd::Forward, onPage([](CChildFrame& c) { c.view().GoForward(); }), [this] {
+        CChildFrame* c = activeChild();
+        return CommandState{c && c->view().fields().forwardEnabled, false};
     });
-    commands_.bind(cmd::Stop, onPage([](QWebEngineView* v) { v->stop(); }));
-    commands_.bind(cmd::Refresh, onPage([](QWebEngineView* v) { v->reload(); }));
-    commands_.bind(cmd::GoHome, [this] {
-        navigateCurrent(
-            QString::fromStdString(app_.registry().readString(reg::kBrowserMain, reg::kStartPage)));
-    });
-    commands_.bind(cmd::Close, [this] {
-        if (SinglePageHost* p = currentPage())
-            p->close();
-    });
+    commands_.bind(cmd::Stop, onPage([](CChildFrame& c) { c.control().stop(); }));
+    commands_.bind(cmd::Refresh, onPage([](CChildFrame& c) { c.view().Refresh(); }));
     commands_.bind(cmd::Options, [this] { showOptions(); });
     commands_.bind(cmd::Exit, [this] { close(); });
     commands_.bind(
@@ -236,6 +266,52 @@ void CMainFrame::bindCommands() {
     });
 }
 
+void CMainFrame::bindPageCommands() {
+    // Commands whose rules live with the page windows.
+    const int owned[] = {cmd::NewBlankPage,
+                         cmd::NewHomePage,
+                         cmd::GoHome,
+                         cmd::NewFromClipboard,
+                         cmd::NewFromSelectedText,
+                         cmd::NewFromSelectedLinks,
+                         cmd::NewCurrentPage,
+                         cmd::NewParentPage,
+                         cmd::NewRootPage,
+                         cmd::NewWindowFromTab,
+                         cmd::Close,
+                         cmd::CloseTab,
+                         cmd::CloseAll,
+                         cmd::CloseAllButActive,
+                         cmd::CloseAllButTarget,
+                         cmd::CloseAllSimilarUrl,
+                         cmd::CloseAllSimilarTitle,
+                         cmd::CloseAllLeft,
+                         cmd::CloseAllRight,
+                         cmd::CloseAllUnmarked,
+                         cmd::Lock,
+                         cmd::Mark,
+                         cmd::Protect,
+                         cmd::LockTab,
+                         cmd::MarkTab,
+                         cmd::ProtectTab,
+                         cmd::MarkSimilarUrl,
+                         cmd::PreviousPage,
+                         cmd::NextPage,
+                         cmd::ReopenClosedPage,
+                         cmd::CleanClosedPages,
+                         cmd::Cascade,
+                         cmd::TileVertically,
+                         cmd::TileHorizontally,
+                         cmd::RestorePage,
+                         cmd::MinimizePage,
+                         cmd::ArrangeIcons};
+    for (int id : owned)
+        commands_.bind(id, [this, id] { manager_->RunCommand(id); });
+    auto byRange = [this](int id) { manager_->RunCommand(id); };
+    commands_.bindRange(UndoCloseRing::kFirstMenuId, UndoCloseRing::kLastMenuId, byRange);
+    commands_.bindRange(PageWindowManager::kWindowListFirstId, PageWindowManager::kWindowListLastId, byRange);
+}
+
 bool CMainFrame::runCommand(int id) {
     return commands_.dispatch(id);
 }
@@ -256,9 +332,10 @@ void CMainFrame::handleMessage(FrameMessage message, int param) {
         OnLateInit();
         break;
     case FrameMessage::ActivatePage:
+        manager_->ActivatePage(static_cast<PageId>(param));
+        break;
     case FrameMessage::ActivateSelectedTab:
-        if (auto* w = mdi_->subWindowList().value(param))
-            mdi_->setActiveSubWindow(w);
+        manager_->OnTabSelected(tabs_->currentIndex());
         break;
     case FrameMessage::OpenFromInstance: // arrives through openFromInstance
     case FrameMessage::DeferredRefresh:  // no favorites display yet
@@ -323,42 +400,48 @@ void CMainFrame::OnLateInit() {
     emit lateInitDone();
 }
 
-SinglePageHost* CMainFrame::currentPage() {
-    if (auto* w = qobject_cast<SinglePageHost*>(mdi_->activeSubWindow()))
-        return w;
-    return page_;
+CChildFrame* CMainFrame::activeChild() const {
+    return pages_->activeChild();
+}
+
+bool CMainFrame::activeChildMaximised() const {
+    CChildFrame* c = activeChild();
+    return c && c->isMaximized();
 }
 
 QWebEnginePage* CMainFrame::activeWebPage() {
-    SinglePageHost* p = currentPage();
-    return p ? p->view()->page() : nullptr;
+    CChildFrame* c = activeChild();
+    return c ? c->control().page() : nullptr;
 }
 
-SinglePageHost* CMainFrame::ensurePage() {
-    if (SinglePageHost* p = currentPage())
-        return p;
-    auto* p = new SinglePageHost(webProfile_);
-    page_ = p;
-    mdi_->addSubWindow(p);
-    ExternalBridge::attach(p->view()->page(), bridgeHandlers());
-    connect(p, &SinglePageHost::titleChanged, this, [this](const QString& t) { updateCaption(t); });
-    connect(p, &SinglePageHost::urlChanged, this, [this](const QUrl& u) {
-        address_->setEditText(u.toString() == QStringLiteral("about:blank") ? QString() : u.toString());
-    });
-    connect(p, &SinglePageHost::statusText, this, &CMainFrame::setStatusText);
-    connect(p, &SinglePageHost::progress, this, [this](int v) {
-        progress_->setVisible(v < 100);
-        progress_->setValue(v);
-    });
-    connect(p, &SinglePageHost::loadFinished, this, [this](bool ok, const QUrl& url) {
-        progress_->hide();
-        emit pageLoadFinished(ok, url.toString());
-    });
-    if (app_.settings().integer(SettingKey::PageMax))
-        p->showMaximized();
-    else
-        p->show();
-    return p;
+std::vector<CTarnelView*> CMainFrame::pageViews() const {
+    return pages_->pageViews();
+}
+
+CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, quint64 sourcePage) {
+    PageId id = manager_->OpenUrl(request.mode, request.kind, request.text, sourcePage, request.activate);
+    CChildFrame* c = pages_->child(id);
+    if (!c)
+        return nullptr;
+    auto& f = c->view().fields();
+    f.frameOpenFlags = request.openFlags;
+    manager_->SetOpenFlags(id, request.openFlags);
+    if (request.downloadFlags != -1) {
+        f.downloadFlags = request.downloadFlags;
+        c->control().setDownloadFlags(request.downloadFlags);
+    }
+    if (sourcePage != kNoPage)
+        manager_->NoteOpenedBy(sourcePage, id);
+    return &c->view();
+}
+
+void CMainFrame::activateView(CTarnelView& view) {
+    if (CChildFrame* c = pages_->childOf(view))
+        manager_->ActivatePage(c->pageId());
+}
+
+void CMainFrame::setTabText(int index, const std::string& text) {
+    tabs_->setPageTabText(index, QString::fromStdString(text));
 }
 
 ExternalBridge::Handlers CMainFrame::bridgeHandlers() {
@@ -379,20 +462,96 @@ void CMainFrame::setStatusText(const QString& text) {
     statusText_->setText(text);
 }
 
-void CMainFrame::navigateCurrent(const QString& typed) {
+void CMainFrame::setStatusProgress(int percent) {
+    progress_->setVisible(percent >= 0 && percent < 100);
+    if (percent >= 0)
+        progress_->setValue(percent);
+}
+
+void CMainFrame::setSecureIndicator(bool secure) {
+    secure_->setVisible(secure);
+}
+
+void CMainFrame::setAddressText(const std::string& text) {
+    address_->setEditText(text == "about:blank" ? QString() : QString::fromStdString(text));
+}
+
+void CMainFrame::focusAddressBar() {
+    address_->setFocus();
+    address_->lineEdit()->selectAll();
+}
+
+void CMainFrame::refreshNavigationBar() {
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->data().isValid())
+                a->setEnabled(commands_.state(a->data().toInt()).enabled);
+}
+
+void CMainFrame::rebuildUndoCloseMenu() {
+    auto slot = MenuBuilder::findList(menuBar(), range::UndoClose);
+    if (!slot.menu)
+        return;
+    for (QAction* a : slot.menu->actions()) {
+        int id = a->data().toInt();
+        if (id >= UndoCloseRing::kFirstMenuId && id <= UndoCloseRing::kLastMenuId)
+            delete a;
+    }
+    for (const auto& entry : manager_->UndoCloseMenuItems()) {
+        QString text = QString::fromStdString(entry.title.empty() ? entry.url : entry.title);
+        auto* a = new QAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")).left(60), slot.menu);
+        a->setData(entry.commandId);
+        connect(a, &QAction::triggered, this, [this, id = entry.commandId] { runCommand(id); });
+        slot.menu->insertAction(slot.marker, a);
+    }
+}
+
+void CMainFrame::rebuildWindowMenu(QMenu* menu) {
+    auto slot = MenuBuilder::findList(menuBar(), range::WindowList);
+    for (QAction* a : menu->actions()) {
+        int id = a->data().toInt();
+        if (id >= PageWindowManager::kWindowListFirstId && id <= PageWindowManager::kWindowListLastId)
+            delete a;
+    }
+    for (const WindowListItem& item : manager_->WindowListItems()) {
+        QString text =
+            QString::fromStdString(item.text).replace(QLatin1Char('&'), QStringLiteral("&&")).left(60);
+        auto* a = new QAction(text, menu);
+        a->setData(item.commandId);
+        if (item.isDefault) {
+            QFont bold = a->font();
+            bold.setBold(true);
+            a->setFont(bold);
+        }
+        connect(a, &QAction::triggered, this, [this, id = item.commandId] { runCommand(id); });
+        menu->insertAction(slot.marker, a);
+    }
+}
+
+void CMainFrame::navigateFromAddressBar(const QString& typed) {
     QString text = typed.trimmed();
-    QUrl url;
+    std::string url = QUrl::fromUserInput(text).toString().toStdString();
     if (text.isEmpty())
-        url = QUrl(QStringLiteral("about:blank"));
-    else if (QFileInfo(text).isAbsolute() && QFileInfo::exists(text))
-        url = QUrl::fromLocalFile(text);
+        url = "about:blank";
+    const SettingsStore& s = app_.settings();
+    CChildFrame* c = activeChild();
+    if (c && !s.flag(SettingKey::AddressInNewWindow))
+        c->view().Navigate(url);
     else
-        url = QUrl::fromUserInput(text);
-    ensurePage()->navigate(url);
+        manager_->OpenUrl(s.flag(SettingKey::AddressInNewWindow) ? 2 : 1, 2, url, kNoPage,
+                          s.flag(SettingKey::ActiveNewAddress));
 }
 
 void CMainFrame::openInitialTarget(const std::string& text) {
-    navigateCurrent(QString::fromStdString(text));
+    QString t = QString::fromStdString(text).trimmed();
+    std::string url;
+    if (t.isEmpty())
+        url = "about:blank";
+    else if (QFileInfo(t).isAbsolute() && QFileInfo::exists(t))
+        url = QUrl::fromLocalFile(t).toString().toStdString();
+    else
+        url = QUrl::fromUserInput(t).toString().toStdString();
+    manager_->OpenUrl(1, 2, url, kNoPage, true);
 }
 
 void CMainFrame::openFromInstance(bool open, const std::string& text) {
@@ -411,13 +570,12 @@ void CMainFrame::openFromInstance(bool open, const std::string& text) {
     std::string target = text;
     if (endsWithUrlExtension(target))
         target = readInternetShortcut(target);
-    navigateCurrent(QString::fromStdString(target));
+    openInitialTarget(target);
 }
 
 bool CMainFrame::anyPageLoading() const {
-    const auto windows = mdi_->subWindowList();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        if (auto* p = qobject_cast<SinglePageHost*>(*it); p && p->isLoading())
+    for (CTarnelView* v : pages_->pageViews())
+        if (v->control().busy())
             return true;
     return false;
 }

@@ -68,13 +68,15 @@ WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) 
         backEnabled_ = back;
         forwardEnabled_ = forward;
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         loading_ = false;
-        if (!events_)
-            return;
-        events_->onDocumentComplete(locationUrl());
-        // The final progress event: loading has ended.
-        events_->onProgressChange(0, 0);
+        if (events_) {
+            // The final progress event, then the document.
+            events_->onProgressChange(0, 0);
+            if (events_)
+                events_->onDocumentComplete(locationUrl());
+        }
+        emit loadFinished(ok);
     });
     connect(page, &QWebEnginePage::windowCloseRequested, this, [this] {
         if (events_)
@@ -97,7 +99,9 @@ bool WebEngineControl::beforeNavigate(const QUrl& url, QWebEnginePage::Navigatio
     if (!events_)
         return true;
     NavigationRequest r;
-    r.url = str(url.toString());
+    // A control character hidden in the address must reach the check as itself, not as an escape.
+    QString decoded = url.toString(QUrl::FullyDecoded);
+    r.url = str(decoded.contains(QChar(1)) ? decoded : url.toString());
     r.isMainFrame = isMainFrame;
     r.userGesture = type == QWebEnginePage::NavigationTypeLinkClicked;
     // The engine names no target frame and does not say whether data is posted, except through the form
@@ -105,6 +109,8 @@ bool WebEngineControl::beforeNavigate(const QUrl& url, QWebEnginePage::Navigatio
     r.hasPostData = type == QWebEnginePage::NavigationTypeFormSubmitted;
     bool cancel = false;
     events_->onBeforeNavigate(r, cancel);
+    if (cancel && isMainFrame)
+        QMetaObject::invokeMethod(this, &WebEngineControl::navigationCanceled, Qt::QueuedConnection);
     return !cancel;
 }
 

@@ -47,6 +47,11 @@ class WebEngineControl : public QObject, public BrowserControl {
     // The program's scripts run apart from the page's own.
     static constexpr quint32 kScriptWorld = QWebEngineScript::ApplicationWorld;
 
+  signals:
+    void loadFinished(bool ok);
+    // A main-frame navigation was refused; engines show no page for that, so the view is told directly.
+    void navigationCanceled();
+
   private:
     friend class EnginePage;
     bool beforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);

@@ -1,0 +1,315 @@
+#include "frame/PageWindowManager.h"
+
+#include "app/SettingsStore.h"
+#include "frame/CommandIds.h"
+#include "frame/OpenText.h"
+
+#include <algorithm>
+#include <string_view>
+
+// The command side of the page window rules: the close-all family, the opening commands, switching, the
+// closed-pages commands, arranging and the window list.
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::string_view kBlank = "about:blank";
+
+// String table ids.
+constexpr int kAskCloseAll = 132;
+constexpr int kCannotArrangeProtected = 779;
+constexpr int kPromptAddress = 61321;
+constexpr int kPromptName = 61332;
+constexpr int kInvalidAddress = 61334;
+
+} // namespace
+
+void PageWindowManager::closeOne(PageId pageId) {
+    if (PageRecord* page = find(pageId)) {
+        page->closing = true;
+        host_.requestClosePage(pageId);
+    }
+}
+
+void PageWindowManager::requestCloses(const std::vector<PageId>& pages) {
+    for (PageId id : pages)
+        closeOne(id);
+}
+
+void PageWindowManager::closeAll(bool keepTarget) {
+    if (tabs_.empty())
+        return;
+    const SettingKey confirm = keepTarget ? SettingKey::ConfirmCloseAllKeepCur : SettingKey::ConfirmCloseAll;
+    if (setting(confirm) != 0 && !host_.askYesNo(kAskCloseAll))
+        return;
+    const PageId keep = keepTarget ? CommandTargetPage() : kNoPage;
+    std::vector<PageId> doomed;
+    for (auto it = tabs_.rbegin(); it != tabs_.rend(); ++it)
+        if (*it != keep && closable(*find(*it)))
+            doomed.push_back(*it);
+    requestCloses(doomed);
+}
+
+void PageWindowManager::closeMatching(int promptId, bool byTitle) {
+    const PageRecord* target = find(CommandTargetPage());
+    const std::string prefill = target ? (byTitle ? target->title : target->url) : std::string();
+    const std::optional<std::string> typed = host_.askText(promptId, prefill);
+    // Cancel, or nothing typed, closes nothing: an empty text would match every page.
+    if (!typed || typed->empty())
+        return;
+    std::vector<PageId> doomed;
+    for (auto it = tabs_.rbegin(); it != tabs_.rend(); ++it) {
+        const PageRecord& page = *find(*it);
+        const std::string& hay = byTitle ? page.title : page.url;
+        if (closable(page) && hay.find(*typed) != std::string::npos)
+            doomed.push_back(*it);
+    }
+    requestCloses(doomed);
+}
+
+void PageWindowManager::closeSide(bool left) {
+    if (commandTarget_ == 0)
+        targetPage_ = active_;
+    const int target = FindPageTab(targetPage_);
+    if (target < 0)
+        return;
+    std::vector<PageId> doomed;
+    const int from = left ? 0 : target + 1;
+    const int to = left ? target : TabCount();
+    for (int i = from; i < to; ++i)
+        if (closable(*find(tabs_[static_cast<std::size_t>(i)])))
+            doomed.push_back(tabs_[static_cast<std::size_t>(i)]);
+    requestCloses(doomed);
+}
+
+void PageWindowManager::closeUnmarked() {
+    std::vector<PageId> doomed;
+    for (auto it = tabs_.rbegin(); it != tabs_.rend(); ++it) {
+        const PageRecord& page = *find(*it);
+        if (closable(page) && page.stateIcon != tabicon::kMarked)
+            doomed.push_back(*it);
+    }
+    requestCloses(doomed);
+}
+
+void PageWindowManager::markSimilar() {
+    const PageRecord* target = find(CommandTargetPage());
+    const std::optional<std::string> typed = host_.askText(kPromptAddress, target ? target->url : "");
+    if (!typed || typed->empty())
+        return;
+    const std::vector<PageId> order = tabs_;
+    for (PageId id : order)
+        if (const PageRecord* page = find(id); page && page->url.find(*typed) != std::string::npos)
+            ToggleMark(id);
+}
+
+void PageWindowManager::arrange(int command) {
+    if (protectedCount_ > 0) {
+        host_.showMessage(kCannotArrangeProtected);
+        return;
+    }
+    if (command == cmd::RestorePage || command == cmd::MinimizePage)
+        pageMax_.onRestoreOrMinimiseCommand();
+    else
+        pageMax_.onCascadeOrTile();
+    syncPageMax();
+    host_.arrangePageWindows(command);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Commands
+
+PageId PageWindowManager::CommandTargetPage() const {
+    return commandTarget_ == 1 ? targetPage_ : active_;
+}
+
+void PageWindowManager::switchPage(int step) {
+    const int n = TabCount();
+    if (n == 0)
+        return;
+    const int cur = FindPageTab(selected_);
+    int to = 0;
+    if (cur < 0)
+        to = step < 0 ? n - 1 : 0;
+    else
+        to = (cur + step + n) % n;
+    ActivatePage(tabs_[static_cast<std::size_t>(to)]);
+}
+
+void PageWindowManager::undoNewest() {
+    if (const std::optional<ClosedPage> entry = undo_.takeNewest()) {
+        OpenUrl(1, 2, entry->url, kNoPage, false);
+        host_.rebuildUndoCloseMenu();
+    }
+}
+
+void PageWindowManager::undoSlot(int slot) {
+    if (const std::optional<ClosedPage> entry = undo_.takeSlot(slot)) {
+        OpenUrl(1, 2, entry->url, kNoPage, false);
+        host_.rebuildUndoCloseMenu();
+    }
+}
+
+void PageWindowManager::openFromClipboard() {
+    const std::string text = CleanOpenText(host_.clipboardText());
+    if (text.empty())
+        return;
+    if (StartsWithRefusedScheme(text)) {
+        host_.showMessage(kInvalidAddress);
+        return;
+    }
+    OpenUrl(1, 2, text, kNoPage, activateValue());
+}
+
+void PageWindowManager::openCurrentDerived(int command) {
+    const PageRecord* page = find(active_);
+    if (!page)
+        return;
+    if (command == cmd::NewParentPage) {
+        const std::string parent = host_.parentUrl(page->url);
+        if (!parent.empty() && parent != page->url)
+            OpenUrl(1, 2, parent, kNoPage, activateValue());
+    } else {
+        const std::string root = host_.rootUrl(page->url);
+        if (!root.empty())
+            OpenUrl(1, 2, root, kNoPage, activateValue());
+    }
+}
+
+bool PageWindowManager::RunCommand(int id) {
+    if (id >= UndoCloseRing::kFirstMenuId && id <= UndoCloseRing::kLastMenuId) {
+        undoSlot(id - UndoCloseRing::kFirstMenuId);
+        return true;
+    }
+    if (id >= kWindowListFirstId && id <= kWindowListLastId) {
+        ActivatePage(PageAtTab(id - kWindowListFirstId));
+        return true;
+    }
+    switch (id) {
+    case cmd::NewBlankPage:
+        OpenUrl(2, 0, {}, kNoPage, true);
+        return true;
+    case cmd::NewHomePage:
+        OpenUrl(1, 1, {}, kNoPage, activateValue());
+        return true;
+    case cmd::GoHome:
+        if (find(active_) && setting(SettingKey::HomeInNewWindow) == 0)
+            host_.navigatePage(active_, 1, {});
+        else
+            OpenUrl(1, 1, {}, kNoPage, activateValue());
+        return true;
+    case cmd::NewFromClipboard:
+        openFromClipboard();
+        return true;
+    case cmd::NewFromSelectedText:
+        if (find(active_))
+            if (const std::string text = host_.selectedText(active_); !text.empty())
+                OpenUrl(1, 2, text, kNoPage, activateValue());
+        return true;
+    case cmd::NewFromSelectedLinks:
+        if (find(active_))
+            for (const std::string& link : host_.selectedLinks(active_))
+                if (const std::string address = CleanOpenText(link); !address.empty())
+                    OpenUrl(1, 2, address, kNoPage, activateValue());
+        return true;
+    case cmd::NewCurrentPage: {
+        const PageRecord* page = find(active_);
+        OpenUrl(1, 2, page ? page->url : std::string(kBlank), kNoPage, activateValue());
+        return true;
+    }
+    case cmd::NewParentPage:
+    case cmd::NewRootPage:
+        openCurrentDerived(id);
+        return true;
+    case cmd::NewWindowFromTab:
+        if (const PageRecord* page = find(targetPage_))
+            OpenUrl(1, 2, page->url, kNoPage, false);
+        return true;
+    case cmd::Close:
+        closeOne(active_);
+        return true;
+    case cmd::CloseTab:
+        closeOne(targetPage_);
+        return true;
+    case cmd::CloseAll:
+        closeAll(false);
+        return true;
+    case cmd::CloseAllButActive:
+        commandTarget_ = 0;
+        closeAll(true);
+        return true;
+    case cmd::CloseAllButTarget:
+        closeAll(true);
+        return true;
+    case cmd::CloseAllSimilarUrl:
+        closeMatching(kPromptAddress, false);
+        return true;
+    case cmd::CloseAllSimilarTitle:
+        closeMatching(kPromptName, true);
+        return true;
+    case cmd::CloseAllLeft:
+    case cmd::CloseAllRight:
+        closeSide(id == cmd::CloseAllLeft);
+        return true;
+    case cmd::CloseAllUnmarked:
+        closeUnmarked();
+        return true;
+    case cmd::Lock:
+    case cmd::Mark:
+    case cmd::Protect:
+        commandTarget_ = 0;
+        [[fallthrough]];
+    case cmd::LockTab:
+    case cmd::MarkTab:
+    case cmd::ProtectTab:
+        if (id == cmd::Lock || id == cmd::LockTab)
+            ToggleLock(CommandTargetPage());
+        else if (id == cmd::Mark || id == cmd::MarkTab)
+            ToggleMark(CommandTargetPage());
+        else
+            ToggleProtect(CommandTargetPage());
+        return true;
+    case cmd::MarkSimilarUrl:
+        markSimilar();
+        return true;
+    case cmd::PreviousPage:
+        switchPage(-1);
+        return true;
+    case cmd::NextPage:
+        switchPage(1);
+        return true;
+    case cmd::ReopenClosedPage:
+        undoNewest();
+        return true;
+    case cmd::CleanClosedPages:
+        undo_.clear();
+        host_.rebuildUndoCloseMenu();
+        host_.closedPagesCleared();
+        return true;
+    case cmd::Cascade:
+    case cmd::TileVertically:
+    case cmd::TileHorizontally:
+    case cmd::RestorePage:
+    case cmd::MinimizePage:
+        arrange(id);
+        return true;
+    case cmd::ArrangeIcons:
+        host_.arrangePageWindows(id);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<WindowListItem> PageWindowManager::WindowListItems() const {
+    std::vector<WindowListItem> items;
+    const int n = std::min(TabCount(), kWindowListMax);
+    for (int i = 0; i < n; ++i) {
+        const PageRecord& page = *Page(tabs_[static_cast<std::size_t>(i)]);
+        std::string text = page.shownTitle().empty() ? std::string(kBlank) : page.shownTitle();
+        items.push_back({kWindowListFirstId + i, page.id, std::move(text), page.id == selected_});
+    }
+    return items;
+}
+} // namespace tarnel

@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnel {
+
+// A page window's identity. Ids are never reused during a run, so a stored id either names the page it was
+// taken from or names nothing; it never silently points at another page after tabs move or close.
+using PageId = std::uint64_t;
+inline constexpr PageId kNoPage = 0;
+
+// How a new page window is to be created.
+struct PageWindowCreation {
+    PageId source = kNoPage; // the page whose request made this window, if any
+    bool visible = false;    // show it now (otherwise it stays hidden until its first navigation)
+    bool maximised = false;  // open it maximised inside the frame
+    bool activate = false;   // the caller asked for it to come to the front
+};
+
+// What the password prompt starts with, and what the user gave back.
+struct PasswordAnswer {
+    std::string password;
+    bool remember = false;
+};
+
+// Everything the page window rules need from the windowing side. The frame implements it on its real
+// widgets; the rules never touch a widget themselves. Calls that say "post" may run later; all others are
+// expected to take effect before they return.
+class PageWindowHost {
+  public:
+    virtual ~PageWindowHost() = default;
+
+    // --- Page windows ---
+    // Creates the child window and its view for a page the rules have already given an id. False on failure;
+    // the host then holds nothing for that id.
+    virtual bool createPageWindow(PageId id, const PageWindowCreation& how) = 0;
+    // Destroys the child window. May be called from inside that window's own close handling.
+    virtual void destroyPageWindow(PageId id) = 0;
+    // Posts a close to the page window; its close handler comes back through PageWindowManager::ClosePage.
+    virtual void requestClosePage(PageId id) = 0;
+    // The new view takes the source page's per-page choices (web proxy, download flags, scrolling); without a
+    // source, the frame's defaults.
+    virtual void inheritViewSettings(PageId page, PageId source) = 0;
+    // First (or a later) navigation: kind 0 about:blank, 1 home page, 2 the text (about:blank when empty).
+    virtual void navigatePage(PageId id, int kind, const std::string& text) = 0;
+    // Makes the page the frame's active child window.
+    virtual void activatePage(PageId id) = 0;
+    // Posts a request to move the keyboard focus into the page.
+    virtual void focusPage(PageId id) = 0;
+    virtual bool isPageWindowMaximised(PageId id) const = 0;
+    // The URL as the engine knows it (used when the page's own record is still empty).
+    virtual std::string pageControlUrl(PageId id) const = 0;
+    virtual void setPageCaption(PageId id, const std::string& caption) = 0;
+    // Status text and progress of the frame follow the page.
+    virtual void showPageStatus(PageId id) = 0;
+    // Cascade, tile, restore, minimise or arrange icons (the command id says which).
+    virtual void arrangePageWindows(int command) = 0;
+
+    // --- Tab bar ---
+    virtual void insertTab(int index, PageId id, const std::string& text) = 0;
+    virtual void removeTab(int index) = 0;
+    // Programmatic selection; must not come back as a user's tab click.
+    virtual void selectTab(int index) = 0;
+    virtual void setTabText(int index, const std::string& text) = 0;
+    virtual void setTabImage(int index, int icon) = 0;
+    virtual void renumberTabs(int fromIndex) = 0;
+    virtual void postRecalcTabBar(int param) = 0;
+    virtual void postUpdateTabTips() = 0;
+
+    // --- Frame ---
+    virtual void setAddressText(const std::string& text) = 0;
+    virtual void focusAddressBar() = 0;
+    virtual void setStatusText(const std::string& text) = 0;
+    virtual void refreshNavigationBar() = 0;
+    virtual void markVisitedListChanged() = 0;
+    virtual void rebuildUndoCloseMenu() = 0;
+    // The closed-pages list was emptied by the user; the stored copy is to be rewritten.
+    virtual void closedPagesCleared() = 0;
+
+    // --- Questions and messages (ids of the string table) ---
+    virtual bool askYesNo(int stringId) = 0;
+    // An input box; nothing when cancelled.
+    virtual std::optional<std::string> askText(int promptId, const std::string& prefill) = 0;
+    // The password prompt with its "remember" box; nothing when cancelled.
+    virtual std::optional<PasswordAnswer> askPassword(const PasswordAnswer& initial) = 0;
+    virtual void showMessage(int stringId) = 0;
+
+    // --- Open-all queue ---
+    virtual void startQueueTimer(int timerId, int intervalMs) = 0;
+    virtual void stopQueueTimer(int timerId) = 0;
+    // A queued item names a program. It is never started on its own: the host shows it to the user, who may
+    // choose to run it.
+    virtual void offerProgramStart(const std::string& item) = 0;
+
+    // --- Later work (address handling, page content). Until then: not taken / nothing. ---
+    // True when the text was handed to another program and must not open a page.
+    virtual bool tryOpenOutside(const std::string& /*text*/) { return false; }
+    virtual std::string completeBareDomain(const std::string& text) { return text; }
+    virtual std::string parentUrl(const std::string& /*url*/) { return {}; }
+    virtual std::string rootUrl(const std::string& /*url*/) { return {}; }
+    virtual std::string clipboardText() { return {}; }
+    virtual std::string selectedText(PageId /*page*/) { return {}; }
+    // Addresses of the link elements inside the page's selection, in document order.
+    virtual std::vector<std::string> selectedLinks(PageId /*page*/) { return {}; }
+};
+
+} // namespace tarnel

@@ -1,0 +1,594 @@
+#include "frame/PageWindowManager.h"
+
+#include "app/SettingsStore.h"
+#include "frame/CommandIds.h"
+#include "frame/OpenText.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace tarnel {
+
+namespace {
+
+constexpr std::string_view kBlank = "about:blank";
+
+// String table ids.
+constexpr int kWrongPassword = 32893;
+constexpr int kAskCloseLocked = 61293;
+
+constexpr int kOpenFlagBackground = 4;
+constexpr int kOpenFlagReverse = 8;
+
+} // namespace
+
+PageWindowManager::PageWindowManager(PageWindowHost& host, SettingsStore& settings, const Clock& clock)
+    : host_(host), settings_(settings), clock_(clock),
+      queue_(settings, host, [this](const std::string& item) { OpenUrl(1, 2, item, kNoPage, false); }),
+      pageMax_(settings.integer(SettingKey::PageMax)) {}
+
+int PageWindowManager::setting(SettingKey key) const {
+    return settings_.integer(key);
+}
+
+bool PageWindowManager::activateValue() const {
+    return setting(SettingKey::ActiveFileNew) != 0;
+}
+
+void PageWindowManager::syncPageMax() {
+    settings_.set(SettingKey::PageMax, pageMax_.storedValue());
+}
+
+PageRecord* PageWindowManager::find(PageId page) {
+    const auto it = pages_.find(page);
+    return it == pages_.end() ? nullptr : &it->second;
+}
+
+const PageRecord* PageWindowManager::Page(PageId page) const {
+    const auto it = pages_.find(page);
+    return it == pages_.end() ? nullptr : &it->second;
+}
+
+int PageWindowManager::FindPageTab(PageId page) const {
+    const auto it = std::find(tabs_.begin(), tabs_.end(), page);
+    return it == tabs_.end() || page == kNoPage ? -2 : static_cast<int>(it - tabs_.begin());
+}
+
+PageId PageWindowManager::PageAtTab(int index) const {
+    return index >= 0 && index < TabCount() ? tabs_[static_cast<std::size_t>(index)] : kNoPage;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Opening
+
+PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText, PageId source,
+                                  bool activate) {
+    std::string text = CleanOpenText(rawText);
+    if (!text.empty()) {
+        if (HoldsRefusedScheme(text) || host_.tryOpenOutside(text))
+            return kNoPage;
+        text = host_.completeBareDomain(text);
+    }
+    if (!find(source))
+        source = kNoPage;
+
+    PageId used = mode == 0 || mode == 1 ? findReusablePage(source) : kNoPage;
+    const bool reused = used != kNoPage;
+    if (!reused) {
+        used = createPage(source, activate);
+        if (used == kNoPage)
+            return kNoPage;
+        if (activate && !text.empty())
+            host_.setAddressText(text);
+    }
+
+    PageRecord& page = *find(used);
+    page.showOnNavigate = true;
+    page.progress = kProgressIdle;
+    host_.inheritViewSettings(used, source);
+    if (mode != 0 && kind == 2)
+        page.url = text;
+    if (reused && (tabs_.empty() || activate)) {
+        page.active = true;
+        ActivatePage(used);
+    }
+    if (mode != 0)
+        host_.navigatePage(used, kind, text);
+    return used;
+}
+
+PageId PageWindowManager::findReusablePage(PageId source) {
+    // A page that just asked for a new window and got an empty one: that window is the one to fill.
+    if (source != kNoPage && setting(SettingKey::FilteBlank) != 0) {
+        const PageRecord& src = *find(source);
+        if (PageRecord* last = find(src.lastOpened); last && !last->closing) {
+            const bool fresh = clock_.now() - src.openedTime < kBlankReuseWindow;
+            if (last->url == kBlank || (last->url.empty() && fresh)) {
+                last->progress = 0;
+                return last->id;
+            }
+        }
+    }
+    for (PageId id : tabs_) {
+        PageRecord& page = *find(id);
+        // A page with a close on its way would take the navigation down with it.
+        if (page.closing || page.progress >= 0)
+            continue;
+        if (page.url.empty())
+            page.url = host_.pageControlUrl(id);
+        if (page.url == kBlank) {
+            page.progress = kProgressIdle;
+            page.activateOnNavigate = true;
+            return id;
+        }
+    }
+    return kNoPage;
+}
+
+PageId PageWindowManager::createPage(PageId source, bool activate) {
+    const PageId id = nextId_++;
+    PageWindowCreation how;
+    how.source = source;
+    how.activate = activate;
+    const std::optional<bool> activeMax =
+        find(active_) ? std::optional<bool>(host_.isPageWindowMaximised(active_)) : std::nullopt;
+    how.maximised = pageMax_.decideNewPageMaximised(activeMax);
+    syncPageMax();
+    how.visible = activate || !activeMax;
+
+    PageRecord& page = pages_[id];
+    page.id = id;
+    page.activateRequest = activate;
+    page.active = tabs_.empty() || setting(SettingKey::ActiveNew) != 0 || activate || forceActiveNew_;
+    if (!host_.createPageWindow(id, how)) {
+        pages_.erase(id);
+        return kNoPage;
+    }
+    return id;
+}
+
+int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& title) {
+    PageRecord* page = find(pageId);
+    if (!page)
+        return -2;
+    if (const int existing = FindPageTab(pageId); existing >= 0)
+        return existing;
+
+    const int count = TabCount();
+    const int cur = std::max(FindPageTab(selected_), -1);
+    const bool reverse = (page->openFlags & kOpenFlagReverse) != 0;
+    const int sequence = setting(SettingKey::NewSequence);
+    int pos = index;
+    switch (sequence) {
+    case 0:
+        pos = reverse ? cur : count;
+        break;
+    case 1:
+        pos = reverse ? cur : cur + 1;
+        break;
+    case 2:
+        pos = reverse ? cur + 1 : cur;
+        break;
+    default:
+        break;
+    }
+    pos = std::clamp(pos, 0, count);
+
+    if (!title.empty() && page->title.empty())
+        page->title = title;
+    tabs_.insert(tabs_.begin() + pos, pageId);
+    host_.insertTab(pos, pageId, title.empty() ? std::string(kBlank) : title);
+
+    // The selection stays on the page it was on unless the new page is to come forward.
+    if (page->active) {
+        selected_ = pageId;
+        host_.selectTab(pos);
+    } else if (selected_ != kNoPage) {
+        host_.selectTab(FindPageTab(selected_));
+    }
+
+    host_.postRecalcTabBar(1);
+    if (TabCount() <= 2)
+        host_.refreshNavigationBar();
+    host_.markVisitedListChanged();
+    if (sequence != 0)
+        host_.renumberTabs(pos);
+    return pos;
+}
+
+PageId PageWindowManager::PanelTargetPage(bool newWindowSetting, bool ctrlHeld) {
+    if (find(active_) && !newWindowSetting && !ctrlHeld)
+        return active_;
+    return OpenUrl(0, 1, {}, kNoPage, false);
+}
+
+PageId PageWindowManager::OpenDialogTarget(bool inNewWindow) {
+    if (find(active_) && !inNewWindow)
+        return active_;
+    return OpenUrl(0, 1, {}, kNoPage, false);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Closing
+
+bool PageWindowManager::ClosePage(PageId pageId) {
+    PageRecord* page = find(pageId);
+    if (!page)
+        return false;
+    // A refused close leaves the page an ordinary open page again, so later close-all passes see it.
+    if (page->locked && setting(SettingKey::ConfirmCloseLock) != 0 && !host_.askYesNo(kAskCloseLocked)) {
+        page->closing = false;
+        return false;
+    }
+    const int n = TabCount();
+    const int idx = FindPageTab(pageId);
+    if (setting(SettingKey::KeepOnePage) != 0 && n == 1 && idx == 0 && page->url == kBlank) {
+        page->closing = false;
+        return false;
+    }
+
+    if (idx >= 0) {
+        tabs_.erase(tabs_.begin() + idx);
+        host_.removeTab(idx);
+        if (setting(SettingKey::ShowIndex) != 0)
+            host_.renumberTabs(idx);
+        if (page->url != kBlank) {
+            undo_.push(page->url, page->title);
+            host_.rebuildUndoCloseMenu();
+        }
+        host_.postRecalcTabBar(setting(SettingKey::AutoTab) != 0 ? 1 : 0);
+        host_.postUpdateTabTips();
+        host_.markVisitedListChanged();
+    }
+    if (page->isProtected)
+        --protectedCount_;
+    if (n == 1 && idx >= 0) {
+        host_.setAddressText({});
+        host_.refreshNavigationBar();
+    }
+
+    const bool hasDuplicate = FindPageTab(page->duplicateOf) >= 0;
+    if (idx >= 0 && (active_ == pageId || page->active || hasDuplicate)) {
+        const PageId next = nextActiveAfterClose(*page, idx);
+        if (next != kNoPage) {
+            pendingNextActive_ = next;
+            ActivatePage(next);
+        }
+    }
+
+    forget(pageId);
+    host_.destroyPageWindow(pageId);
+    pendingNextActive_ = kNoPage;
+
+    if (tabs_.empty()) {
+        host_.setStatusText({});
+        if (setting(SettingKey::KeepOnePage) != 0)
+            RunCommand(cmd::NewBlankPage);
+    }
+    return true;
+}
+
+PageId PageWindowManager::nextActiveAfterClose(const PageRecord& page, int removedIndex) const {
+    if (FindPageTab(page.duplicateOf) >= 0 && setting(SettingKey::ActiveNew) != 0)
+        return page.duplicateOf;
+    switch (setting(SettingKey::CloseSequence)) {
+    case 0:
+        return PageAtTab(std::max(TabCount() - 1, 0));
+    case 1:
+        return PageAtTab(removedIndex); // the right neighbour; none after the last tab
+    case 2:
+        return PageAtTab(std::max(removedIndex - 1, 0));
+    default:
+        return kNoPage;
+    }
+}
+
+void PageWindowManager::forget(PageId page) {
+    pages_.erase(page);
+    if (auto it = passwords_.find(page); it != passwords_.end()) {
+        std::fill(it->second.begin(), it->second.end(), '\0');
+        passwords_.erase(it);
+    }
+    for (PageId* ref : {&selected_, &active_, &lastActivated_, &targetPage_})
+        if (*ref == page)
+            *ref = kNoPage;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Activation
+
+bool PageWindowManager::ActivatePage(PageId pageId, ActivationSource source) {
+    if (source == ActivationSource::Framework && pageId == activating_)
+        return true; // the window system echoing the activation this call is making
+    PageRecord* page = find(pageId);
+    if (!page)
+        return false;
+    if (page->progress == kProgressFinished)
+        page->progress = kProgressIdle;
+
+    if (page->isProtected && pageId != active_) {
+        bool wrong = false;
+        const bool ok = askPagePassword(*page, wrong);
+        page = find(pageId); // the dialog may have let the page close
+        if (!page)
+            return false;
+        if (!ok) {
+            refuseActivation(*page, wrong);
+            return false;
+        }
+    }
+
+    if (source != ActivationSource::Framework) {
+        const PageId outer = activating_;
+        activating_ = pageId;
+        host_.activatePage(pageId);
+        activating_ = outer;
+        page = find(pageId);
+        if (!page)
+            return false;
+    }
+    if (page->url != kBlank)
+        host_.focusPage(pageId);
+    if (!page->isProtected && pageId == lastActivated_ && pageId == active_) {
+        page->active = true;
+        return true;
+    }
+
+    if (PageRecord* previous = find(active_); previous && previous != page)
+        previous->active = false;
+    lastActivated_ = active_ = pageId;
+    page->active = true;
+    if (setting(SettingKey::ForbidMainTitle) == 0)
+        host_.setPageCaption(pageId, page->shownTitle());
+    if (!page->url.empty())
+        host_.setAddressText(page->url);
+
+    // The window system picking its own successor while a close has already chosen one must not move the
+    // tab selection.
+    if (source == ActivationSource::Framework && pendingNextActive_ != kNoPage &&
+        pendingNextActive_ != pageId)
+        return true;
+    if (const int idx = FindPageTab(pageId); idx >= 0) {
+        if (source != ActivationSource::TabClick)
+            host_.selectTab(idx);
+        selected_ = pageId;
+        refreshTabIcon(*page);
+    }
+    host_.showPageStatus(pageId);
+    return true;
+}
+
+bool PageWindowManager::askPagePassword(const PageRecord& page, bool& wrong) {
+    const std::optional<PasswordAnswer> answer = host_.askPassword(PasswordAnswer{});
+    if (!answer)
+        return false;
+    const auto it = passwords_.find(page.id);
+    if (it != passwords_.end() && PasswordMatches(answer->password, it->second))
+        return true;
+    wrong = true;
+    return false;
+}
+
+void PageWindowManager::refuseActivation(PageRecord& page, bool wrongPassword) {
+    if (wrongPassword)
+        host_.showMessage(kWrongPassword);
+    // Whatever comes forward instead goes the full way (caption, tab selection), even the page that was
+    // active before the refused one.
+    lastActivated_ = page.id;
+    const bool anyOpenPage = std::any_of(tabs_.begin(), tabs_.end(), [&](PageId id) {
+        const PageRecord& p = *find(id);
+        return !p.isProtected && !p.closing;
+    });
+    if (!anyOpenPage) {
+        // Something must be active: a fresh blank page, coming forward whatever "ActiveNew" says.
+        forceActiveNew_ = true;
+        OpenUrl(2, 0, {}, kNoPage, false);
+        forceActiveNew_ = false;
+        host_.focusAddressBar();
+        return;
+    }
+    const int n = TabCount();
+    int from = FindPageTab(page.id);
+    if (from < 0)
+        from = FindPageTab(selected_);
+    if (from < 0)
+        from = n - 1;
+    for (int k = 1; k <= n; ++k) {
+        const PageId candidate = tabs_[static_cast<std::size_t>((from + k) % n)];
+        if (candidate != page.id && !find(candidate)->closing) {
+            ActivatePage(candidate);
+            return;
+        }
+    }
+}
+
+void PageWindowManager::refreshTabIcon(PageRecord& page) {
+    const int before = page.stateIcon;
+    const int after =
+        tabIconOnActivation(before, page.locked, page.isProtected, page.progress < 0,
+                            setting(SettingKey::ShowFavIcon) != 0, setting(SettingKey::ShowRead) != 0);
+    if (after == before)
+        return;
+    SetTabImage(page.id, after);
+    if (tabIconPresenceChanged(before, after) && setting(SettingKey::TabStyle) == 2)
+        host_.postRecalcTabBar(0);
+}
+
+bool PageWindowManager::OnMainWindowRestore() {
+    const PageRecord* page = find(active_);
+    if (!page || !page->isProtected)
+        return true;
+    bool wrong = false;
+    if (askPagePassword(*page, wrong))
+        return true;
+    if (wrong)
+        host_.showMessage(kWrongPassword);
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Page states
+
+void PageWindowManager::SetTabImage(PageId pageId, int icon) {
+    PageRecord* page = find(pageId);
+    if (!page)
+        return;
+    page->stateIcon = icon;
+    if (const int idx = FindPageTab(pageId); idx >= 0)
+        host_.setTabImage(idx, icon);
+}
+
+void PageWindowManager::ToggleLock(PageId pageId) {
+    PageRecord* page = find(pageId);
+    if (!page || page->isProtected)
+        return;
+    page->locked = !page->locked;
+    if (page->progress < 0) {
+        if (page->locked) {
+            page->savedIcon = page->stateIcon;
+            SetTabImage(pageId, tabicon::kLocked);
+        } else {
+            SetTabImage(pageId, page->savedIcon);
+        }
+    }
+    if (setting(SettingKey::TabStyle) == 2)
+        host_.postRecalcTabBar(0);
+}
+
+void PageWindowManager::ToggleMark(PageId pageId) {
+    PageRecord* page = find(pageId);
+    if (!page)
+        return;
+    if (page->stateIcon == tabicon::kMarked) {
+        SetTabImage(pageId, page->savedIcon);
+    } else {
+        page->savedIcon = page->stateIcon;
+        SetTabImage(pageId, tabicon::kMarked);
+    }
+}
+
+void PageWindowManager::ToggleProtect(PageId pageId) {
+    if (!find(pageId))
+        return;
+    const bool wasProtected = find(pageId)->isProtected;
+    const PasswordAnswer initial = wasProtected ? PasswordAnswer{{}, rememberPassword_}
+                                                : PasswordAnswer{rememberedPassword_, rememberPassword_};
+    const std::optional<PasswordAnswer> answer = host_.askPassword(initial);
+    PageRecord* page = find(pageId);
+    if (!answer || !page || page->isProtected != wasProtected)
+        return;
+
+    if (!wasProtected) {
+        if (answer->password.empty())
+            return;
+        page->isProtected = true;
+        passwords_[pageId] = answer->password;
+        ++protectedCount_;
+        if (page->progress < 0) {
+            page->savedIcon = page->stateIcon;
+            SetTabImage(pageId, tabicon::kProtected);
+        }
+    } else {
+        if (!PasswordMatches(answer->password, passwords_[pageId])) {
+            host_.showMessage(kWrongPassword);
+            return;
+        }
+        page->isProtected = false;
+        passwords_.erase(pageId);
+        --protectedCount_;
+        if (page->stateIcon == tabicon::kProtected)
+            SetTabImage(pageId, page->savedIcon);
+    }
+    // Without the remember box ticked nothing of the password is kept.
+    rememberPassword_ = answer->remember;
+    rememberedPassword_ = answer->remember ? answer->password : std::string();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Facts from the view
+
+void PageWindowManager::SetPageUrl(PageId pageId, std::string url) {
+    if (PageRecord* page = find(pageId))
+        page->url = std::move(url);
+}
+
+void PageWindowManager::SetPageTitle(PageId pageId, std::string title) {
+    PageRecord* page = find(pageId);
+    if (!page)
+        return;
+    page->title = std::move(title);
+    // A fixed title stays on the tab and the caption whatever the page calls itself.
+    if (!page->fixedTitle.empty())
+        return;
+    if (const int idx = FindPageTab(pageId); idx >= 0)
+        host_.setTabText(idx, page->title.empty() ? std::string(kBlank) : page->title);
+    if (pageId == active_ && setting(SettingKey::ForbidMainTitle) == 0)
+        host_.setPageCaption(pageId, page->title);
+}
+
+void PageWindowManager::SetFixedTitle(PageId pageId, std::string title) {
+    PageRecord* page = find(pageId);
+    if (!page)
+        return;
+    page->fixedTitle = std::move(title);
+    const std::string shown = page->shownTitle().empty() ? std::string(kBlank) : page->shownTitle();
+    if (const int idx = FindPageTab(pageId); idx >= 0)
+        host_.setTabText(idx, shown);
+    if (pageId == active_ && setting(SettingKey::ForbidMainTitle) == 0)
+        host_.setPageCaption(pageId, page->shownTitle());
+}
+
+void PageWindowManager::SetProgress(PageId pageId, int progress) {
+    if (PageRecord* page = find(pageId))
+        page->progress = progress;
+}
+
+void PageWindowManager::SetDuplicateTab(PageId pageId, int tabIndex) {
+    if (PageRecord* page = find(pageId))
+        page->duplicateOf = PageAtTab(tabIndex);
+}
+
+void PageWindowManager::SetOpenFlags(PageId pageId, int flags) {
+    PageRecord* page = find(pageId);
+    if (!page)
+        return;
+    page->openFlags = flags;
+    if ((flags & kOpenFlagBackground) != 0 && pageId != active_)
+        page->active = false;
+}
+
+void PageWindowManager::NoteOpenedBy(PageId source, PageId opened) {
+    if (PageRecord* src = find(source)) {
+        src->lastOpened = opened;
+        src->openedTime = clock_.now();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Child frame window events
+
+void PageWindowManager::OnPageMaximiseCommand() {
+    pageMax_.onMaximiseCommand();
+    syncPageMax();
+}
+
+void PageWindowManager::OnPageRestoreOrMinimiseCommand() {
+    pageMax_.onRestoreOrMinimiseCommand();
+    syncPageMax();
+}
+
+PageMaxState::Fit PageWindowManager::OnViewSized(PageId, bool childMaximised) {
+    const PageMaxState::Fit fit = pageMax_.onViewSized(childMaximised);
+    syncPageMax();
+    return fit;
+}
+
+std::vector<PageId> PageWindowManager::RefitOrder(PageId except) const {
+    std::vector<PageId> order;
+    for (auto it = tabs_.rbegin(); it != tabs_.rend(); ++it)
+        if (*it != except)
+            order.push_back(*it);
+    return order;
+}
+
+} // namespace tarnel

@@ -1,0 +1,380 @@
+#include "frame/qt/ChildFrame.h"
+
+#include "app/qt/TarnelApp.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/MainFrame.h"
+#include "platform/Registry.h"
+#include "view/qt/ExternalBridge.h"
+#include "view/qt/WebEngineControl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QUrl>
+#include <QWebEngineView>
+
+namespace tarnel {
+
+CChildFrame::CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profile)
+    : QMdiSubWindow(nullptr), frame_(frame), id_(id) {
+    setAttribute(Qt::WA_DeleteOnClose, false); // the page window rules decide when it goes
+    control_ = new WebEngineControl(profile, this);
+    setWidget(control_->view());
+    setWindowTitle(QStringLiteral("about:blank"));
+    resize(520, 320);
+    view_ = std::make_unique<CTarnelView>(*control_, *this, frame.app().settings(), frame.clock());
+    control_->setEvents(this);
+    ExternalBridge::attach(control_->page(), frame.bridgeHandlers());
+    control_->setHomeUrl(systemStartPage());
+    control_->setDownloadFlags(view_->fields().downloadFlags >= 0
+                                   ? view_->fields().downloadFlags
+                                   : frame.app().settings().integer(SettingKey::DefaultProperty));
+
+    scrollTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&scrollTimer_, &QTimer::timeout, this, [this] { view_->onScrollTimer(); });
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] { view_->onRefreshTimer(); });
+    connect(control_, &WebEngineControl::loadFinished, this,
+            [this](bool ok) { emit loadFinished(ok, QString::fromStdString(control_->locationUrl())); });
+    connect(control_, &WebEngineControl::navigationCanceled, this, [this] { view_->onNavigationCanceled(); });
+    watchInput();
+    connect(control_->view(), &QWebEngineView::loadStarted, this, &CChildFrame::watchInput);
+}
+
+CChildFrame::~CChildFrame() {
+    scrollTimer_.stop();
+    refreshTimer_.stop();
+    // The view goes first: it must not see events of a dying engine page.
+    control_->setEvents(nullptr);
+    view_.reset();
+    delete control_;
+}
+
+void CChildFrame::navigate(int kind, const std::string& text) {
+    if (!navigated_) {
+        navigated_ = true;
+        view_->InitialNavigation(kind, text);
+        return;
+    }
+    if (kind == 1)
+        view_->Navigate(systemStartPage());
+    else if (kind == 2 && !text.empty())
+        view_->Navigate(text);
+    else
+        view_->Navigate("about:blank");
+}
+
+void CChildFrame::setShownToEngine(bool shown) {
+    if (QWebEnginePage* page = control_->page())
+        page->setVisible(shown);
+}
+
+// --- engine events
+void CChildFrame::syncRecord() {
+    PageWindowManager& m = frame_.manager();
+    if (!m.Page(id_))
+        return; // already closed
+    const auto& f = view_->fields();
+    m.SetPageUrl(id_, f.url);
+    m.SetProgress(id_, static_cast<int>(f.progress));
+    m.SetDuplicateTab(id_, f.duplicateTab);
+}
+
+void CChildFrame::onStatusTextChange(const std::string& text) {
+    view_->onStatusTextChange(text);
+}
+
+void CChildFrame::onProgressChange(long progress, long maximum) {
+    view_->onProgressChange(progress, maximum);
+    syncRecord();
+}
+
+void CChildFrame::onCommandStateChange(int command, bool enabled) {
+    view_->onCommandStateChange(command, enabled);
+    if (view_->fields().active)
+        frame_.refreshNavigationBar();
+}
+
+void CChildFrame::onTitleChange(const std::string& title) {
+    view_->onTitleChange(title);
+    syncRecord();
+}
+
+void CChildFrame::onBeforeNavigate(const NavigationRequest& request, bool& cancel) {
+    view_->onBeforeNavigate(request, cancel);
+    syncRecord();
+}
+
+BrowserControl* CChildFrame::onNewWindow(bool& cancel) {
+    return view_->onNewWindow(cancel);
+}
+
+void CChildFrame::onNavigateComplete(const std::string& url) {
+    view_->onNavigateComplete(url);
+    syncRecord();
+}
+
+void CChildFrame::onDocumentComplete(const std::string& url) {
+    view_->onDocumentComplete(url);
+    syncRecord();
+}
+
+void CChildFrame::onWindowClosing() {
+    view_->onWindowClosing();
+}
+
+// --- input bookkeeping: the engine's render widget is the focus proxy of the view, and changes after loads.
+void CChildFrame::watchInput() {
+    QWidget* proxy = control_->view()->focusProxy();
+    if (!proxy || proxy == watchedProxy_)
+        return;
+    if (watchedProxy_)
+        watchedProxy_->removeEventFilter(this);
+    watchedProxy_ = proxy;
+    proxy->installEventFilter(this);
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != watchedProxy_)
+        return QMdiSubWindow::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(event);
+        QPoint p = e->position().toPoint();
+        if (e->button() == Qt::LeftButton)
+            view_->onLeftButtonDown(p.x(), p.y());
+        else if (e->button() == Qt::RightButton)
+            view_->onRightButtonDown(p.x(), p.y());
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            view_->onLeftButtonUp();
+        break;
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            view_->onEnterKey();
+        break;
+    }
+    default:
+        break;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    // The rules decide: a declined close (a locked page kept open) leaves the window as it is.
+    if (frame_.manager().ClosePage(id_))
+        event->accept();
+    else
+        event->ignore();
+}
+
+// --- ViewHost: page windows
+std::vector<CTarnelView*> CChildFrame::pageViews() const {
+    return frame_.pageViews();
+}
+
+CTarnelView* CChildFrame::openPageWindow(const OpenRequest& request) {
+    return frame_.openPageWindow(request, id_);
+}
+
+void CChildFrame::activatePageWindow(CTarnelView& view) {
+    frame_.activateView(view);
+}
+
+void CChildFrame::closePageWindow() {
+    view_->fields().closing = true;
+    // Never from inside the view's own handler: the close runs once the handler has returned.
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void CChildFrame::showPageWindow() {
+    if (!isVisible()) {
+        if (frame_.manager().pageMax().state() == 1 || frame_.activeChildMaximised())
+            showMaximized();
+        else
+            show();
+    }
+}
+
+void CChildFrame::addTab() {
+    frame_.manager().AddPageTab(id_, -1, view_->fields().url);
+}
+int CChildFrame::tabIndex() const {
+    return frame_.manager().FindPageTab(id_);
+}
+
+bool CChildFrame::tabLocked() const {
+    const PageRecord* r = frame_.manager().Page(id_);
+    return r && r->locked;
+}
+
+bool CChildFrame::tabProtected() const {
+    const PageRecord* r = frame_.manager().Page(id_);
+    return r && r->isProtected;
+}
+
+void CChildFrame::setTabImage(int icon) {
+    frame_.manager().SetTabImage(id_, icon);
+}
+
+void CChildFrame::setTabText(const std::string& text) {
+    if (int index = tabIndex(); index >= 0)
+        frame_.setTabText(index, text);
+}
+
+std::string CChildFrame::fixedCaption() const {
+    const PageRecord* r = frame_.manager().Page(id_);
+    return r ? r->fixedTitle : std::string();
+}
+
+void CChildFrame::setFrameTitle(const std::string& title) {
+    frame_.manager().SetPageTitle(id_, title);
+}
+
+void CChildFrame::setFrameCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+    if (view_->fields().active)
+        frame_.updateCaption(QString::fromStdString(caption));
+}
+
+void CChildFrame::postRecalcTabBar(int param) {
+    frame_.postMessage(FrameMessage::RecalcTabbar, param);
+}
+void CChildFrame::postUpdateTabTips() {
+    frame_.postMessage(FrameMessage::UpdateTabTips, 0);
+}
+bool CChildFrame::mainWindowVisible() const {
+    return frame_.isVisible();
+}
+bool CChildFrame::mainWindowActive() const {
+    return frame_.isActiveWindow();
+}
+bool CChildFrame::ctrlHeld() const {
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+void CChildFrame::sendCommand(int command) {
+    frame_.postCommand(command);
+}
+bool CChildFrame::allPagesAutoScroll() const {
+    return frame_.app().settings().flag(SettingKey::UseAutoScroll);
+}
+void CChildFrame::setLastClickPoint(int x, int y) {
+    frame_.setLastClickPoint(x, y);
+}
+int CChildFrame::runButtonCommand(MouseButton) {
+    return 0;
+}
+void CChildFrame::setLastRequestedUrl(const std::string& url) {
+    frame_.setLastRequestedUrl(url);
+}
+std::string CChildFrame::addressBarText() const {
+    return frame_.addressBar()->currentText().toStdString();
+}
+void CChildFrame::setAddressBarText(const std::string& text) {
+    frame_.setAddressText(text);
+}
+void CChildFrame::focusAddressBar() {
+    frame_.focusAddressBar();
+}
+
+bool CChildFrame::inputBarHasFocus() const {
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == frame_.addressBar() || frame_.addressBar()->isAncestorOf(f));
+}
+
+void CChildFrame::focusActivePage() {
+    if (CChildFrame* c = frame_.activeChild())
+        c->control().view()->setFocus();
+}
+
+void CChildFrame::setStatusText(const std::string& text) {
+    frame_.setStatusText(QString::fromStdString(text));
+}
+void CChildFrame::setStatusProgress(int percent) {
+    frame_.setStatusProgress(percent);
+}
+void CChildFrame::setSecureIndicator(bool secure) {
+    frame_.setSecureIndicator(secure);
+}
+
+bool CChildFrame::askYesNo(const std::string& text) {
+    return QMessageBox::question(&frame_, QStringLiteral("Tarnel"), QString::fromStdString(text)) ==
+           QMessageBox::Yes;
+}
+
+std::string CChildFrame::clipboardText() const {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+std::optional<std::string> CChildFrame::documentProtocol() const {
+    // A page that loaded over https got here without a certificate error (those stop the load).
+    QUrl u = control_->page()->url();
+    if (u.isEmpty())
+        return std::nullopt;
+    return u.scheme() == QLatin1String("https") ? std::string("HyperText Transfer Protocol with Privacy")
+                                                : std::string("HyperText Transfer Protocol");
+}
+
+void CChildFrame::openLocalFolder(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+std::string CChildFrame::systemStartPage() const {
+    return frame_.app().registry().readString(reg::kBrowserMain, reg::kStartPage, "about:blank");
+}
+
+void CChildFrame::writeSystemStartPage(const std::string& url) {
+    frame_.app().registry().writeString(reg::kBrowserMain, reg::kStartPage, url);
+}
+
+std::string CChildFrame::lockedStartPage() const {
+    return frame_.lockedStartPage();
+}
+void CChildFrame::setLockedStartPage(const std::string& url) {
+    frame_.setLockedStartPage(url);
+}
+
+void CChildFrame::startScrollTimer(int intervalMs) {
+    scrollTimer_.start(std::max(1, intervalMs));
+}
+void CChildFrame::stopScrollTimer() {
+    scrollTimer_.stop();
+}
+void CChildFrame::startRefreshTimer(int seconds) {
+    refreshTimer_.start(std::max(1, seconds) * 1000);
+}
+void CChildFrame::stopRefreshTimer() {
+    refreshTimer_.stop();
+}
+
+void CChildFrame::scrollPageBy(int pixels, bool smooth) {
+    control_->runScript("window.scrollBy({top: " + std::to_string(pixels) + ", behavior: '" +
+                        (smooth ? "smooth" : "instant") + "'});");
+}
+
+ScrollGeometry CChildFrame::scrollGeometry() const {
+    QWidget* v = control_->view();
+    QPoint cursor = v->mapFromGlobal(QCursor::pos());
+    ScrollGeometry g;
+    g.cursorX = cursor.x();
+    g.cursorY = cursor.y();
+    g.viewWidth = v->width();
+    g.viewHeight = v->height();
+    g.controlHeight = v->height();
+    g.vScrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    g.hScrollBarHeight = g.vScrollBarWidth;
+    return g;
+}
+
+} // namespace tarnel

@@ -1,0 +1,117 @@
+#pragma once
+#include "frame/PageWindowHost.h"
+#include "view/TarnelView.h"
+#include "view/ViewHost.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class QWebEngineProfile;
+
+namespace tarnel {
+
+class CMainFrame;
+class WebEngineControl;
+
+// One page window: a child window of the frame holding one engine page and the page view that decides
+// about it. It carries out the view's decisions (ViewHost) on its own widgets and through the frame.
+class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents {
+    Q_OBJECT
+  public:
+    CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profile);
+    ~CChildFrame() override;
+
+    PageId pageId() const { return id_; }
+    CTarnelView& view() { return *view_; }
+    const CTarnelView& view() const { return *view_; }
+    WebEngineControl& control() { return *control_; }
+    bool navigatedOnce() const { return navigated_; }
+    void navigate(int kind, const std::string& text);
+    // Keeps the engine from painting a page nobody sees; it may throttle it.
+    void setShownToEngine(bool shown);
+
+    // ViewHost
+    std::vector<CTarnelView*> pageViews() const override;
+    CTarnelView* openPageWindow(const OpenRequest& request) override;
+    void activatePageWindow(CTarnelView& view) override;
+    void closePageWindow() override;
+    bool pageWindowVisible() const override { return isVisible(); }
+    void showPageWindow() override;
+    void addTab() override;
+    int tabIndex() const override;
+    bool tabLocked() const override;
+    bool tabProtected() const override;
+    void setTabImage(int icon) override;
+    void setTabText(const std::string& text) override;
+    std::string fixedCaption() const override;
+    void setFrameTitle(const std::string& title) override;
+    void setFrameCaption(const std::string& caption) override;
+    void postRecalcTabBar(int param) override;
+    void postUpdateTabTips() override;
+    bool mainWindowVisible() const override;
+    bool mainWindowActive() const override;
+    bool ctrlHeld() const override;
+    void sendCommand(int command) override;
+    bool allPagesAutoScroll() const override;
+    void setLastClickPoint(int x, int y) override;
+    int runButtonCommand(MouseButton button) override;
+    void setLastRequestedUrl(const std::string& url) override;
+    std::string addressBarText() const override;
+    void setAddressBarText(const std::string& text) override;
+    void focusAddressBar() override;
+    bool inputBarHasFocus() const override;
+    void focusActivePage() override;
+    void setStatusText(const std::string& text) override;
+    void setStatusProgress(int percent) override;
+    void setSecureIndicator(bool secure) override;
+    bool askYesNo(const std::string& text) override;
+    std::string clipboardText() const override;
+    std::optional<std::string> documentProtocol() const override;
+    void openLocalFolder(const std::string& path) override;
+    std::string systemStartPage() const override;
+    void writeSystemStartPage(const std::string& url) override;
+    std::string lockedStartPage() const override;
+    void setLockedStartPage(const std::string& url) override;
+    void startScrollTimer(int intervalMs) override;
+    void stopScrollTimer() override;
+    void startRefreshTimer(int seconds) override;
+    void stopRefreshTimer() override;
+    void scrollPageBy(int pixels, bool smooth) override;
+    ScrollGeometry scrollGeometry() const override;
+
+    // BrowserEvents: each goes to the view, then what the page window rules keep about the page follows.
+    void onStatusTextChange(const std::string& text) override;
+    void onProgressChange(long progress, long maximum) override;
+    void onCommandStateChange(int command, bool enabled) override;
+    void onTitleChange(const std::string& title) override;
+    void onBeforeNavigate(const NavigationRequest& request, bool& cancel) override;
+    BrowserControl* onNewWindow(bool& cancel) override;
+    void onNavigateComplete(const std::string& url) override;
+    void onDocumentComplete(const std::string& url) override;
+    void onWindowClosing() override;
+
+  signals:
+    void loadFinished(bool ok, const QString& url);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void watchInput();
+    void syncRecord();
+
+    CMainFrame& frame_;
+    PageId id_;
+    WebEngineControl* control_ = nullptr;
+    std::unique_ptr<CTarnelView> view_;
+    QTimer scrollTimer_;
+    QTimer refreshTimer_;
+    QPointer<QWidget> watchedProxy_;
+    bool navigated_ = false;
+    bool closeApproved_ = false;
+};
+
+} // namespace tarnel

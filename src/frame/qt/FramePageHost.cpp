@@ -1,0 +1,320 @@
+#include "frame/qt/FramePageHost.h"
+
+#include "app/qt/TarnelApp.h"
+#include "chrome/qt/DialogPassword.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/ChildFrame.h"
+#include "frame/qt/MainFrame.h"
+#include "frame/qt/PageTabStrip.h"
+#include "lang/qt/LangUi.h"
+#include "view/qt/WebEngineControl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QProcess>
+#include <QWebEngineView>
+
+namespace tarnel {
+
+FramePageHost::FramePageHost(CMainFrame& frame) : QObject(&frame), frame_(frame) {
+    connect(&queueTimer_, &QTimer::timeout, this, [this] { frame_.manager().OnQueueTimer(); });
+}
+
+FramePageHost::~FramePageHost() = default;
+
+CChildFrame* FramePageHost::child(PageId id) const {
+    auto it = children_.find(id);
+    return it == children_.end() ? nullptr : it->second;
+}
+
+CChildFrame* FramePageHost::childOf(const CTarnelView& view) const {
+    for (const auto& [id, c] : children_)
+        if (&c->view() == &view)
+            return c;
+    return nullptr;
+}
+
+CChildFrame* FramePageHost::activeChild() const {
+    return child(frame_.manager().ActivePage());
+}
+
+std::vector<CTarnelView*> FramePageHost::pageViews() const {
+    std::vector<CTarnelView*> out;
+    const PageWindowManager& m = frame_.manager();
+    for (int i = 0; i < m.TabCount(); ++i)
+        if (CChildFrame* c = child(m.PageAtTab(i)))
+            out.push_back(&c->view());
+    // Pages that have no tab yet come last.
+    for (const auto& [id, c] : children_)
+        if (m.FindPageTab(id) < 0)
+            out.push_back(&c->view());
+    return out;
+}
+
+void FramePageHost::destroyAll() {
+    auto all = std::move(children_);
+    children_.clear();
+    for (auto& [id, c] : all)
+        delete c;
+}
+
+bool FramePageHost::createPageWindow(PageId id, const PageWindowCreation& how) {
+    auto* c = new CChildFrame(frame_, id, frame_.webProfile());
+    children_[id] = c;
+    auto& f = c->view().fields();
+    if (const PageRecord* r = frame_.manager().Page(id)) {
+        f.active = r->active;
+        // A page asked to the front comes forward at its first navigation.
+        if (how.activate)
+            f.frameOpenFlags |= CTarnelView::kOpenForeground;
+    }
+    frame_.pageArea()->addSubWindow(c);
+    connect(c, &CChildFrame::loadFinished, &frame_, &CMainFrame::pageLoadFinished);
+    if (how.visible) {
+        if (how.maximised)
+            c->showMaximized();
+        else
+            c->show();
+    }
+    return true;
+}
+
+void FramePageHost::destroyPageWindow(PageId id) {
+    CChildFrame* c = child(id);
+    if (!c)
+        return;
+    children_.erase(id);
+    c->hide();
+    // May run inside the window's own close handling: delete once that has returned.
+    c->deleteLater();
+    updateEngineVisibility();
+}
+
+void FramePageHost::requestClosePage(PageId id) {
+    if (CChildFrame* c = child(id))
+        QMetaObject::invokeMethod(
+            c, [c] { c->close(); }, Qt::QueuedConnection);
+}
+
+void FramePageHost::inheritViewSettings(PageId page, PageId source) {
+    CChildFrame* to = child(page);
+    CChildFrame* from = child(source);
+    if (!to)
+        return;
+    auto& f = to->view().fields();
+    if (from) {
+        const auto& s = from->view().fields();
+        f.downloadFlags = s.downloadFlags;
+        f.savedDownloadFlags = s.savedDownloadFlags;
+        f.webProxyOn = s.webProxyOn;
+        f.webProxyTemplate = s.webProxyTemplate;
+    }
+    to->control().setDownloadFlags(f.downloadFlags >= 0
+                                       ? f.downloadFlags
+                                       : frame_.app().settings().integer(SettingKey::DefaultProperty));
+}
+
+void FramePageHost::navigatePage(PageId id, int kind, const std::string& text) {
+    CChildFrame* c = child(id);
+    if (!c)
+        return;
+    // A reused blank page comes forward at its next navigation.
+    if (const PageRecord* r = frame_.manager().Page(id); r && r->activateOnNavigate)
+        c->view().fields().activateOnNavigate = true;
+    c->navigate(kind, text);
+}
+
+void FramePageHost::activatePage(PageId id) {
+    CChildFrame* c = child(id);
+    if (!c)
+        return;
+    if (!c->isVisible())
+        c->show();
+    for (const auto& [other, w] : children_) {
+        if (w == c || !w->view().fields().active)
+            continue;
+        w->view().fields().active = false;
+        w->view().StopScrollTimer();
+    }
+    c->view().fields().active = true;
+    c->setShownToEngine(true);
+    frame_.setActivatingByRule(true);
+    frame_.pageArea()->setActiveSubWindow(c);
+    frame_.setActivatingByRule(false);
+    c->view().StartScrollTimer();
+    updateEngineVisibility();
+    frame_.setAddressText(c->view().fields().url);
+    frame_.updateCaption(c->windowTitle());
+}
+
+void FramePageHost::focusPage(PageId id) {
+    if (CChildFrame* c = child(id))
+        QMetaObject::invokeMethod(
+            c, [c] { c->control().view()->setFocus(); }, Qt::QueuedConnection);
+}
+
+bool FramePageHost::isPageWindowMaximised(PageId id) const {
+    CChildFrame* c = child(id);
+    return c && c->isMaximized();
+}
+
+std::string FramePageHost::pageControlUrl(PageId id) const {
+    CChildFrame* c = child(id);
+    return c ? c->control().locationUrl() : std::string();
+}
+
+void FramePageHost::setPageCaption(PageId id, const std::string& caption) {
+    if (CChildFrame* c = child(id)) {
+        c->setWindowTitle(QString::fromStdString(caption));
+        if (id == frame_.manager().ActivePage())
+            frame_.updateCaption(QString::fromStdString(caption));
+    }
+}
+
+void FramePageHost::showPageStatus(PageId id) {
+    CChildFrame* c = child(id);
+    if (!c)
+        return;
+    long progress = c->view().fields().progress;
+    frame_.setStatusProgress(progress >= 0 && progress < 100 ? static_cast<int>(progress) : -1);
+    frame_.setSecureIndicator(c->view().fields().secure);
+}
+
+void FramePageHost::arrangePageWindows(int command) {
+    QMdiArea* area = frame_.pageArea();
+    switch (command) {
+    case 57650:
+        area->cascadeSubWindows();
+        break;
+    case 57651:
+    case 57652:
+        area->tileSubWindows();
+        break;
+    case 32882:
+        if (QMdiSubWindow* w = area->activeSubWindow())
+            w->showNormal();
+        break;
+    case 32884:
+        if (QMdiSubWindow* w = area->activeSubWindow())
+            w->showMinimized();
+        break;
+    default:
+        break;
+    }
+    updateEngineVisibility();
+}
+
+void FramePageHost::insertTab(int index, PageId id, const std::string& text) {
+    frame_.tabStrip()->insertPageTab(index, id, QString::fromStdString(text));
+}
+
+void FramePageHost::removeTab(int index) {
+    QSignalBlocker quiet(frame_.tabStrip());
+    frame_.tabStrip()->removeTab(index);
+}
+
+void FramePageHost::selectTab(int index) {
+    frame_.tabStrip()->selectQuietly(index);
+}
+
+void FramePageHost::setTabText(int index, const std::string& text) {
+    frame_.tabStrip()->setPageTabText(index, QString::fromStdString(text));
+}
+
+void FramePageHost::setTabImage(int index, int icon) {
+    frame_.tabStrip()->setStateIcon(index, icon);
+}
+
+void FramePageHost::renumberTabs(int fromIndex) {
+    // Tab texts carry their number ("%d-%s"): rewrite the ones that moved.
+    const PageWindowManager& m = frame_.manager();
+    for (int i = std::max(0, fromIndex); i < m.TabCount(); ++i)
+        if (const PageRecord* r = m.Page(m.PageAtTab(i)))
+            frame_.setTabText(i, r->shownTitle().empty() ? r->url : r->shownTitle());
+}
+
+void FramePageHost::postRecalcTabBar(int param) {
+    frame_.postMessage(FrameMessage::RecalcTabbar, param);
+}
+void FramePageHost::postUpdateTabTips() {
+    frame_.postMessage(FrameMessage::UpdateTabTips, 0);
+}
+void FramePageHost::setAddressText(const std::string& text) {
+    frame_.setAddressText(text);
+}
+void FramePageHost::focusAddressBar() {
+    frame_.focusAddressBar();
+}
+void FramePageHost::setStatusText(const std::string& text) {
+    frame_.setStatusText(QString::fromStdString(text));
+}
+void FramePageHost::refreshNavigationBar() {
+    frame_.refreshNavigationBar();
+}
+void FramePageHost::rebuildUndoCloseMenu() {
+    frame_.rebuildUndoCloseMenu();
+}
+
+bool FramePageHost::askYesNo(int stringId) {
+    return LangMessageBox(&frame_, stringId, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
+           QMessageBox::Yes;
+}
+
+std::optional<std::string> FramePageHost::askText(int promptId, const std::string& prefill) {
+    bool ok = false;
+    QString text = QInputDialog::getText(&frame_, QStringLiteral("输入"), LangString(promptId),
+                                         QLineEdit::Normal, QString::fromStdString(prefill), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text.toStdString();
+}
+
+std::optional<PasswordAnswer> FramePageHost::askPassword(const PasswordAnswer& initial) {
+    auto r = DialogPassword::ask(&frame_, QStringLiteral("请输入密码:"), true,
+                                 QString::fromStdString(initial.password), initial.remember);
+    if (!r)
+        return std::nullopt;
+    return PasswordAnswer{r->password.toStdString(), r->remember};
+}
+
+void FramePageHost::showMessage(int stringId) {
+    LangMessageBox(&frame_, stringId, QMessageBox::Ok, QMessageBox::Information);
+}
+
+void FramePageHost::startQueueTimer(int, int intervalMs) {
+    queueTimer_.start(std::max(1, intervalMs));
+}
+void FramePageHost::stopQueueTimer(int) {
+    queueTimer_.stop();
+}
+
+void FramePageHost::offerProgramStart(const std::string& item) {
+    // A list named a program: it runs only when the user says so, as a program with no arguments.
+    QString program = QString::fromStdString(item);
+    auto answer =
+        QMessageBox::question(&frame_, QStringLiteral("Tarnel"),
+                              QStringLiteral("列表中的项目是一个程序:\n%1\n\n要运行它吗?").arg(program));
+    if (answer == QMessageBox::Yes && QFileInfo(program).isExecutable() &&
+        !QProcess::startDetached(program, {}))
+        LangMessageBox(&frame_, 141, QMessageBox::Ok, QMessageBox::Warning);
+}
+
+std::string FramePageHost::clipboardText() {
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void FramePageHost::updateEngineVisibility() {
+    CChildFrame* active = activeChild();
+    bool onlyActiveShows = active && active->isMaximized();
+    for (const auto& [id, c] : children_) {
+        bool shown = c->isVisible() && !c->isMinimized() && (!onlyActiveShows || c == active);
+        c->setShownToEngine(shown);
+    }
+}
+
+} // namespace tarnel

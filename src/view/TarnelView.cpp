@@ -1,0 +1,758 @@
+#include "view/TarnelView.h"
+
+#include "app/SettingsStore.h"
+#include "lang/Lang.h"
+#include "view/PageUrl.h"
+#include "view/ViewHost.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <system_error>
+
+namespace tarnel {
+
+namespace {
+
+constexpr const char* kBlank = "about:blank";
+constexpr int kFirstOpenLinkCommand = 33225;
+constexpr int kLastOpenLinkCommand = 33227;
+
+std::uint64_t nextViewId() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+bool textEndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool isScriptUrl(std::string_view url) {
+    return textContains(url, "javascript:") || textContains(url, "vbscript:");
+}
+
+// "#rgb" or "#rrggbb": the only colour forms passed into page script.
+bool isHexColour(std::string_view text) {
+    if ((text.size() != 4 && text.size() != 7) || text[0] != '#')
+        return false;
+    for (char c : text.substr(1))
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CTarnelView::CTarnelView(BrowserControl& control, ViewHost& host, const SettingsStore& settings,
+                         const Clock& clock)
+    : control_(control), host_(host), settings_(settings), clock_(clock), id_(nextViewId()) {
+    f_.downloadFlags = settings.integer(SettingKey::DefaultProperty);
+    f_.savedDownloadFlags = f_.downloadFlags;
+    f_.textSize = settings.integer(SettingKey::DefFontSize);
+    f_.refreshInterval = settings.integer(SettingKey::AutoRefresh);
+    f_.webProxyTemplate = settings.text(SettingKey::DefaultWebProxy);
+}
+
+CTarnelView::~CTarnelView() = default;
+
+std::string CTarnelView::locationUrl() const {
+    return f_.exactLocation ? f_.url : control_.locationUrl();
+}
+
+// ---------------------------------------------------------------- navigation started by the program
+
+void CTarnelView::InitialNavigation(int kind, const std::string& url) {
+    f_.selfNavigation = true;
+    f_.webProxyTemplate = settings_.text(SettingKey::DefaultWebProxy);
+    if (kind == 1) {
+        control_.goHome();
+        return;
+    }
+    Navigate(kind == 2 && !url.empty() ? url : std::string(kBlank));
+}
+
+void CTarnelView::Navigate(const std::string& url, const std::string& targetFrame, bool noPlain) {
+    f_.url = url;
+    f_.selfNavigation = true;
+    if (f_.active)
+        host_.setAddressBarText(url);
+    std::optional<std::string> proxied;
+    if (f_.webProxyOn) {
+        if (f_.webProxyTemplate.empty())
+            f_.webProxyTemplate = settings_.text(SettingKey::DefaultWebProxy);
+        proxied = webProxyUrl(f_.webProxyTemplate, url);
+    }
+    if (proxied)
+        control_.navigate(*proxied, targetFrame);
+    else if (!noPlain)
+        control_.navigate(url, targetFrame);
+    f_.progress = -1;
+}
+
+void CTarnelView::GoBack() {
+    if (f_.backEnabled)
+        control_.goBack(1);
+}
+
+void CTarnelView::GoForward() {
+    if (f_.forwardEnabled)
+        control_.goForward(1);
+}
+
+// ---------------------------------------------------------------- before navigate
+
+bool CTarnelView::withinPopupBound(const std::optional<Clock::time_point>& since) const {
+    if (!since)
+        return false;
+    double seconds = std::chrono::duration<double>(clock_.now() - *since).count();
+    return seconds > 0 && seconds < settings_.popupBoundSeconds();
+}
+
+bool CTarnelView::openForeground(int flags) const {
+    if (flags & kOpenBackground)
+        return false;
+    return settings_.flag(SettingKey::ActiveNew) || (flags & kOpenForeground);
+}
+
+CTarnelView* CTarnelView::findOtherByTargetName(const std::string& name) const {
+    auto views = host_.pageViews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (*it != this && (*it)->f_.targetName == name)
+            return *it;
+    return nullptr;
+}
+
+CTarnelView* CTarnelView::findOtherByUrl(const std::string& url) const {
+    for (auto* view : host_.pageViews())
+        if (view != this && view->f_.url == url)
+            return view;
+    return nullptr;
+}
+
+// A page must never be able to make the desktop open something: only a navigation the user started
+// (the program's own, or within the popup bound of a click or Enter) reaches the shell, and only for a
+// folder that exists. Anything else is left to the engine.
+bool CTarnelView::canOpenFolder(const std::string& url) const {
+    if (!f_.selfNavigation && !withinPopupBound(f_.lastActionTime))
+        return false;
+    auto path = localPathOfFileUrl(url);
+    std::error_code ec;
+    return path && std::filesystem::is_directory(*path, ec);
+}
+
+void CTarnelView::onBeforeNavigate(const NavigationRequest& request, bool& cancel) {
+    if (f_.closing)
+        return;
+    // Frames inside the page navigate on their own; only the lock applies to them.
+    if (!request.isMainFrame) {
+        if (f_.refreshLock)
+            cancel = true;
+        return;
+    }
+    const std::string& url = request.url;
+    f_.location = url;
+    if (textContains(url, "\x01") && textContains(url, "@")) {
+        // "http://good.example\x01@evil.example" shows one host and loads another.
+        if (settings_.flag(SettingKey::ConfirmUnsafePage) &&
+            !host_.askYesNo(url + "\r\n\r\n" + LoadLangString(61349) + LoadLangString(61350))) {
+            cancel = true;
+            closeThisPage();
+            return;
+        }
+        f_.exactLocation = true;
+        f_.url = url;
+    }
+
+    const std::string& target = request.targetFrame;
+    if (settings_.flag(SettingKey::UseTargetFrameName) && !target.empty() &&
+        !textContains(target, "No__Name")) {
+        CTarnelView* named = findOtherByTargetName(target);
+        if (named && f_.url.empty()) {
+            // A fresh window for a target that already has one: the existing window takes the URL.
+            cancel = true;
+            named->Navigate(url);
+            closeThisPage();
+            return;
+        }
+        f_.targetName = target;
+    }
+
+    handleBeforeNavigate(request, cancel);
+    f_.selfNavigation = false;
+}
+
+void CTarnelView::markLoadStarting(const std::string& url) {
+    f_.progress = 0;
+    if (f_.active &&
+        (textStartsWith(url, "http:") || textStartsWith(url, "file:") || (url.size() > 1 && url[1] == ':'))) {
+        host_.setStatusProgress(0);
+        setStateIcon(1);
+    }
+}
+
+void CTarnelView::blockAsPopup(const std::string& url, long progress) {
+    f_.popupClosed = true;
+    f_.blockedPopupUrl = url;
+    f_.progress = progress;
+}
+
+bool CTarnelView::sendLinkToNewWindow(const std::string& url, bool hasPostData) {
+    if (!f_.lastActionTime || hasPostData)
+        return false;
+    if (!withinPopupBound(f_.lastActionTime)) {
+        f_.lastActionTime.reset();
+        return false;
+    }
+    if (settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillDupWin)) {
+        if (CTarnelView* open = findOtherByUrl(url)) {
+            host_.activatePageWindow(*open);
+            return true;
+        }
+    }
+    bool script = isScriptUrl(url);
+    std::size_t hash = url.find('#');
+    bool sameDocument =
+        hash != std::string::npos && textStartsWith(f_.url, std::string_view(url).substr(0, hash));
+    if (f_.selfNavigation || sameDocument || script || textContains(url, "mailto:")) {
+        if (!script)
+            f_.openFlags = 0;
+        return false;
+    }
+    bool foreground = openForeground(f_.openFlags);
+    OpenRequest open;
+    open.mode = 2;
+    open.kind = 2;
+    open.text = url;
+    open.source = this;
+    open.activate = foreground;
+    open.openFlags = foreground ? kOpenForeground : kOpenBackground;
+    open.downloadFlags = f_.downloadFlags;
+    host_.openPageWindow(open);
+    f_.openFlags = 0;
+    f_.lastBeforeNavigateUrl = url;
+    return true;
+}
+
+void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& cancel) {
+    std::string url = request.url;
+    if (f_.refreshLock) {
+        cancel = true;
+        return;
+    }
+    if (host_.handOffDownload(url)) {
+        cancel = true;
+        return;
+    }
+    if (!host_.ctrlHeld() && (textStartsWith(url, "ftp://") || textStartsWith(url, "ftp.")) &&
+        host_.handOffFtp(url)) {
+        cancel = true;
+        return;
+    }
+    if (settings_.flag(SettingKey::OpenFolderOut) && !namesAFile(url) && looksLikeFolderUrl(url) &&
+        canOpenFolder(url)) {
+        host_.openLocalFolder(localPathOfFileUrl(url)->string());
+        cancel = true;
+        return;
+    }
+
+    f_.toolsRun = false;
+    f_.findText.clear();
+    f_.highlightText.clear();
+    host_.setLastRequestedUrl(url);
+    url = normalisePageUrl(url);
+
+    if (!f_.downloadFlagsFixed)
+        f_.downloadFlags = host_.downloadFlagsForLocality(url, f_.downloadFlags);
+
+    // The same URL again right after the link went elsewhere: a script or a second Enter repeating it.
+    if (url == f_.lastBeforeNavigateUrl && withinPopupBound(f_.lastActionTime)) {
+        f_.lastBeforeNavigateUrl.clear();
+        cancel = true;
+        return;
+    }
+    f_.lastBeforeNavigateUrl.clear();
+
+    if (settings_.flag(SettingKey::LinkInNewWindow) || host_.tabLocked() || f_.openFlags != 0)
+        if (sendLinkToNewWindow(url, request.hasPostData))
+            cancel = true;
+
+    bool selfNavigation = f_.selfNavigation;
+    f_.selfNavigation = false;
+    const bool killPop = settings_.flag(SettingKey::KillPop);
+
+    bool listedBlock = false;
+    if (selfNavigation && killPop && settings_.flag(SettingKey::KillListWin) && url != kBlank &&
+        url == normalisePageUrl(f_.url)) {
+        if (host_.isPopupListed(url)) {
+            if (host_.confirmPopupBlock(url, false)) {
+                cancel = true;
+                blockAsPopup(url, -1);
+                host_.logPopupBlock(url, 2);
+                listedBlock = true;
+            }
+        } else {
+            markLoadStarting(url);
+        }
+    }
+
+    // The first navigations of a window a page opened: if another page window already shows the URL,
+    // bring that one forward instead.
+    if (killPop && settings_.flag(SettingKey::KillDupWin) && f_.duplicateCheck > 0 && !f_.popupClosed &&
+        f_.openedByPage && url != kBlank) {
+        --f_.duplicateCheck;
+        int tab = -1;
+        CTarnelView* duplicate = nullptr;
+        for (auto* view : host_.pageViews()) {
+            ++tab;
+            if (view != this && view->f_.url == url) {
+                duplicate = view;
+                break;
+            }
+        }
+        if (duplicate) {
+            cancel = true;
+            blockAsPopup(url, -1);
+            f_.duplicateCheck = 0;
+            f_.duplicateTab = tab;
+            host_.activatePageWindow(*duplicate);
+        } else {
+            markLoadStarting(url);
+        }
+    }
+
+    if (cancel) {
+        f_.popupSuspect = false;
+        if (listedBlock) {
+            closeThisPage();
+            return;
+        }
+    }
+
+    if (f_.popupSuspect) {
+        f_.popupSuspect = false;
+        if (!host_.isPopupExcepted(url) && host_.confirmPopupBlock(url, true)) {
+            cancel = true;
+            blockAsPopup(url, -1);
+            closeThisPage();
+            host_.logPopupBlock(url, 0);
+            return;
+        }
+    }
+
+    if (!textStartsWith(url, "https"))
+        f_.secure = false;
+    if (f_.active)
+        host_.setSecureIndicator(f_.secure);
+
+    if (f_.popupClosed)
+        return;
+    const int frameFlags = f_.frameOpenFlags;
+    const bool bringForward = !(frameFlags & kOpenBackground) &&
+                              (settings_.flag(SettingKey::ActiveNew) || (frameFlags & kOpenForeground));
+    if (f_.activateOnNavigate && bringForward)
+        host_.activatePageWindow(*this);
+    f_.activateOnNavigate = false;
+
+    if (f_.showOnNavigate) {
+        host_.showPageWindow();
+        host_.addTab();
+        if (bringForward)
+            host_.activatePageWindow(*this);
+        setStateIcon(0);
+        recalcTabBarIfCompact();
+        host_.postUpdateTabTips();
+        f_.showOnNavigate = false;
+    }
+}
+
+// ---------------------------------------------------------------- new window, complete events
+
+BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
+    cancel = true;
+    if (f_.closing)
+        return nullptr;
+    bool popup = settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillAutoWin) &&
+                 !host_.ctrlHeld() && host_.judgePopup(*this);
+    f_.actionPending = false;
+
+    const bool foreground = openForeground(f_.openFlags);
+    OpenRequest open;
+    open.mode = 0;
+    open.kind = 0;
+    open.source = this;
+    open.activate = foreground;
+    open.openFlags = foreground ? kOpenForeground : kOpenBackground;
+    open.downloadFlags = f_.downloadFlags;
+    CTarnelView* page = host_.openPageWindow(open);
+    if (!page)
+        return nullptr;
+
+    Fields& n = page->f_;
+    n.popupSuspect = popup;
+    n.frameOpenFlags = open.openFlags;
+    f_.openFlags = 0;
+    // The blank-window rule needs to know which window this page opened last and when; the same window
+    // handed back twice (a reused blank page) forgets the record.
+    if (f_.lastOpenedId == page->id()) {
+        f_.lastOpenedId = 0;
+        f_.lastOpenedTime.reset();
+    } else {
+        f_.lastOpenedId = page->id();
+        f_.lastOpenedTime = clock_.now();
+    }
+    n.downloadFlags = f_.downloadFlags;
+    n.openedByPage = true;
+    n.popupClosed = false;
+    n.closing = false;
+    n.duplicateCheck = 1;
+    n.progress = 0;
+    cancel = false;
+    return &page->control_;
+}
+
+void CTarnelView::onNavigationCanceled() {
+    if (f_.closing)
+        return;
+    // What the engine shows for a cancelled navigation is never a page of its own.
+    if (!host_.pageWindowVisible() || (f_.popupClosed && f_.openedByPage))
+        closeThisPage();
+}
+
+void CTarnelView::onNavigateComplete(const std::string& url) {
+    if (f_.closing)
+        return;
+    f_.location = url;
+    if ((!host_.pageWindowVisible() || (f_.popupClosed && f_.openedByPage)) && !url.empty()) {
+        const std::string& blocked = f_.blockedPopupUrl;
+        bool cancelledPage = url == "about:NavigationCanceled" || (!blocked.empty() && url == blocked) ||
+                             (!blocked.empty() && textEndsWith(url, "navcancl.htm#" + blocked));
+        if (host_.mainWindowVisible() || cancelledPage) {
+            closeThisPage();
+            return;
+        }
+    }
+    if (textStartsWith(url, "https")) {
+        auto protocol = host_.documentProtocol();
+        f_.secure = protocol && isSecureProtocolText(*protocol);
+        if (f_.active)
+            host_.setSecureIndicator(f_.secure);
+    }
+}
+
+void CTarnelView::checkLockedHomepage() {
+    std::string current = host_.systemStartPage();
+    std::string locked = host_.lockedStartPage();
+    if (current == locked)
+        return;
+    if (current == kBlank)
+        host_.setLockedStartPage(current);
+    else
+        host_.writeSystemStartPage(locked);
+}
+
+void CTarnelView::onDocumentComplete(const std::string& url) {
+    if (f_.closing)
+        return;
+    std::string shown = locationUrl();
+    if (shown.empty())
+        shown = url;
+    f_.url = normalisePageUrl(shown);
+
+    if (settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillListWin) && !f_.popupClosed &&
+        !shown.empty() && shown == f_.url && host_.isPopupListed(shown) &&
+        host_.confirmPopupBlock(shown, false)) {
+        blockAsPopup(shown, ViewStatus::kFinished);
+        closeThisPage();
+        host_.logPopupBlock(shown, 2);
+        return;
+    }
+
+    // The engine reports completion of the main document only, so each event finishes the page.
+    f_.progress = ViewStatus::kFinished;
+    if (f_.active) {
+        std::string address = f_.url;
+        int monitorClip = settings_.integer(SettingKey::BlankMonitorClip);
+        if (f_.url == kBlank && monitorClip != 0) {
+            std::string clip = host_.clipboardText();
+            if (monitorClip == 2 || isNavigableLink(clip))
+                address = clip;
+        }
+        host_.setAddressBarText(address);
+        host_.setStatusProgress(-1);
+    }
+
+    if (f_.active) {
+        if (host_.tabLocked())
+            setStateIcon(4);
+        else if (host_.tabProtected())
+            setStateIcon(6);
+        else if (f_.stateIcon != 0)
+            setStateIcon(-1);
+        StartScrollTimer();
+    } else if (f_.url != kBlank) {
+        setStateIcon(5);
+    }
+    recalcTabBarIfCompact();
+
+    if (settings_.flag(SettingKey::LockHomepage))
+        checkLockedHomepage();
+    if (settings_.flag(SettingKey::AutoRunExternal) && !f_.toolsRun) {
+        host_.runMarkedPlugins(*this);
+        f_.toolsRun = true;
+    }
+    if (f_.url != kBlank && settings_.flag(SettingKey::ReloadUnShownImage))
+        host_.reloadUnshownImages(*this);
+    if (f_.queuedCommand != 0) {
+        int command = f_.queuedCommand;
+        f_.queuedCommand = 0;
+        host_.activatePageWindow(*this);
+        host_.sendCommand(command);
+    }
+    if (settings_.flag(SettingKey::AutoSetBG)) {
+        const std::string& colour = settings_.text(SettingKey::BGColor);
+        if (isHexColour(colour))
+            control_.runScript("if (document.body) document.body.style.backgroundColor = '" + colour + "';");
+    }
+}
+
+void CTarnelView::onWindowClosing() {
+    if (!f_.closing)
+        closeThisPage();
+}
+
+void CTarnelView::closeThisPage() {
+    f_.closing = true;
+    host_.closePageWindow();
+}
+
+// ---------------------------------------------------------------- title, progress, status, commands
+
+void CTarnelView::setStateIcon(int icon) {
+    f_.stateIcon = icon;
+    host_.setTabImage(icon);
+}
+
+void CTarnelView::recalcTabBarIfCompact() {
+    if (settings_.integer(SettingKey::TabStyle) == 2)
+        host_.postRecalcTabBar(0);
+}
+
+void CTarnelView::onTitleChange(const std::string& title) {
+    if (f_.closing)
+        return;
+    const std::string fixed = host_.fixedCaption();
+    host_.setFrameTitle(title);
+    if (!settings_.flag(SettingKey::ForbidMainTitle))
+        host_.setFrameCaption(fixed.empty() ? title : fixed);
+    const std::string location = locationUrl();
+    const bool urlChanged = !location.empty() && location != f_.url;
+    if (urlChanged)
+        f_.url = location;
+    if (fixed.empty())
+        host_.setTabText(settings_.flag(SettingKey::ShowIndex)
+                             ? std::to_string(host_.tabIndex() + 1) + "-" + title
+                             : title);
+    if (urlChanged && f_.active)
+        host_.setAddressBarText(f_.url);
+    if (!settings_.flag(SettingKey::AutoTab))
+        host_.postRecalcTabBar(0);
+}
+
+void CTarnelView::onProgressChange(long progress, long maximum) {
+    if (f_.closing)
+        return;
+    const long before = f_.progress;
+    const long percent = ViewStatus::progressPercent(progress, maximum);
+    f_.progress = percent;
+    if (f_.active) {
+        host_.setStatusProgress(static_cast<int>(percent));
+        if (percent >= 1 && percent <= 19)
+            StopScrollTimer(); // a new page started loading
+        else
+            StartScrollTimer();
+    }
+
+    const int phase = ViewStatus::progressPhase(percent);
+    if (percent >= 0 && phase == f_.stateIcon)
+        return;
+    const int iconBefore = f_.stateIcon;
+    const bool finalEvent = progress == 0 && maximum == 0;
+    if (percent >= 0)
+        setStateIcon(phase);
+    else if (host_.tabLocked())
+        setStateIcon(4);
+    else if (host_.tabProtected())
+        setStateIcon(6);
+    else if (f_.stateIcon != 0) {
+        if (f_.active)
+            setStateIcon(-1);
+        else if (finalEvent && f_.url != kBlank)
+            setStateIcon(5);
+    }
+    const int iconAfter = f_.stateIcon;
+    if (static_cast<long long>(before) * percent <= 0 && iconBefore * iconAfter <= 0 &&
+        iconBefore != iconAfter)
+        recalcTabBarIfCompact();
+
+    if (!finalEvent)
+        return;
+    if (host_.mainWindowActive()) {
+        if (f_.active && f_.url == kBlank)
+            host_.focusAddressBar();
+        else if (!host_.inputBarHasFocus())
+            host_.focusActivePage();
+    }
+    if (f_.stateIcon != 0) {
+        if (settings_.flag(SettingKey::UseFlyingFilter))
+            host_.killFloatingAds(*this);
+        if (settings_.flag(SettingKey::KillBlank) && settings_.flag(SettingKey::UseUrlFilter))
+            host_.blankAds(*this);
+    }
+}
+
+void CTarnelView::onStatusTextChange(const std::string& text) {
+    if (f_.closing || !f_.active)
+        return;
+    if (auto shown = status_.filterStatusText(text, settings_.flag(SettingKey::DisScrollText)))
+        host_.setStatusText(*shown);
+}
+
+void CTarnelView::onCommandStateChange(int command, bool enabled) {
+    if (command == 2)
+        f_.backEnabled = enabled;
+    else if (command == 1)
+        f_.forwardEnabled = enabled;
+}
+
+// ---------------------------------------------------------------- timers
+
+void CTarnelView::StartScrollTimer() {
+    if (!(f_.autoScrollOn || host_.allPagesAutoScroll()) || f_.scrollSpeed == 0 || f_.scrollTimerRunning)
+        return;
+    if (!(f_.progress == 100 || f_.progress < 0 || !f_.scrollAfterLoad))
+        return;
+    f_.scrollInterval = ViewStatus::scrollInterval(settings_.speedSeedFactor(), f_.scrollSpeed,
+                                                   settings_.flag(SettingKey::MouseCtrlSpeed));
+    host_.startScrollTimer(f_.scrollInterval);
+    f_.scrollTimerRunning = true;
+}
+
+void CTarnelView::StopScrollTimer() {
+    if (!f_.scrollTimerRunning)
+        return;
+    host_.stopScrollTimer();
+    f_.scrollTimerRunning = false;
+}
+
+void CTarnelView::onScrollTimer() {
+    if (!(f_.autoScrollOn || host_.allPagesAutoScroll()))
+        return;
+    if (f_.scrollInterval < ViewStatus::kPausedScrollInterval && !f_.closing) {
+        const int pageDivisor = settings_.integer(SettingKey::AutoScrollPage);
+        const int step = ViewStatus::pageScrollStep(pageDivisor, host_.scrollGeometry().controlHeight,
+                                                    f_.scrollAccumulator);
+        if (step > 0)
+            host_.scrollPageBy(step, pageDivisor > 0);
+    }
+    if (settings_.flag(SettingKey::MouseCtrlSpeed)) {
+        if (auto interval = ViewStatus::mouseScrollInterval(host_.scrollGeometry(), f_.scrollInterval)) {
+            f_.scrollInterval = *interval;
+            host_.startScrollTimer(*interval);
+            f_.scrollTimerRunning = true;
+        }
+    }
+}
+
+void CTarnelView::SetAutoRefresh(bool on) {
+    f_.autoRefreshOn = on;
+    if (on && !f_.refreshTimerRunning) {
+        // A zero interval would reload the page without pause.
+        host_.startRefreshTimer(std::max(f_.refreshInterval, 1));
+        f_.refreshTimerRunning = true;
+    } else if (!on && f_.refreshTimerRunning) {
+        host_.stopRefreshTimer();
+        f_.refreshTimerRunning = false;
+    }
+}
+
+void CTarnelView::onRefreshTimer() {
+    if (!f_.autoRefreshOn || f_.closing)
+        return;
+    if (f_.active && !settings_.flag(SettingKey::AutoRefreshActive))
+        return;
+    Refresh();
+}
+
+void CTarnelView::Refresh() {
+    if (f_.url == kBlank)
+        return;
+    if (f_.stateIcon == -1)
+        recalcTabBarIfCompact();
+    setStateIcon(1);
+    if (textStartsWith(f_.url, "res://")) {
+        // An error page: go again to the address it failed on.
+        Navigate(errorPageReloadUrl(host_.addressBarText()));
+        return;
+    }
+    f_.refreshLock = false;
+    control_.refresh();
+}
+
+// ---------------------------------------------------------------- input
+
+void CTarnelView::onLeftButtonDown(int x, int y) {
+    host_.setLastClickPoint(x, y);
+    if (int command = host_.runButtonCommand(MouseButton::Left)) {
+        if (command >= kFirstOpenLinkCommand && command <= kLastOpenLinkCommand) {
+            f_.lastActionTime = clock_.now();
+            f_.actionPending = true;
+        }
+        return;
+    }
+    if (settings_.flag(SettingKey::LinkInNewWindow) || settings_.flag(SettingKey::KillAutoWin) ||
+        host_.tabLocked()) {
+        f_.lastActionTime = clock_.now();
+        f_.lastClickKind = 0;
+        f_.actionPending = true;
+        f_.lastClickPoint = {x, y};
+    }
+}
+
+void CTarnelView::onRightButtonDown(int x, int y) {
+    host_.setLastClickPoint(x, y);
+    if (int command = host_.runButtonCommand(MouseButton::Right)) {
+        f_.capture = true;
+        if (command >= kFirstOpenLinkCommand && command <= kLastOpenLinkCommand) {
+            f_.lastActionTime = clock_.now();
+            f_.actionPending = true;
+        }
+        return;
+    }
+    if (settings_.flag(SettingKey::LinkInNewWindow) || settings_.flag(SettingKey::KillAutoWin) ||
+        host_.tabLocked()) {
+        f_.lastRightClickTime = clock_.now();
+        f_.lastClickKind = 1;
+        f_.actionPending = false;
+    }
+}
+
+void CTarnelView::onLeftButtonUp() {
+    f_.lastActionTime = clock_.now();
+    f_.actionPending = true;
+    f_.lastBeforeNavigateUrl.clear();
+}
+
+void CTarnelView::onEnterKey() {
+    f_.lastActionTime = clock_.now();
+    f_.lastClickKind = 0;
+    f_.actionPending = true;
+}
+
+bool CTarnelView::onCtrlArrowKey(bool next, bool textFieldFocused) {
+    if (textFieldFocused)
+        return false;
+    host_.sendCommand(next ? kNextPageCommand : kPreviousPageCommand);
+    return true;
+}
+
+} // namespace tarnel

@@ -1,0 +1,171 @@
+#pragma once
+#include "platform/Clock.h"
+#include "view/BrowserControl.h"
+#include "view/ViewStatus.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tarnel {
+
+class SettingsStore;
+class ViewHost;
+
+// The page view: receives every event of one page's engine and decides what happens to each navigation,
+// each request for a new window, and what the tab, the child frame and the main frame show about the page.
+// It holds no window itself; the adapter carries out its decisions through ViewHost and BrowserControl.
+class CTarnelView : public BrowserEvents {
+  public:
+    static constexpr int kOpenForeground = 2;
+    static constexpr int kOpenBackground = 4;
+    static constexpr int kBackCommand = 32787;
+    static constexpr int kForwardCommand = 32788;
+    static constexpr int kPreviousPageCommand = 32934;
+    static constexpr int kNextPageCommand = 32935;
+
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+
+    // The page's state. Other page features (commands, filters, gestures) read and set these directly.
+    struct Fields {
+        // navigation and engine state
+        std::string location; // last URL reported by before-navigate or navigate-complete
+        bool backEnabled = false;
+        bool forwardEnabled = false;
+        bool closing = false;       // the page window is being closed; later events are ignored
+        bool exactLocation = false; // the URL held 0x01 and '@'; report url instead of the engine's
+        std::string targetName;     // target frame name this page window was opened under
+        long progress = -1;         // -1 not started, 0..100, -10 finished
+
+        // input bookkeeping
+        int lastClickKind = 0;      // 0 left button or none, 1 right button, 2 a script the program ran
+        bool actionPending = false; // a left click or Enter since the last new-window event
+        std::optional<Clock::time_point> lastActionTime;
+        std::optional<Clock::time_point> lastRightClickTime;
+        Point lastClickPoint;
+        bool capture = false; // mouse captured for a gesture or drag
+
+        // page view
+        std::string url; // the URL this page shows or loads
+        std::string lastBeforeNavigateUrl;
+        std::string blockedPopupUrl;
+        bool selfNavigation = true; // the program started the current navigation
+        bool popupSuspect = false;
+        bool popupClosed = false;
+        bool openedByPage = false;
+        int duplicateCheck = 0; // before-navigate events still to check for a duplicate page
+        int duplicateTab = -1;
+        bool active = false;
+        int openFlags = 0;      // how the next link opens: kOpenForeground / kOpenBackground
+        int frameOpenFlags = 0; // how this page window itself was opened (kept for its child frame)
+        bool showOnNavigate = true;
+        bool activateOnNavigate = false;
+        int queuedCommand = 0; // main-frame command to run when the document completes
+        bool secure = false;
+        int stateIcon = -1;
+        bool webProxyOn = false;
+        std::string webProxyTemplate;
+        bool refreshLock = false;
+        int downloadFlags = -1;
+        int savedDownloadFlags = -1;
+        bool downloadFlagsFixed = false;
+        int textSize = 2;
+        bool autoScrollOn = false;
+        bool scrollAfterLoad = true;
+        int scrollSpeed = 1;
+        int scrollInterval = 0;
+        bool scrollTimerRunning = false;
+        int scrollAccumulator = 0;
+        bool autoRefreshOn = false;
+        int refreshInterval = 60; // seconds
+        bool refreshTimerRunning = false;
+        bool toolsRun = false;
+        std::string findText;
+        std::string highlightText;
+
+        // The page window this one opened last, and when; the blank-window rule uses it.
+        std::uint64_t lastOpenedId = 0;
+        std::optional<Clock::time_point> lastOpenedTime;
+    };
+
+    CTarnelView(BrowserControl& control, ViewHost& host, const SettingsStore& settings, const Clock& clock);
+    ~CTarnelView() override;
+    CTarnelView(const CTarnelView&) = delete;
+    CTarnelView& operator=(const CTarnelView&) = delete;
+
+    Fields& fields() { return f_; }
+    const Fields& fields() const { return f_; }
+    BrowserControl& control() { return control_; }
+    // Unique for the run; lets others refer to a page window that may since have closed.
+    std::uint64_t id() const { return id_; }
+    // The URL the page reports: the stored one for spoof-prone URLs, else the engine's.
+    std::string locationUrl() const;
+
+    // kind 1 home page, 2 url (when non-empty), else about:blank.
+    void InitialNavigation(int kind, const std::string& url);
+    // The view's own navigation. noPlain: only go when the web proxy takes the URL.
+    void Navigate(const std::string& url, const std::string& targetFrame = {}, bool noPlain = false);
+    void GoBack();
+    void GoForward();
+
+    // Engine events.
+    void onStatusTextChange(const std::string& text) override;
+    void onProgressChange(long progress, long maximum) override;
+    void onCommandStateChange(int command, bool enabled) override;
+    void onTitleChange(const std::string& title) override;
+    void onBeforeNavigate(const NavigationRequest& request, bool& cancel) override;
+    BrowserControl* onNewWindow(bool& cancel) override;
+    void onNavigateComplete(const std::string& url) override;
+    void onDocumentComplete(const std::string& url) override;
+    void onWindowClosing() override;
+    // The engine dropped a navigation this view cancelled; a page window left empty by that closes.
+    void onNavigationCanceled();
+
+    // Timers.
+    void StartScrollTimer();
+    void StopScrollTimer();
+    void onScrollTimer();
+    void SetAutoRefresh(bool on);
+    void onRefreshTimer();
+    void Refresh();
+
+    // Input in the page, view coordinates.
+    void onLeftButtonDown(int x, int y);
+    void onRightButtonDown(int x, int y);
+    void onLeftButtonUp();
+    void onEnterKey();
+    // Ctrl+Left / Ctrl+Right: previous / next page window unless a text field has the focus.
+    bool onCtrlArrowKey(bool next, bool textFieldFocused);
+
+  private:
+    bool withinPopupBound(const std::optional<Clock::time_point>& since) const;
+    bool canOpenFolder(const std::string& url) const;
+    bool openForeground(int flags) const;
+    CTarnelView* findOtherByTargetName(const std::string& name) const;
+    // First other page window, in tab order, showing url. This page itself never counts: the program's own
+    // navigation stores its URL before the engine reports it.
+    CTarnelView* findOtherByUrl(const std::string& url) const;
+    // The before-navigate decisions after the target-frame rule; returns through cancel.
+    void handleBeforeNavigate(const NavigationRequest& request, bool& cancel);
+    // The link leaves this page for a new page window, or stays; true when it was sent away or found open.
+    bool sendLinkToNewWindow(const std::string& url, bool hasPostData);
+    void markLoadStarting(const std::string& url);
+    void blockAsPopup(const std::string& url, long progress);
+    void setStateIcon(int icon);
+    void recalcTabBarIfCompact();
+    void checkLockedHomepage();
+    void closeThisPage();
+
+    BrowserControl& control_;
+    ViewHost& host_;
+    const SettingsStore& settings_;
+    const Clock& clock_;
+    std::uint64_t id_;
+    Fields f_;
+    ViewStatus status_;
+};
+
+} // namespace tarnel

@@ -1,0 +1,125 @@
+#pragma once
+#include "view/ViewStatus.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnel {
+
+class CTarnelView;
+
+// How a page window is opened (the frame's OpenUrl).
+struct OpenRequest {
+    int mode = 2;     // 0 create or reuse without navigating, 1 create or reuse and navigate, 2 always create
+    int kind = 2;     // 0 about:blank, 1 home page, 2 text
+    std::string text; // the URL for kind 2
+    CTarnelView* source = nullptr;
+    bool activate = true;   // bring the new page window forward
+    int openFlags = 0;      // 2 opened in the foreground, 4 in the background
+    int downloadFlags = -1; // for the new view before it navigates
+};
+
+enum class MouseButton { Left, Right };
+
+// Everything a page view needs from outside itself: its own page window, tab and child frame, the main
+// frame's bars, timers run on its behalf, and the hooks of the filter, hand-off and plug-in features.
+// One host serves one page view; members about another page take that page's view.
+//
+// The adapter must never destroy a view from inside a call the view makes (closePageWindow in particular):
+// the view keeps running its handler after the call returns.
+class ViewHost {
+  public:
+    virtual ~ViewHost() = default;
+
+    // --- page windows ---
+    // Every page view, in tab order (first tab first), this one included.
+    virtual std::vector<CTarnelView*> pageViews() const = 0;
+    // Opens a page window; nullptr when none could be made.
+    virtual CTarnelView* openPageWindow(const OpenRequest& request) = 0;
+    // Brings view's page window forward and selects its tab.
+    virtual void activatePageWindow(CTarnelView& view) = 0;
+    virtual void closePageWindow() = 0;
+    virtual bool pageWindowVisible() const = 0;
+    virtual void showPageWindow() = 0;
+
+    // --- this page's tab and child frame ---
+    virtual void addTab() = 0;
+    virtual int tabIndex() const = 0; // zero-based
+    virtual bool tabLocked() const = 0;
+    virtual bool tabProtected() const = 0;
+    virtual void setTabImage(int icon) = 0;
+    virtual void setTabText(const std::string& text) = 0;
+    virtual std::string fixedCaption() const = 0; // empty when none is set
+    virtual void setFrameTitle(const std::string& title) = 0;
+    virtual void setFrameCaption(const std::string& caption) = 0;
+
+    // --- main frame ---
+    virtual void postRecalcTabBar(int param) = 0;
+    virtual void postUpdateTabTips() = 0;
+    virtual bool mainWindowVisible() const = 0;
+    virtual bool mainWindowActive() const = 0;
+    virtual bool ctrlHeld() const = 0;
+    virtual void sendCommand(int command) = 0;
+    virtual bool allPagesAutoScroll() const = 0;
+    virtual void setLastClickPoint(int x, int y) = 0;
+    // Runs the command bound to the button (mouse gestures); returns its id, 0 when nothing ran.
+    virtual int runButtonCommand(MouseButton button) = 0;
+    virtual void setLastRequestedUrl(const std::string& url) = 0;
+    virtual std::string addressBarText() const = 0;
+    virtual void setAddressBarText(const std::string& text) = 0;
+    virtual void focusAddressBar() = 0;
+    virtual bool inputBarHasFocus() const = 0; // the address bar or the search bar
+    virtual void focusActivePage() = 0;
+    virtual void setStatusText(const std::string& text) = 0;
+    // 0..100 shows the status-bar progress, a negative value hides it.
+    virtual void setStatusProgress(int percent) = 0;
+    virtual void setSecureIndicator(bool secure) = 0;
+    virtual bool askYesNo(const std::string& text) = 0;
+    virtual std::string clipboardText() const = 0;
+    // The main-frame document's protocol text; nothing when there is no document.
+    virtual std::optional<std::string> documentProtocol() const = 0;
+
+    // --- desktop ---
+    // Opens an existing local folder in the file manager. The view only asks for folders that exist and
+    // only for navigations the user started.
+    virtual void openLocalFolder(const std::string& path) = 0;
+    // The system start page, and the value the homepage lock keeps.
+    virtual std::string systemStartPage() const = 0;
+    virtual void writeSystemStartPage(const std::string& url) = 0;
+    virtual std::string lockedStartPage() const = 0;
+    virtual void setLockedStartPage(const std::string& url) = 0;
+
+    // --- timers and scrolling, run by the adapter ---
+    // Starts, or restarts with a new interval, the page's scroll timer; each tick calls onScrollTimer().
+    virtual void startScrollTimer(int intervalMs) = 0;
+    virtual void stopScrollTimer() = 0;
+    // Each tick calls onRefreshTimer().
+    virtual void startRefreshTimer(int seconds) = 0;
+    virtual void stopRefreshTimer() = 0;
+    // Moves the page down; smooth asks for an animated move instead of a jump.
+    virtual void scrollPageBy(int pixels, bool smooth) = 0;
+    virtual ScrollGeometry scrollGeometry() const = 0;
+
+    // --- hooks of later features; the defaults keep the page as it is ---
+    // Gives the URL to the external download manager; true when it took it.
+    virtual bool handOffDownload(const std::string& /*url*/) { return false; }
+    // Gives an FTP URL to the external FTP program; true when one is configured and took it.
+    virtual bool handOffFtp(const std::string& /*url*/) { return false; }
+    // Judges a page's request for a new window: true for an unwanted popup.
+    virtual bool judgePopup(const CTarnelView& /*view*/) { return false; }
+    virtual bool isPopupListed(const std::string& /*url*/) { return false; }
+    virtual bool isPopupExcepted(const std::string& /*url*/) { return false; }
+    // Asks (when ask) whether to block the URL as a popup; true blocks.
+    virtual bool confirmPopupBlock(const std::string& /*url*/, bool /*ask*/) { return false; }
+    // Counts and logs a blocked popup: kind 0 automatic, 2 listed.
+    virtual void logPopupBlock(const std::string& /*url*/, int /*kind*/) {}
+    // The download-control flags a page gets by the locality of its URL.
+    virtual int downloadFlagsForLocality(const std::string& /*url*/, int flags) { return flags; }
+    virtual void runMarkedPlugins(CTarnelView& /*view*/) {}
+    virtual void reloadUnshownImages(CTarnelView& /*view*/) {}
+    virtual void killFloatingAds(CTarnelView& /*view*/) {}
+    virtual void blankAds(CTarnelView& /*view*/) {}
+};
+
+} // namespace tarnel

@@ -1,0 +1,865 @@
+#include "app/SettingsStore.h"
+#include "lang/Lang.h"
+#include "platform/Clock.h"
+#include "support/FakeBrowserControl.h"
+#include "support/FakeViewHost.h"
+#include "support/TempDir.h"
+#include "view/TarnelView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using namespace tarnel;
+using namespace std::chrono_literals;
+using tarnel::test::FakeBrowserControl;
+using tarnel::test::FakeViewHost;
+using tarnel::test::TempDir;
+
+// ======================================================================= the page view
+
+namespace {
+
+struct Page {
+    FakeBrowserControl control;
+    FakeViewHost host;
+    std::unique_ptr<CTarnelView> view;
+    CTarnelView::Fields& f() { return view->fields(); }
+};
+
+class TarnelViewTest : public ::testing::Test {
+  public:
+    SettingsStore settings;
+    ManualClock clock;
+    std::vector<CTarnelView*> views;
+    std::vector<std::unique_ptr<Page>> pages;
+
+    TarnelViewTest() {
+        Page& p = addPage("http://a/");
+        p.f().active = true;
+        p.f().showOnNavigate = false;
+    }
+
+    Page& main() { return *pages.front(); }
+
+    Page& addPage(const std::string& url = {}) {
+        auto page = std::make_unique<Page>();
+        page->view = std::make_unique<CTarnelView>(page->control, page->host, settings, clock);
+        page->control.setEvents(page->view.get());
+        page->host.views = &views;
+        page->host.onOpen = [this](const OpenRequest&) {
+            Page& opened = addPage();
+            opened.host.visible = false;
+            return opened.view.get();
+        };
+        // A page given a URL has loaded it: its first navigation, the program's own, is over.
+        page->f().url = url;
+        page->f().selfNavigation = url.empty();
+        views.push_back(page->view.get());
+        pages.push_back(std::move(page));
+        return *pages.back();
+    }
+
+    void click(Page& p) {
+        p.view->onLeftButtonDown(5, 5);
+        p.view->onLeftButtonUp();
+        clock.advance(100ms);
+    }
+};
+
+} // namespace
+
+// --------------------------------------------------------------- before navigate
+
+TEST_F(TarnelViewTest, LinkSentToNewWindowIsNotRepeatedUntilTheNextClick) {
+    settings.set(SettingKey::LinkInNewWindow, 1);
+    Page& p = main();
+    click(p);
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://b/"));
+    ASSERT_EQ(p.host.opened.size(), 1u);
+    EXPECT_EQ(p.host.opened[0].mode, 2);
+    EXPECT_EQ(p.host.opened[0].kind, 2);
+    EXPECT_EQ(p.host.opened[0].text, "http://b/");
+    EXPECT_EQ(p.host.opened[0].source, p.view.get());
+
+    // a script (or a second Enter) repeating it within the popup bound is dropped
+    clock.advance(200ms);
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://b/"));
+    EXPECT_EQ(p.host.opened.size(), 1u);
+
+    // clicking the link again opens it again
+    click(p);
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://b/"));
+    EXPECT_EQ(p.host.opened.size(), 2u);
+}
+
+TEST_F(TarnelViewTest, LinkInNewWindowDecisions) {
+    struct Case {
+        const char* name;
+        std::function<void(TarnelViewTest&, Page&)> setup;
+        const char* url;
+        bool hasPost;
+        bool sentAway;
+        bool activate;  // of the opened window
+        int flagsAfter; // open flags left on the page
+    } cases[] = {
+        {"setting off", [](auto&, auto&) {}, "http://b/", false, false, false, 0},
+        {"setting on", [](auto& t, auto&) { t.settings.set(SettingKey::LinkInNewWindow, 1); }, "http://b/",
+         false, true, false, 0},
+        {"active new",
+         [](auto& t, auto&) {
+             t.settings.set(SettingKey::LinkInNewWindow, 1);
+             t.settings.set(SettingKey::ActiveNew, 1);
+         },
+         "http://b/", false, true, true, 0},
+        {"tab locked", [](auto&, Page& p) { p.host.locked = true; }, "http://b/", false, true, false, 0},
+        {"open flags background",
+         [](auto& t, Page& p) {
+             t.settings.set(SettingKey::ActiveNew, 1);
+             p.f().openFlags = 4;
+         },
+         "http://b/", false, true, false, 0},
+        {"open flags foreground", [](auto&, Page& p) { p.f().openFlags = 2; }, "http://b/", false, true, true,
+         0},
+        {"post data stays", [](auto&, Page& p) { p.f().openFlags = 2; }, "http://b/", true, false, false, 2},
+        {"same-page anchor stays", [](auto&, Page& p) { p.f().openFlags = 2; }, "http://a/#top", false, false,
+         false, 0},
+        {"script stays, keeps flags", [](auto&, Page& p) { p.f().openFlags = 2; }, "javascript:go()", false,
+         false, false, 2},
+        {"mailto stays", [](auto&, Page& p) { p.f().openFlags = 2; }, "mailto:a@b.c", false, false, false, 0},
+        {"anchor of another page leaves", [](auto&, Page& p) { p.f().openFlags = 2; }, "http://c/#top", false,
+         true, true, 0},
+    };
+    for (const auto& c : cases) {
+        pages.clear();
+        views.clear();
+        settings = SettingsStore();
+        Page& p = addPage("http://a/");
+        p.f().showOnNavigate = false;
+        c.setup(*this, p);
+        click(p);
+        bool cancel = p.control.fireBeforeNavigate(c.url, {}, c.hasPost);
+        EXPECT_EQ(cancel, c.sentAway) << c.name;
+        EXPECT_EQ(p.host.opened.size(), c.sentAway ? 1u : 0u) << c.name;
+        if (c.sentAway && !p.host.opened.empty()) {
+            EXPECT_EQ(p.host.opened[0].activate, c.activate) << c.name;
+            EXPECT_EQ(p.host.opened[0].openFlags, c.activate ? 2 : 4) << c.name;
+        }
+        EXPECT_EQ(p.f().openFlags, c.flagsAfter) << c.name;
+    }
+}
+
+TEST_F(TarnelViewTest, LinkStaysWhenTheClickIsOldOrTheProgramNavigates) {
+    settings.set(SettingKey::LinkInNewWindow, 1);
+    Page& p = main();
+    click(p);
+    clock.advance(1500ms); // past the 1.2 s bound
+    EXPECT_FALSE(p.control.fireBeforeNavigate("http://b/"));
+    EXPECT_FALSE(p.f().lastActionTime.has_value());
+
+    click(p);
+    p.view->Navigate("http://c/");
+    EXPECT_FALSE(p.control.fireBeforeNavigate("http://c/"));
+    EXPECT_TRUE(p.host.opened.empty());
+}
+
+TEST_F(TarnelViewTest, LinkToAnAlreadyOpenPageActivatesIt) {
+    settings.set(SettingKey::LinkInNewWindow, 1);
+    Page& other = addPage("http://b/");
+    Page& p = main();
+    click(p);
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://b/"));
+    EXPECT_TRUE(p.host.opened.empty());
+    ASSERT_EQ(p.host.activated.size(), 1u);
+    EXPECT_EQ(p.host.activated[0], other.view.get());
+
+    // the page's own URL is not "already open elsewhere": the link opens like any other
+    click(p);
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://a/"));
+    EXPECT_EQ(p.host.activated.size(), 1u);
+    EXPECT_EQ(p.host.opened.size(), 1u);
+}
+
+TEST_F(TarnelViewTest, SpoofingUrlIsAskedAbout) {
+    const std::string spoof = "http://bank.example\x01@evil.example/";
+    Page& p = main();
+    p.host.yesNoAnswer = false;
+    EXPECT_TRUE(p.control.fireBeforeNavigate(spoof));
+    ASSERT_EQ(p.host.questions.size(), 1u);
+    EXPECT_EQ(p.host.questions[0], spoof + "\r\n\r\n" + LoadLangString(61349) + LoadLangString(61350));
+    EXPECT_TRUE(p.f().closing);
+    EXPECT_EQ(p.host.closes, 1);
+    // a closing page ignores everything after
+    EXPECT_FALSE(p.control.fireBeforeNavigate("http://b/"));
+    EXPECT_EQ(p.host.questions.size(), 1u);
+
+    Page& q = addPage();
+    q.host.yesNoAnswer = true;
+    q.control.location = "http://evil.example/";
+    EXPECT_FALSE(q.control.fireBeforeNavigate(spoof));
+    EXPECT_TRUE(q.f().exactLocation);
+    EXPECT_EQ(q.view->locationUrl(), spoof); // not the engine's idea of it
+
+    settings.set(SettingKey::ConfirmUnsafePage, 0);
+    Page& r = addPage();
+    EXPECT_FALSE(r.control.fireBeforeNavigate(spoof));
+    EXPECT_TRUE(r.host.questions.empty());
+    EXPECT_TRUE(r.f().exactLocation);
+}
+
+TEST_F(TarnelViewTest, TargetFrameNameReusesTheWindowOfThatName) {
+    Page& named = addPage("http://x/");
+    named.f().targetName = "news";
+    Page& fresh = addPage();
+    EXPECT_TRUE(fresh.control.fireBeforeNavigate("http://n/2", "news"));
+    EXPECT_EQ(fresh.host.closes, 1);
+    EXPECT_TRUE(fresh.f().closing);
+    EXPECT_EQ(named.control.lastNavigation(), "http://n/2");
+
+    // a page already showing something keeps the navigation and takes the name
+    Page& used = addPage("http://u/");
+    EXPECT_FALSE(used.control.fireBeforeNavigate("http://n/3", "news"));
+    EXPECT_EQ(used.f().targetName, "news");
+    EXPECT_EQ(used.host.closes, 0);
+
+    Page& unnamed = addPage();
+    EXPECT_FALSE(unnamed.control.fireBeforeNavigate("http://n/4", "No__Name1"));
+    EXPECT_EQ(unnamed.f().targetName, "");
+}
+
+TEST_F(TarnelViewTest, RefreshLockCancelsEveryNavigation) {
+    Page& p = main();
+    p.f().refreshLock = true;
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://a/"));
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://ads/frame", {}, false, /*mainFrame=*/false));
+    p.f().refreshLock = false;
+    EXPECT_FALSE(p.control.fireBeforeNavigate("http://a/"));
+}
+
+TEST_F(TarnelViewTest, HandOffHooksTakeTheUrl) {
+    Page& p = main();
+    p.host.acceptFtp = true;
+    EXPECT_TRUE(p.control.fireBeforeNavigate("ftp://f.example/pub/"));
+    p.host.ctrl = true; // Ctrl keeps FTP in the page
+    EXPECT_FALSE(p.control.fireBeforeNavigate("ftp://f.example/pub/"));
+    p.host.acceptDownload = true;
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://d/file.zip"));
+}
+
+TEST_F(TarnelViewTest, LocalFoldersOpenOnlyForUserNavigations) {
+    TempDir dir;
+    const std::string folderUrl = "file://" + dir.path().string();
+    Page& p = main();
+
+    // a page sending itself to a folder: left to the engine, the desktop is never involved
+    EXPECT_FALSE(p.control.fireBeforeNavigate(folderUrl));
+    EXPECT_TRUE(p.host.openedFolders.empty());
+
+    // the program's own navigation
+    p.view->Navigate(folderUrl);
+    EXPECT_TRUE(p.control.fireBeforeNavigate(folderUrl));
+    ASSERT_EQ(p.host.openedFolders.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(p.host.openedFolders[0]), dir.path());
+
+    // a click just before
+    click(p);
+    EXPECT_TRUE(p.control.fireBeforeNavigate(folderUrl));
+    EXPECT_EQ(p.host.openedFolders.size(), 2u);
+
+    // missing folders, files and other forms never reach the desktop
+    click(p);
+    for (std::string url :
+         std::vector<std::string>{folderUrl + "/missing", "shell:Startup", "\\\\server\\share", "C:\\"}) {
+        p.view->Navigate(url);
+        p.control.fireBeforeNavigate(url);
+    }
+    TempDir::writeFile(dir / "run", "#!/bin/sh\n");
+    p.view->Navigate(folderUrl + "/run");
+    EXPECT_FALSE(p.control.fireBeforeNavigate(folderUrl + "/run"));
+    EXPECT_EQ(p.host.openedFolders.size(), 2u);
+
+    settings.set(SettingKey::OpenFolderOut, 0);
+    p.view->Navigate(folderUrl);
+    EXPECT_FALSE(p.control.fireBeforeNavigate(folderUrl));
+    EXPECT_EQ(p.host.openedFolders.size(), 2u);
+}
+
+TEST_F(TarnelViewTest, ListedPopupOnProgramNavigationClosesThePage) {
+    Page& p = main();
+    p.host.listed = {"http://ads/pop", "about:blank"};
+    p.view->Navigate("http://ads/pop");
+    EXPECT_TRUE(p.control.fireBeforeNavigate("http://ads/pop"));
+    EXPECT_TRUE(p.f().popupClosed);
+    EXPECT_EQ(p.f().blockedPopupUrl, "http://ads/pop");
+    EXPECT_EQ(p.f().progress, -1);
+    EXPECT_EQ(p.host.closes, 1);
+    ASSERT_EQ(p.host.blockLogs.size(), 1u);
+    EXPECT_EQ(p.host.blockLogs[0].second, 2);
+    EXPECT_EQ(p.host.confirmations.at(0).second, false); // no question asked
+
+    // not listed: loading starts, the active tab shows phase 1
+    Page& q = addPage();
+    q.f().active = true;
+    q.view->Navigate("http://fine/");
+    EXPECT_FALSE(q.control.fireBeforeNavigate("http://fine/"));
+    EXPECT_EQ(q.f().progress, 0);
+    EXPECT_EQ(q.host.statusProgress.back(), 0);
+    EXPECT_NE(std::find(q.host.tabImages.begin(), q.host.tabImages.end(), 1), q.host.tabImages.end());
+
+    // about:blank is never looked up
+    Page& r = addPage();
+    r.view->Navigate("about:blank");
+    EXPECT_FALSE(r.control.fireBeforeNavigate("about:blank"));
+    EXPECT_TRUE(r.host.confirmations.empty());
+    EXPECT_EQ(r.host.closes, 0);
+}
+
+TEST_F(TarnelViewTest, NewWindowDuplicatingAnOpenPageIsClosed) {
+    Page& opener = main();
+    Page& other = addPage("http://b/");
+    bool cancel = true;
+    ASSERT_NE(opener.view->onNewWindow(cancel), nullptr);
+    Page& popup = *pages.back();
+    EXPECT_TRUE(popup.control.fireBeforeNavigate("http://b/"));
+    EXPECT_TRUE(popup.f().popupClosed);
+    EXPECT_EQ(popup.f().duplicateTab, 1);
+    EXPECT_EQ(popup.f().duplicateCheck, 0);
+    ASSERT_EQ(popup.host.activated.size(), 1u);
+    EXPECT_EQ(popup.host.activated[0], other.view.get());
+    EXPECT_EQ(popup.host.shows, 0); // never shown
+    EXPECT_EQ(popup.host.closes, 0);
+    // the engine gives up on the cancelled load: the empty window goes
+    popup.view->onNavigationCanceled();
+    EXPECT_EQ(popup.host.closes, 1);
+
+    // only the first navigation is checked
+    ASSERT_NE(opener.view->onNewWindow(cancel), nullptr);
+    Page& second = *pages.back();
+    EXPECT_FALSE(second.control.fireBeforeNavigate("http://new/"));
+    EXPECT_FALSE(second.control.fireBeforeNavigate("http://b/"));
+    EXPECT_EQ(second.host.shows, 1);
+    second.view->onNavigationCanceled();
+    EXPECT_EQ(second.host.closes, 0); // a shown page survives a cancelled load
+}
+
+TEST_F(TarnelViewTest, SuspectedPopupIsBlockedAtItsFirstNavigation) {
+    Page& opener = main();
+    opener.host.popupJudged = true;
+    bool cancel = true;
+    ASSERT_NE(opener.view->onNewWindow(cancel), nullptr);
+    Page& popup = *pages.back();
+    EXPECT_TRUE(popup.f().popupSuspect);
+    EXPECT_TRUE(popup.control.fireBeforeNavigate("http://pop/"));
+    EXPECT_EQ(popup.host.confirmations.at(0), std::make_pair(std::string("http://pop/"), true));
+    EXPECT_TRUE(popup.f().closing);
+    EXPECT_EQ(popup.host.closes, 1);
+    EXPECT_EQ(popup.host.blockLogs.at(0).second, 0);
+
+    // an excepted URL, or the user letting it through, keeps the window
+    ASSERT_NE(opener.view->onNewWindow(cancel), nullptr);
+    Page& excepted = *pages.back();
+    excepted.host.excepted = {"http://ok/"};
+    EXPECT_FALSE(excepted.control.fireBeforeNavigate("http://ok/"));
+    EXPECT_TRUE(excepted.host.confirmations.empty());
+    EXPECT_FALSE(excepted.f().popupSuspect);
+    EXPECT_EQ(excepted.host.shows, 1);
+
+    // Ctrl held: not judged at all
+    opener.host.ctrl = true;
+    ASSERT_NE(opener.view->onNewWindow(cancel), nullptr);
+    EXPECT_FALSE(pages.back()->f().popupSuspect);
+}
+
+TEST_F(TarnelViewTest, FirstNavigationShowsTheWindow) {
+    settings.set(SettingKey::TabStyle, 2);
+    settings.set(SettingKey::ActiveNew, 1);
+    Page& p = addPage();
+    EXPECT_FALSE(p.control.fireBeforeNavigate("http://a/x"));
+    EXPECT_EQ(p.host.shows, 1);
+    EXPECT_EQ(p.host.tabsAdded, 1);
+    EXPECT_EQ(p.host.activated, std::vector<CTarnelView*>{p.view.get()});
+    EXPECT_EQ(p.host.lastTabImage(), 0);
+    EXPECT_EQ(p.host.recalcs, std::vector<int>{0});
+    EXPECT_EQ(p.host.tipUpdates, 1);
+    EXPECT_FALSE(p.control.fireBeforeNavigate("http://a/y"));
+    EXPECT_EQ(p.host.shows, 1);
+
+    // opened in the background: shown but not brought forward
+    Page& q = addPage();
+    q.f().frameOpenFlags = CTarnelView::kOpenBackground;
+    q.f().activateOnNavigate = true;
+    q.control.fireBeforeNavigate("http://a/z");
+    EXPECT_EQ(q.host.shows, 1);
+    EXPECT_TRUE(q.host.activated.empty());
+    EXPECT_FALSE(q.f().activateOnNavigate);
+}
+
+TEST_F(TarnelViewTest, SecureStateFollowsTheConnection) {
+    Page& p = main();
+    p.host.protocol = "HyperText Transfer Protocol with Privacy";
+    p.view->onNavigateComplete("https://bank/");
+    EXPECT_TRUE(p.f().secure);
+    EXPECT_EQ(p.host.secureIndicator.back(), true);
+    p.control.fireBeforeNavigate("http://plain/");
+    EXPECT_FALSE(p.f().secure);
+    EXPECT_EQ(p.host.secureIndicator.back(), false);
+
+    p.host.protocol = std::nullopt; // no document
+    p.view->onNavigateComplete("https://bank/2");
+    EXPECT_FALSE(p.f().secure);
+    p.host.protocol = "超文本传输协议 (私人验证)";
+    p.view->onNavigateComplete("https://bank/3");
+    EXPECT_TRUE(p.f().secure);
+}
+
+// --------------------------------------------------------------- new window
+
+TEST_F(TarnelViewTest, NewWindowBookkeeping) {
+    Page& opener = main();
+    opener.f().downloadFlags = 0x90;
+    opener.f().openFlags = CTarnelView::kOpenBackground;
+    opener.f().actionPending = true;
+    bool cancel = true;
+    BrowserControl* control = opener.view->onNewWindow(cancel);
+    Page& page = *pages.back();
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(control, &page.control);
+    ASSERT_EQ(opener.host.opened.size(), 1u);
+    EXPECT_FALSE(opener.host.opened[0].activate);
+    EXPECT_EQ(opener.host.opened[0].downloadFlags, 0x90);
+    EXPECT_EQ(page.f().frameOpenFlags, CTarnelView::kOpenBackground);
+    EXPECT_EQ(opener.f().openFlags, 0);
+    EXPECT_FALSE(opener.f().actionPending);
+    EXPECT_EQ(page.f().downloadFlags, 0x90);
+    EXPECT_TRUE(page.f().openedByPage);
+    EXPECT_EQ(page.f().duplicateCheck, 1);
+    EXPECT_EQ(page.f().progress, 0);
+    EXPECT_EQ(opener.f().lastOpenedId, page.view->id());
+    EXPECT_EQ(opener.f().lastOpenedTime, clock.now());
+
+    // the same window handed back again (a reused blank page) drops the record
+    opener.host.onOpen = [&](const OpenRequest&) { return page.view.get(); };
+    opener.view->onNewWindow(cancel);
+    EXPECT_EQ(opener.f().lastOpenedId, 0u);
+
+    // no window to be had: the request stays refused
+    opener.host.onOpen = nullptr;
+    opener.f().openFlags = CTarnelView::kOpenForeground;
+    cancel = false;
+    EXPECT_EQ(opener.view->onNewWindow(cancel), nullptr);
+    EXPECT_TRUE(cancel);
+
+    opener.f().closing = true;
+    opener.host.opened.clear();
+    EXPECT_EQ(opener.view->onNewWindow(cancel), nullptr);
+    EXPECT_TRUE(opener.host.opened.empty());
+}
+
+// --------------------------------------------------------------- navigate complete, document complete
+
+TEST_F(TarnelViewTest, HiddenWindowClosesOnCancelledNavigationPage) {
+    Page& p = addPage();
+    p.host.visible = false;
+    p.host.mainVisible = false;
+    p.view->onNavigateComplete("http://somewhere/");
+    EXPECT_EQ(p.host.closes, 0);
+    p.f().blockedPopupUrl = "http://pop/";
+    p.view->onNavigateComplete("res://ieframe.dll/navcancl.htm#http://pop/");
+    EXPECT_EQ(p.host.closes, 1);
+}
+
+TEST_F(TarnelViewTest, DocumentCompleteStateIcon) {
+    struct Case {
+        bool active;
+        bool locked;
+        bool protectedTab;
+        int iconBefore;
+        const char* url;
+        int expected; // -100: left alone
+    } cases[] = {
+        {true, false, false, 3, "http://a/", -1},   {true, true, false, 3, "http://a/", 4},
+        {true, false, true, 3, "http://a/", 6},     {true, true, true, 3, "http://a/", 4},
+        {true, false, false, 0, "http://a/", -100}, {false, false, false, 3, "http://a/", 5},
+        {false, true, false, 3, "http://a/", 5},    {false, false, false, 3, "about:blank", -100},
+    };
+    for (const auto& c : cases) {
+        Page& p = addPage();
+        p.f().active = c.active;
+        p.f().stateIcon = c.iconBefore;
+        p.host.locked = c.locked;
+        p.host.protectedTab = c.protectedTab;
+        p.control.location = c.url;
+        p.view->onDocumentComplete(c.url);
+        EXPECT_EQ(p.host.lastTabImage(), c.expected)
+            << c.active << c.locked << c.protectedTab << c.iconBefore << c.url;
+        EXPECT_EQ(p.f().progress, -10);
+        EXPECT_EQ(p.f().url, c.url);
+    }
+}
+
+TEST_F(TarnelViewTest, DocumentCompleteAddressBarAndClipboard) {
+    Page& p = main();
+    p.control.location = "C:\\docs\\a.htm";
+    p.view->onDocumentComplete("");
+    EXPECT_EQ(p.f().url, "file:///C:/docs/a.htm");
+    EXPECT_EQ(p.host.addressTexts.back(), "file:///C:/docs/a.htm");
+    EXPECT_EQ(p.host.statusProgress.back(), -1);
+
+    p.control.location = "about:blank";
+    struct Case {
+        int setting;
+        const char* clip;
+        const char* shown;
+    } cases[] = {
+        {1, "www.x.com/a", "www.x.com/a"},
+        {1, "some words", "about:blank"},
+        {2, "some words", "some words"},
+        {0, "http://x/", "about:blank"},
+    };
+    for (const auto& c : cases) {
+        settings.set(SettingKey::BlankMonitorClip, c.setting);
+        p.host.clipboard = c.clip;
+        p.view->onDocumentComplete("about:blank");
+        EXPECT_EQ(p.host.addressTexts.back(), c.shown) << c.setting << " " << c.clip;
+    }
+}
+
+TEST_F(TarnelViewTest, DocumentCompleteFollowUps) {
+    settings.set(SettingKey::LockHomepage, 1);
+    settings.set(SettingKey::AutoRunExternal, 1);
+    settings.set(SettingKey::AutoSetBG, 1);
+    settings.set(SettingKey::BGColor, std::string("#E0E0FF"));
+    Page& p = main();
+    p.control.location = "http://a/";
+    p.host.lockedPage = "http://home/";
+    p.host.startPage = "http://hijacked/";
+    p.f().queuedCommand = 32800;
+    p.view->onDocumentComplete("http://a/");
+    EXPECT_EQ(p.host.writtenStartPages, std::vector<std::string>{"http://home/"});
+    EXPECT_EQ(p.host.pluginRuns, 1);
+    EXPECT_EQ(p.host.imageReloads, 1);
+    EXPECT_EQ(p.host.commands, std::vector<int>{32800});
+    EXPECT_EQ(p.f().queuedCommand, 0);
+    ASSERT_EQ(p.control.scripts.size(), 1u);
+    EXPECT_NE(p.control.scripts[0].find("'#E0E0FF'"), std::string::npos);
+
+    // plug-ins run once per navigation; a start page set to blank is accepted
+    p.host.startPage = "about:blank";
+    settings.set(SettingKey::BGColor, std::string("red';alert(1);'"));
+    p.view->onDocumentComplete("http://a/");
+    EXPECT_EQ(p.host.pluginRuns, 1);
+    EXPECT_EQ(p.host.lockedPage, "about:blank");
+    EXPECT_EQ(p.control.scripts.size(), 1u); // not a colour: nothing goes into the page
+    p.control.fireBeforeNavigate("http://a/next");
+    p.view->onDocumentComplete("http://a/next");
+    EXPECT_EQ(p.host.pluginRuns, 2);
+}
+
+TEST_F(TarnelViewTest, DocumentCompleteOfListedUrlClosesThePage) {
+    Page& p = main();
+    p.host.listed = {"http://ads/x"};
+    p.control.location = "http://ads/x";
+    p.view->onDocumentComplete("http://ads/x");
+    EXPECT_EQ(p.host.closes, 1);
+    EXPECT_EQ(p.f().progress, -10);
+    EXPECT_EQ(p.host.blockLogs.at(0).second, 2);
+    EXPECT_TRUE(p.host.tabImages.empty());
+
+    settings.set(SettingKey::KillListWin, 0);
+    Page& q = addPage();
+    q.host.listed = {"http://ads/x"};
+    q.control.location = "http://ads/x";
+    q.view->onDocumentComplete("http://ads/x");
+    EXPECT_EQ(q.host.closes, 0);
+}
+
+// --------------------------------------------------------------- title, progress, status
+
+TEST_F(TarnelViewTest, ProgressPhasesAndFinalIcons) {
+    settings.set(SettingKey::TabStyle, 2);
+    Page& p = main();
+    p.f().progress = -1;
+    p.f().stateIcon = 0;
+    for (long value : {0L, 20L, 40L, 50L, 90L, 100L})
+        p.view->onProgressChange(value, 100);
+    EXPECT_EQ(p.host.tabImages, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(p.host.recalcs, std::vector<int>{0}); // only when the sign flips: -1 -> 0 and icon 0 -> 1
+    p.view->onProgressChange(0, 0);
+    EXPECT_EQ(p.host.lastTabImage(), -1);
+    EXPECT_EQ(p.f().progress, -10);
+    EXPECT_EQ(p.host.recalcs.size(), 2u);
+
+    struct Case {
+        bool active;
+        bool locked;
+        bool protectedTab;
+        const char* url;
+        long progress, maximum;
+        int expected;
+    } cases[] = {
+        {false, false, false, "http://a/", 0, 0, 5},    {false, false, false, "about:blank", 0, 0, 3},
+        {false, false, false, "http://a/", -1, 100, 3}, // unread only on the final event
+        {false, true, false, "http://a/", 0, 0, 4},     {true, false, true, "http://a/", 0, 0, 6},
+        {true, false, false, "http://a/", -1, 100, -1},
+    };
+    for (const auto& c : cases) {
+        Page& q = addPage(c.url);
+        q.f().active = c.active;
+        q.f().stateIcon = 3;
+        q.host.locked = c.locked;
+        q.host.protectedTab = c.protectedTab;
+        q.view->onProgressChange(c.progress, c.maximum);
+        EXPECT_EQ(q.f().stateIcon, c.expected) << c.url << " " << c.progress << "/" << c.maximum;
+    }
+}
+
+TEST_F(TarnelViewTest, FinalProgressFocusAndAdFilters) {
+    Page& p = main();
+    p.f().url = "about:blank";
+    p.f().stateIcon = 3;
+    p.view->onProgressChange(0, 0);
+    EXPECT_EQ(p.host.addressFocus, 1);
+    EXPECT_EQ(p.host.floatingAdKills, 1);
+    EXPECT_EQ(p.host.adBlanks, 1);
+
+    p.f().url = "http://a/";
+    p.f().stateIcon = 3;
+    p.view->onProgressChange(0, 0);
+    EXPECT_EQ(p.host.pageFocus, 1);
+    p.host.inputFocus = true; // the user is typing an address: leave the focus there
+    p.f().stateIcon = 3;
+    p.view->onProgressChange(0, 0);
+    EXPECT_EQ(p.host.pageFocus, 1);
+}
+
+TEST_F(TarnelViewTest, StatusTextOnlyFromTheActiveView) {
+    settings.set(SettingKey::DisScrollText, 1);
+    Page& p = main();
+    p.view->onStatusTextChange("Done");
+    p.view->onStatusTextChange("今日新闻滚动播报");
+    p.view->onStatusTextChange("");
+    p.view->onStatusTextChange("");
+    EXPECT_EQ(p.host.statusTexts, (std::vector<std::string>{"Done", ""}));
+    Page& q = addPage();
+    q.view->onStatusTextChange("Done");
+    EXPECT_TRUE(q.host.statusTexts.empty());
+}
+
+TEST_F(TarnelViewTest, TitleChange) {
+    Page& p = main();
+    p.host.tab = 2;
+    p.control.location = "http://a/moved";
+    settings.set(SettingKey::AutoTab, 0);
+    p.view->onTitleChange("Title");
+    EXPECT_EQ(p.host.frameTitles.back(), "Title");
+    EXPECT_EQ(p.host.captions.back(), "Title");
+    EXPECT_EQ(p.host.tabTexts.back(), "3-Title");
+    EXPECT_EQ(p.f().url, "http://a/moved");
+    EXPECT_EQ(p.host.addressTexts.back(), "http://a/moved");
+    EXPECT_EQ(p.host.recalcs, std::vector<int>{0});
+
+    settings.set(SettingKey::ShowIndex, 0);
+    settings.set(SettingKey::ForbidMainTitle, 1);
+    p.host.caption = "Fixed";
+    p.view->onTitleChange("Other");
+    EXPECT_EQ(p.host.captions.size(), 1u);
+    EXPECT_EQ(p.host.tabTexts.size(), 1u);
+    EXPECT_EQ(p.host.addressTexts.size(), 1u); // same URL: the address bar is left alone
+    p.host.caption.clear();
+    p.view->onTitleChange("Plain");
+    EXPECT_EQ(p.host.tabTexts.back(), "Plain");
+}
+
+TEST_F(TarnelViewTest, BackAndForwardFollowCommandState) {
+    Page& p = main();
+    p.view->GoBack();
+    EXPECT_EQ(p.control.backSteps, 0);
+    p.view->onCommandStateChange(2, true);
+    p.view->onCommandStateChange(1, true);
+    p.view->GoBack();
+    p.view->GoForward();
+    EXPECT_EQ(p.control.backSteps, 1);
+    EXPECT_EQ(p.control.forwardSteps, 1);
+}
+
+// --------------------------------------------------------------- navigate and web proxy
+
+TEST_F(TarnelViewTest, NavigateThroughWebProxy) {
+    settings.set(SettingKey::DefaultWebProxy, std::string("http://p/?u=%s"));
+    Page& p = main();
+    p.f().webProxyOn = true;
+    p.view->Navigate("http://a.b/c");
+    EXPECT_EQ(p.control.lastNavigation(), "http://p/?u=http%3A%2F%2Fa.b%2Fc");
+    EXPECT_EQ(p.f().url, "http://a.b/c");
+    EXPECT_EQ(p.f().progress, -1);
+    EXPECT_EQ(p.host.addressTexts.back(), "http://a.b/c");
+
+    p.view->Navigate("ftp://x/", {}, /*noPlain=*/true);
+    EXPECT_EQ(p.control.navigations.size(), 1u);
+    p.view->Navigate("ftp://x/");
+    EXPECT_EQ(p.control.lastNavigation(), "ftp://x/");
+
+    Page& q = addPage();
+    q.view->InitialNavigation(2, "");
+    EXPECT_EQ(q.control.lastNavigation(), "about:blank");
+    q.view->InitialNavigation(1, "");
+    EXPECT_EQ(q.control.homeVisits, 1);
+    EXPECT_EQ(q.f().webProxyTemplate, "http://p/?u=%s");
+}
+
+// --------------------------------------------------------------- timers
+
+TEST_F(TarnelViewTest, AutoScrollTimer) {
+    settings.set(SettingKey::SpeedSeed, 200);
+    Page& p = main();
+    p.f().autoScrollOn = true;
+    p.f().scrollSpeed = 2;
+    p.f().progress = 50;
+    p.view->StartScrollTimer();
+    EXPECT_TRUE(p.host.scrollTimerStarts.empty()); // waits for the page to load
+    p.view->onProgressChange(0, 0);
+    EXPECT_EQ(p.host.scrollTimerStarts, std::vector<int>{50});
+    p.view->onProgressChange(10, 100); // the next page starts loading
+    EXPECT_EQ(p.host.scrollTimerStops, 1);
+    EXPECT_FALSE(p.f().scrollTimerRunning);
+
+    p.f().scrollAfterLoad = false;
+    p.view->onProgressChange(50, 100);
+    EXPECT_EQ(p.host.scrollTimerStarts.size(), 2u);
+
+    p.view->onScrollTimer();
+    EXPECT_EQ(p.host.scrolls, (std::vector<std::pair<int, bool>>{{1, false}}));
+
+    // page-wise: a half page once enough ticks are counted, moved smoothly by the adapter
+    settings.set(SettingKey::AutoScrollPage, 2);
+    p.host.geometry.controlHeight = 10;
+    for (int i = 0; i < 5; ++i)
+        p.view->onScrollTimer();
+    EXPECT_EQ(p.host.scrolls.back(), std::make_pair(5, true));
+    EXPECT_EQ(p.host.scrolls.size(), 2u);
+
+    p.f().autoScrollOn = false;
+    p.view->onScrollTimer();
+    EXPECT_EQ(p.host.scrolls.size(), 2u);
+}
+
+TEST_F(TarnelViewTest, MouseControlledScrollRestartsTheTimer) {
+    settings.set(SettingKey::MouseCtrlSpeed, 1);
+    Page& p = main();
+    p.f().autoScrollOn = true;
+    p.view->StartScrollTimer();
+    EXPECT_EQ(p.host.scrollTimerStarts, std::vector<int>{950});
+    p.host.geometry = {790, 300, 800, 616, 600, 16, 16};
+    p.view->onScrollTimer();
+    EXPECT_TRUE(p.host.scrolls.empty()); // paused while at 950
+    EXPECT_EQ(p.host.scrollTimerStarts.back(), 51);
+    p.view->onScrollTimer();
+    EXPECT_EQ(p.host.scrolls.size(), 1u);
+    EXPECT_EQ(p.host.scrollTimerStarts.size(), 2u);
+    p.host.geometry.cursorX = 100; // left the strip
+    p.view->onScrollTimer();
+    EXPECT_EQ(p.host.scrollTimerStarts.back(), 950);
+}
+
+TEST_F(TarnelViewTest, AutoRefresh) {
+    Page& p = main();
+    p.f().refreshInterval = 0;
+    p.view->SetAutoRefresh(true);
+    EXPECT_EQ(p.host.refreshTimerStarts, std::vector<int>{1});
+
+    // the active page is refreshed only with "AutoRefreshActive"
+    settings.set(SettingKey::AutoRefreshActive, 0);
+    p.view->onRefreshTimer();
+    EXPECT_EQ(p.control.refreshes, 0);
+    settings.set(SettingKey::AutoRefreshActive, 1);
+    p.f().refreshLock = true;
+    settings.set(SettingKey::TabStyle, 2);
+    p.view->onRefreshTimer();
+    EXPECT_EQ(p.control.refreshes, 1);
+    EXPECT_FALSE(p.f().refreshLock);
+    EXPECT_EQ(p.host.lastTabImage(), 1);
+    EXPECT_EQ(p.host.recalcs, std::vector<int>{0});
+
+    p.f().url = "about:blank";
+    p.view->onRefreshTimer();
+    EXPECT_EQ(p.control.refreshes, 1);
+
+    p.f().url = "res://ieframe.dll/dnserror.htm";
+    p.host.address = "res://ieframe.dll/dnserror.htm#http://down.example/";
+    p.view->onRefreshTimer();
+    EXPECT_EQ(p.control.refreshes, 1);
+    EXPECT_EQ(p.control.lastNavigation(), "http://down.example/");
+    EXPECT_EQ(p.host.addressTexts.back(), "http://down.example/");
+
+    p.view->SetAutoRefresh(false);
+    EXPECT_EQ(p.host.refreshTimerStops, 1);
+    p.f().url = "http://a/";
+    p.view->onRefreshTimer();
+    EXPECT_EQ(p.control.refreshes, 1);
+}
+
+// --------------------------------------------------------------- input
+
+TEST_F(TarnelViewTest, InputBookkeeping) {
+    Page& p = main();
+    settings.set(SettingKey::KillAutoWin, 0);
+    p.view->onLeftButtonDown(10, 20);
+    EXPECT_EQ(p.host.lastClickPoint, std::make_pair(10, 20));
+    EXPECT_FALSE(p.f().lastActionTime.has_value()); // nothing needs it
+
+    settings.set(SettingKey::KillAutoWin, 1);
+    p.f().lastClickKind = 2;
+    p.view->onLeftButtonDown(30, 40);
+    EXPECT_EQ(p.f().lastActionTime, clock.now());
+    EXPECT_TRUE(p.f().actionPending);
+    EXPECT_EQ(p.f().lastClickKind, 0);
+    EXPECT_EQ(p.f().lastClickPoint.x, 30);
+    EXPECT_EQ(p.f().lastClickPoint.y, 40);
+
+    clock.advance(1s);
+    p.view->onRightButtonDown(50, 60);
+    EXPECT_EQ(p.f().lastRightClickTime, clock.now());
+    EXPECT_EQ(p.f().lastClickKind, 1);
+    EXPECT_FALSE(p.f().actionPending);
+
+    p.f().lastBeforeNavigateUrl = "http://b/";
+    clock.advance(1s);
+    p.view->onLeftButtonUp();
+    EXPECT_EQ(p.f().lastActionTime, clock.now());
+    EXPECT_TRUE(p.f().actionPending);
+    EXPECT_TRUE(p.f().lastBeforeNavigateUrl.empty());
+
+    p.f().lastClickKind = 1;
+    p.f().actionPending = false;
+    clock.advance(1s);
+    p.view->onEnterKey();
+    EXPECT_EQ(p.f().lastActionTime, clock.now());
+    EXPECT_EQ(p.f().lastClickKind, 0);
+    EXPECT_TRUE(p.f().actionPending);
+}
+
+TEST_F(TarnelViewTest, BoundButtonCommandsAndKeys) {
+    Page& p = main();
+    p.host.buttonCommand = 32772; // some gesture command: ran, nothing recorded
+    p.view->onLeftButtonDown(1, 1);
+    EXPECT_FALSE(p.f().lastActionTime.has_value());
+    p.host.buttonCommand = 33226; // open link in a new window: counts as the user's action
+    p.view->onLeftButtonDown(1, 1);
+    EXPECT_TRUE(p.f().lastActionTime.has_value());
+    p.view->onRightButtonDown(1, 1);
+    EXPECT_TRUE(p.f().capture);
+    EXPECT_EQ(p.f().lastClickKind, 0);
+
+    EXPECT_TRUE(p.view->onCtrlArrowKey(true, false));
+    EXPECT_TRUE(p.view->onCtrlArrowKey(false, false));
+    EXPECT_FALSE(p.view->onCtrlArrowKey(true, true));
+    EXPECT_EQ(p.host.commands, (std::vector<int>{32935, 32934}));
+
+    p.view->onWindowClosing();
+    EXPECT_TRUE(p.f().closing);
+    EXPECT_EQ(p.host.closes, 1);
+    p.view->onWindowClosing();
+    EXPECT_EQ(p.host.closes, 1);
+}
