@@ -1,17 +1,25 @@
 // Program pages, web pages and downloads with the real engine, the application running in this process.
 #include "app/qt/TarnelApp.h"
+#include "frame/CommandIds.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "support/TempDir.h"
 #include "support/qt/LocalHttpServer.h"
 #include "tools/qt/DownloadWindow.h"
+#include "view/qt/WebEngineControl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace tarnel;
@@ -41,10 +49,29 @@ QVariant evalMainWorld(QWebEnginePage* page, const QString& js) {
     return out;
 }
 
+// A real left click in the page at the middle of an element: press and release on the engine's widget.
+void clickElement(CMainFrame* frame, const QString& elementId) {
+    QWebEnginePage* page = frame->activeWebPage();
+    QString json = evalMainWorld(page, "JSON.stringify(document.getElementById('" + elementId +
+                                           "').getBoundingClientRect())")
+                       .toString();
+    QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
+    QPoint at(static_cast<int>(r["x"].toDouble() + r["width"].toDouble() / 2),
+              static_cast<int>(r["y"].toDouble() + r["height"].toDouble() / 2));
+    QWidget* target = frame->activeChild()->control().view()->focusProxy();
+    ASSERT_TRUE(target);
+    QPointF global = target->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
+}
+
 class EngineApp : public ::testing::Test {
   protected:
     void SetUp() override {
-        TempDir::writeFile(dir_ / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n");
+        TempDir::writeFile(dir_ / "User" / "Tarnel.ini",
+                           "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n" + extraSettings());
         CommandLine cl;
         cl.profileDir = dir_.path().string();
         app_ = std::make_unique<CTarnelApp>(cl);
@@ -66,10 +93,25 @@ class EngineApp : public ::testing::Test {
         return finished ? frame_->activeWebPage() : nullptr;
     }
 
+    virtual std::string extraSettings() const { return {}; }
+    PageWindowManager& manager() { return frame_->manager(); }
+    std::string urlOfTab(int i) {
+        const PageRecord* r = manager().Page(manager().PageAtTab(i));
+        return r ? r->url : std::string();
+    }
+
     TempDir dir_;
     std::unique_ptr<CTarnelApp> app_;
     CMainFrame* frame_ = nullptr;
 };
+
+class LinksInNewWindows : public EngineApp {
+    std::string extraSettings() const override { return "LinkInNewWindow=1\n"; }
+};
+
+const QByteArray kLinksPage = "<html><body style='font-size:30px'>"
+                              "<a id=blank href='/target.html' target=_blank>blank</a><br>"
+                              "<a id=same href='/target.html'>same</a></body></html>";
 
 } // namespace
 
@@ -151,4 +193,43 @@ TEST_F(EngineApp, DownloadKeepsBytesAndCancelLeavesNoFile) {
     ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
     EXPECT_FALSE(endedOk);
     EXPECT_FALSE(QFile::exists(stalled));
+}
+
+TEST_F(EngineApp, TargetBlankLinkOpensAPageWindowAndUndoCloseReopensIt) {
+    LocalHttpServer server;
+    server.serve("/", kLinksPage);
+    server.serve("/target.html", "<html><title>target</title><body>target</body></html>");
+    ASSERT_TRUE(load(server.url("/")));
+    ASSERT_EQ(manager().TabCount(), 1);
+
+    clickElement(frame_, "blank");
+    ASSERT_TRUE(
+        waitUntil([&] { return manager().TabCount() == 2 && server.requestCount("/target.html") == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return urlOfTab(1) == server.url("/target.html").toStdString(); }));
+    EXPECT_EQ(urlOfTab(0), server.url("/").toStdString()); // the opener stays where it was
+
+    // Close the new page, then bring it back from the closed-pages list.
+    PageId closing = manager().PageAtTab(1);
+    manager().ActivatePage(closing);
+    frame_->runCommand(cmd::Close);
+    ASSERT_TRUE(waitUntil([&] { return manager().TabCount() == 1; }));
+    ASSERT_FALSE(manager().UndoCloseMenuItems().empty());
+    EXPECT_EQ(manager().UndoCloseMenuItems().front().url, server.url("/target.html").toStdString());
+    frame_->runCommand(cmd::ReopenClosedPage);
+    ASSERT_TRUE(
+        waitUntil([&] { return manager().TabCount() == 2 && server.requestCount("/target.html") == 2; }));
+    EXPECT_TRUE(manager().UndoCloseMenuItems().empty());
+}
+
+TEST_F(LinksInNewWindows, FollowedLinkGoesToANewPageWindow) {
+    LocalHttpServer server;
+    server.serve("/", kLinksPage);
+    server.serve("/target.html", "<html><title>target</title><body>target</body></html>");
+    ASSERT_TRUE(load(server.url("/")));
+
+    clickElement(frame_, "same");
+    ASSERT_TRUE(
+        waitUntil([&] { return manager().TabCount() == 2 && server.requestCount("/target.html") == 1; }));
+    EXPECT_EQ(urlOfTab(0), server.url("/").toStdString());
+    EXPECT_TRUE(waitUntil([&] { return urlOfTab(1) == server.url("/target.html").toStdString(); }));
 }

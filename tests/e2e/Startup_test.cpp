@@ -16,10 +16,13 @@ using tarnel::test::TempDir;
 
 namespace {
 
-const QByteArray kBluePage = "<html><head><meta charset='utf-8'><title>蓝色页面</title></head>"
-                             "<body style='margin:0;background:#2050c0'><h1 style='color:white'>你好</h1></body></html>";
+const QByteArray kBluePage =
+    "<html><head><meta charset='utf-8'><title>蓝色页面</title></head>"
+    "<body style='margin:0;background:#2050c0'><h1 style='color:white'>你好</h1></body></html>";
 
-QString str(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+QString str(const std::filesystem::path& p) {
+    return QString::fromStdString(p.string());
+}
 
 // Runs events (so the test's server answers) until the process ends or the time is up.
 bool waitFor(QProcess& p, int ms) {
@@ -71,8 +74,8 @@ TEST(Startup, ScreenshotOfAServedPageOnAFreshProfile) {
 
     // The fresh profile got its folders and the start-up default files; the clean exit stored its state.
     EXPECT_TRUE(std::filesystem::is_directory(dir / "User"));
-    for (const char* f : {"Tarnel.ini", "SearchEngine.ini", "Filter.ini", "DownManager.ini", "CollectorScript.txt",
-                          "Proxy.ini"})
+    for (const char* f : {"Tarnel.ini", "SearchEngine.ini", "Filter.ini", "DownManager.ini",
+                          "CollectorScript.txt", "Proxy.ini"})
         EXPECT_TRUE(std::filesystem::exists(dir / "User" / f)) << f;
     EXPECT_FALSE(std::filesystem::exists(dir / "User" / "FormData.ini"));
     ProfileFile ini(dir / "User" / "Tarnel.ini");
@@ -117,7 +120,8 @@ TEST(Startup, SecondStartHandsItsAddressToTheRunningInstance) {
     ASSERT_EQ(ini.readInt("Settings", "Running", 0), 1);
 
     // A relative .url file is resolved by the running instance after the sender made its path absolute.
-    TempDir::writeFile(dir / "link.URL", "[InternetShortcut]\r\nURL=" + server.url("/second").toStdString() + "\r\n");
+    TempDir::writeFile(dir / "link.URL",
+                       "[InternetShortcut]\r\nURL=" + server.url("/second").toStdString() + "\r\n");
     QProcess second;
     second.setWorkingDirectory(str(dir.path()));
     start(second, {"--profile", str(dir.path()), "link.URL"});
