@@ -67,11 +67,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> tarnel, bare;
     // One unmeasured run each fills the profile and the file caches.
-    timeToLine({TARNEL_EXE, "--profile", profile, "--screenshot", (dir / "s.png").string(), url}, "page loaded");
+    timeToLine({TARNEL_EXE, "--profile", profile, "--screenshot", (dir / "s.png").string(), url},
+               "page loaded");
     timeToLine({BARE_EXE, url}, "loaded");
     for (int i = 0; i < runs; ++i) {
-        double t = timeToLine({TARNEL_EXE, "--profile", profile, "--screenshot", (dir / "s.png").string(), url},
-                              "page loaded");
+        double t = timeToLine(
+            {TARNEL_EXE, "--profile", profile, "--screenshot", (dir / "s.png").string(), url}, "page loaded");
         double b = timeToLine({BARE_EXE, url}, "loaded");
         std::printf("run %d: tarnel %.0f ms, bare window %.0f ms\n", i + 1, t, b);
         tarnel.push_back(t);

@@ -7,6 +7,7 @@
 #include "support/TempDir.h"
 #include "support/qt/LocalHttpServer.h"
 #include "tools/qt/DownloadWindow.h"
+#include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QCoreApplication>
@@ -232,4 +233,26 @@ TEST_F(LinksInNewWindows, FollowedLinkGoesToANewPageWindow) {
         waitUntil([&] { return manager().TabCount() == 2 && server.requestCount("/target.html") == 1; }));
     EXPECT_EQ(urlOfTab(0), server.url("/").toStdString());
     EXPECT_TRUE(waitUntil([&] { return urlOfTab(1) == server.url("/target.html").toStdString(); }));
+}
+
+TEST_F(EngineApp, PagesOpenedInABurstAllLoad) {
+    LocalHttpServer server;
+    for (int i = 0; i < 8; ++i)
+        server.serve(QStringLiteral("/p%1").arg(i),
+                     QStringLiteral("<html><title>p%1</title>p%1</html>").arg(i).toUtf8());
+    server.serve("/w", "<html><title>w</title>w</html>");
+    ASSERT_TRUE(load(server.url("/w"))); // a shown, loaded page first
+    // Several at once, as an open-all does in one tick, some in the background.
+    for (int i = 0; i < 8; ++i)
+        manager().OpenUrl(2, 2, server.url(QStringLiteral("/p%1").arg(i)).toStdString(), kNoPage, i % 2 == 0);
+    // Loaded: asked for by the engine and no longer busy.
+    auto loaded = [&] {
+        int n = 0;
+        for (CTarnelView* v : frame_->pageViews())
+            n += !v->control().busy() && v->fields().url.find("/p") != std::string::npos;
+        return n;
+    };
+    EXPECT_TRUE(waitUntil([&] { return loaded() == 8; }, 30000)) << loaded() << " of 8 loaded";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(server.requestCount(QStringLiteral("/p%1").arg(i)), 1) << i;
 }

@@ -6,6 +6,7 @@
 #include "lang/Lang.h"
 #include "platform/InstanceLock.h"
 #include "platform/qt/InstanceChannel.h"
+#include "view/qt/ProgramScheme.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -30,6 +31,17 @@ void printError(const QString& text) {
     QTextStream(stderr) << "tarnel: " << text << Qt::endl;
 }
 } // namespace
+
+void CTarnelApp::prepareProcess() {
+    // The engine shares one GL context with the widgets.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Pages of one site share a renderer process (sites stay apart): heavy users keep many pages of the same
+    // few sites open, and each page of its own process would cost its own renderer's memory.
+    QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!engineFlags.contains("--process-per-site"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (engineFlags + " --process-per-site").trimmed());
+    ProgramScheme::registerScheme();
+}
 
 CTarnelApp::CTarnelApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {
     gApp = this;

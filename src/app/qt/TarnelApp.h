@@ -24,6 +24,9 @@ class CTarnelApp : public QObject {
     explicit CTarnelApp(CommandLine commandLine);
     ~CTarnelApp() override;
 
+    // What must happen before the QApplication exists: the engine's process settings and our URL schemes.
+    static void prepareProcess();
+
     // False ends the process at once with exitCode().
     bool InitInstance();
     int ExitInstance();

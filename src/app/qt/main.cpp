@@ -1,15 +1,11 @@
 #include "app/qt/TarnelApp.h"
-#include "view/qt/ProgramScheme.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tarnel"));
     QApplication::setOrganizationName(QStringLiteral("Tarnel"));
-    // The engine shares one GL context with the widgets.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Schemes of our own must be known before the application object exists.
-    tarnel::ProgramScheme::registerScheme();
+    tarnel::CTarnelApp::prepareProcess();
     QApplication qapp(argc, argv);
     std::vector<std::string> args;
     for (const QString& a : QApplication::arguments().mid(1))

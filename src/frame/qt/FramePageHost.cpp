@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QWebEngineView>
 
@@ -153,9 +154,22 @@ void FramePageHost::activatePage(PageId id) {
 }
 
 void FramePageHost::focusPage(PageId id) {
-    if (CChildFrame* c = child(id))
-        QMetaObject::invokeMethod(
-            c, [c] { c->control().view()->setFocus(); }, Qt::QueuedConnection);
+    CChildFrame* c = child(id);
+    if (!c)
+        return;
+    QPointer<CChildFrame> guard(c);
+    QMetaObject::invokeMethod(
+        c,
+        [this, guard, id] {
+            // Only a page that is still the active one and already shows its content takes the focus: an
+            // engine view given the focus before its page has rendered stalls that page's first load.
+            if (!guard || frame_.manager().ActivePage() != id)
+                return;
+            QWidget* proxy = guard->control().view()->focusProxy();
+            if (proxy && guard->control().view()->isVisible())
+                proxy->setFocus();
+        },
+        Qt::QueuedConnection);
 }
 
 bool FramePageHost::isPageWindowMaximised(PageId id) const {

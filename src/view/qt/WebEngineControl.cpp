@@ -1,6 +1,7 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QJsonArray>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -36,8 +37,9 @@ constexpr double kTextSizeZoom[] = {1.5, 1.2, 1.0, 0.9, 0.8};
 
 WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) : QObject(parent) {
     view_ = new QWebEngineView(parent);
-    auto* page = new EnginePage(profile, this);
-    view_->setPage(page);
+    page_ = new EnginePage(profile, this);
+    view_->setPage(page_);
+    auto* page = page_;
 
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
         if (events_)
@@ -86,12 +88,11 @@ WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) 
 
 WebEngineControl::~WebEngineControl() {
     // The page goes before its view; the view may outlive this object only as a dying child.
-    if (view_)
-        delete view_->page();
+    delete page_;
 }
 
 QWebEnginePage* WebEngineControl::page() const {
-    return view_->page();
+    return page_;
 }
 
 bool WebEngineControl::beforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type,
@@ -100,7 +101,7 @@ bool WebEngineControl::beforeNavigate(const QUrl& url, QWebEnginePage::Navigatio
         return true;
     NavigationRequest r;
     // A control character hidden in the address must reach the check as itself, not as an escape.
-    QString decoded = url.toString(QUrl::FullyDecoded);
+    QString decoded = QUrl::fromPercentEncoding(url.toEncoded());
     r.url = str(decoded.contains(QChar(1)) ? decoded : url.toString());
     r.isMainFrame = isMainFrame;
     r.userGesture = type == QWebEnginePage::NavigationTypeLinkClicked;

@@ -58,6 +58,7 @@ class WebEngineControl : public QObject, public BrowserControl {
     QWebEnginePage* newWindow(QWebEnginePage::WebWindowType type);
 
     QWebEngineView* view_ = nullptr;
+    QWebEnginePage* page_ = nullptr;
     BrowserEvents* events_ = nullptr;
     std::string homeUrl_ = "about:blank";
     bool loading_ = false;

@@ -1,5 +1,5 @@
 // GoogleTest main for tests that need a QApplication (offscreen unless a display is set).
-#include "view/qt/ProgramScheme.h"
+#include "app/qt/TarnelApp.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,8 +8,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    tarnel::ProgramScheme::registerScheme();
+    tarnel::CTarnelApp::prepareProcess();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,210 @@
+// Page windows: time from OpenUrl to document complete for a local page, the cost of opening 50 page
+// windows in one open-all, and the memory of 10 pages (sum of PSS over the program and its engine
+// processes) against a bare QMdiArea holding 10 QWebEngineViews. Each measurement runs in a fresh process.
+#include "app/qt/TarnelApp.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/MainFrame.h"
+#include "view/TarnelView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& cond, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return cond();
+}
+
+// Sum of PSS (kB) of this process and every process below it.
+long pssOfTree(pid_t root) {
+    std::map<pid_t, pid_t> parent;
+    if (DIR* d = opendir("/proc")) {
+        while (dirent* e = readdir(d)) {
+            pid_t pid = static_cast<pid_t>(atoi(e->d_name));
+            if (pid <= 0)
+                continue;
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            auto close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream rest(line.substr(close + 2));
+            char state;
+            pid_t ppid;
+            rest >> state >> ppid;
+            parent[pid] = ppid;
+        }
+        closedir(d);
+    }
+    long total = 0;
+    for (const auto& [pid, ppid] : parent) {
+        pid_t p = pid;
+        while (p > 1 && p != root)
+            p = parent.count(p) ? parent[p] : 0;
+        if (p != root)
+            continue;
+        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        std::string key;
+        long value;
+        std::string unit;
+        while (rollup >> key) {
+            if (key == "Pss:") {
+                rollup >> value >> unit;
+                total += value;
+                break;
+            }
+            std::getline(rollup, unit);
+        }
+    }
+    return total;
+}
+
+QStringList makePages(const QString& dir, int count) {
+    QStringList urls;
+    for (int i = 0; i < count; ++i) {
+        QString path = dir + QStringLiteral("/page%1.html").arg(i);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(
+            QStringLiteral("<html><head><title>Page %1</title></head><body><h1>Page %1</h1>%2</body></html>")
+                .arg(i)
+                .arg(QString(QStringLiteral("<p>Some text to lay out and paint. </p>")).repeated(40))
+                .toUtf8());
+        urls << QUrl::fromLocalFile(path).toString();
+    }
+    return urls;
+}
+
+int countLoaded(tarnel::CMainFrame* frame) {
+    int n = 0;
+    for (tarnel::CTarnelView* v : frame->pageViews())
+        n += (v->fields().progress == -10 || v->fields().progress == -1) && !v->control().busy() ? 1 : 0;
+    return n;
+}
+
+// Mode "tarnel": the program's own frame; prints the figures of this process tree.
+int runTarnel(const QString& pagesDir) {
+    QTemporaryDir profile;
+    QFile ini(profile.path() + QStringLiteral("/User/Tarnel.ini"));
+    QDir().mkpath(profile.path() + QStringLiteral("/User"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Settings]\nConfirmExit=0\nConfirmExitDowning=0\nStartupMode=6\n");
+    ini.close();
+    tarnel::CommandLine cl;
+    cl.profileDir = profile.path().toStdString();
+    tarnel::CTarnelApp app(cl);
+    if (!app.InitInstance())
+        return 1;
+    tarnel::CMainFrame* frame = app.mainFrame();
+    waitUntil([] { return false; }, 300);
+
+    // OpenUrl to document complete, one page at a time.
+    QStringList urls = makePages(pagesDir, 50);
+    std::vector<double> single;
+    for (int i = 0; i < 5; ++i) {
+        bool done = false;
+        auto c = QObject::connect(frame, &tarnel::CMainFrame::pageLoadFinished, [&] { done = true; });
+        QElapsedTimer t;
+        t.start();
+        frame->manager().OpenUrl(2, 2, urls[i].toStdString(), tarnel::kNoPage, true);
+        waitUntil([&] { return done; }, 20000);
+        single.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        QObject::disconnect(c);
+    }
+    std::sort(single.begin(), single.end());
+    std::printf("OpenUrl to document complete: median %.1f ms (of %zu)\n", single[single.size() / 2],
+                single.size());
+
+    // Ten pages open, one shown: memory.
+    for (int i = 5; i < 10; ++i)
+        frame->manager().OpenUrl(2, 2, urls[i].toStdString(), tarnel::kNoPage, true);
+    waitUntil([&] { return countLoaded(frame) >= 10; }, 30000);
+    waitUntil([] { return false; }, 1500);
+    std::printf("10 pages: PSS %ld MB over the process tree\n", pssOfTree(getpid()) / 1024);
+
+    // Fifty more through one open-all.
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::string> items;
+    for (const QString& u : urls)
+        items.push_back(u.toStdString());
+    frame->manager().OpenAll(items);
+    waitUntil([&] { return countLoaded(frame) >= 60; }, 120000);
+    std::printf("open-all of 50 pages: %.0f ms until all loaded, %d loaded; PSS %ld MB with 60 pages\n",
+                static_cast<double>(t.elapsed()), countLoaded(frame), pssOfTree(getpid()) / 1024);
+    frame->closeUnattended();
+    app.ExitInstance();
+    return 0;
+}
+
+// Mode "bare": a QMdiArea with 10 QWebEngineViews, maximised like Tarnel's page windows.
+int runBare(const QString& pagesDir) {
+    QMainWindow window;
+    auto* area = new QMdiArea(&window);
+    window.setCentralWidget(area);
+    window.showMaximized();
+    QStringList urls = makePages(pagesDir, 10);
+    int loaded = 0;
+    for (const QString& u : urls) {
+        auto* view = new QWebEngineView;
+        QObject::connect(view, &QWebEngineView::loadFinished, [&] { ++loaded; });
+        QMdiSubWindow* sub = area->addSubWindow(view);
+        sub->showMaximized();
+        view->setUrl(QUrl(u));
+    }
+    waitUntil([&] { return loaded >= 10; }, 30000);
+    waitUntil([] { return false; }, 1500);
+    std::printf("10 pages: PSS %ld MB over the process tree\n", pssOfTree(getpid()) / 1024);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (mode == QLatin1String("tarnel") || mode == QLatin1String("bare")) {
+        if (mode == QLatin1String("tarnel"))
+            tarnel::CTarnelApp::prepareProcess();
+        else
+            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QApplication qapp(argc, argv);
+        QTemporaryDir pages;
+        int code = mode == QLatin1String("tarnel") ? runTarnel(pages.path()) : runBare(pages.path());
+        std::fflush(stdout);
+        return code;
+    }
+    // Driver: each variant in its own process, so the memory figures do not mix.
+    for (const char* variant : {"tarnel", "bare"}) {
+        std::printf("== %s\n", variant);
+        std::fflush(stdout);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        p.start(QString::fromLocal8Bit(argv[0]), {QString::fromLatin1(variant)});
+        p.waitForFinished(300000);
+    }
+    return 0;
+}
