@@ -4,17 +4,20 @@
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
+#include "frame/qt/MenuBuilder.h"
 #include "support/TempDir.h"
 #include "support/qt/LocalHttpServer.h"
 #include "tools/qt/DownloadWindow.h"
 #include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
@@ -211,11 +214,17 @@ TEST_F(EngineApp, TargetBlankLinkOpensAPageWindowAndUndoCloseReopensIt) {
 
     // Close the new page, then bring it back from the closed-pages list.
     PageId closing = manager().PageAtTab(1);
+    ASSERT_TRUE(waitUntil([&] { return manager().Page(closing)->title == "target"; }));
     manager().ActivatePage(closing);
     frame_->runCommand(cmd::Close);
     ASSERT_TRUE(waitUntil([&] { return manager().TabCount() == 1; }));
     ASSERT_FALSE(manager().UndoCloseMenuItems().empty());
     EXPECT_EQ(manager().UndoCloseMenuItems().front().url, server.url("/target.html").toStdString());
+    // The closed page is offered in the menu under its title.
+    QAction* offered =
+        MenuBuilder::findAction(frame_->menuBar(), manager().UndoCloseMenuItems().front().commandId);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->text(), QStringLiteral("target"));
     frame_->runCommand(cmd::ReopenClosedPage);
     ASSERT_TRUE(
         waitUntil([&] { return manager().TabCount() == 2 && server.requestCount("/target.html") == 2; }));

@@ -44,6 +44,14 @@ CChildFrame::CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profil
     connect(control_, &WebEngineControl::loadFinished, this,
             [this](bool ok) { emit loadFinished(ok, QString::fromStdString(control_->locationUrl())); });
     connect(control_, &WebEngineControl::navigationCanceled, this, [this] { view_->onNavigationCanceled(); });
+    connect(control_, &WebEngineControl::scriptError, this,
+            [this](const QString& message, int line, const QString& source) {
+                // "Silent" keeps script errors out of sight; otherwise the active page reports them in the
+                // status bar.
+                if (!frame_.app().settings().flag(SettingKey::Silent) && view_->fields().active)
+                    frame_.setStatusText(
+                        QStringLiteral("脚本错误: %1 (%2:%3)").arg(message, source).arg(line));
+            });
     watchInput();
     connect(control_->view(), &QWebEngineView::loadStarted, this, &CChildFrame::watchInput);
 }

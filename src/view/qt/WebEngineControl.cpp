@@ -21,6 +21,12 @@ class EnginePage : public QWebEnginePage {
         return control_->beforeNavigate(url, type, isMainFrame);
     }
     QWebEnginePage* createWindow(WebWindowType type) override { return control_->newWindow(type); }
+    // Script errors go to the frame instead of a dialog; the frame shows them unless they are silenced.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override {
+        if (level == ErrorMessageLevel)
+            emit control_->scriptError(message, line, source);
+    }
 
   private:
     WebEngineControl* control_;

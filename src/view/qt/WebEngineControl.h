@@ -51,6 +51,7 @@ class WebEngineControl : public QObject, public BrowserControl {
     void loadFinished(bool ok);
     // A main-frame navigation was refused; engines show no page for that, so the view is told directly.
     void navigationCanceled();
+    void scriptError(const QString& message, int line, const QString& source);
 
   private:
     friend class EnginePage;
