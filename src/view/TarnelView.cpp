@@ -1,5 +1,7 @@
 #include "view/TarnelView.h"
 
+#include "frame/CommandIds.h"
+
 #include "app/SettingsStore.h"
 #include "lang/Lang.h"
 #include "view/PageUrl.h"
@@ -700,15 +702,22 @@ void CTarnelView::Refresh() {
 
 // ---------------------------------------------------------------- input
 
+bool CTarnelView::ranButtonCommand(MouseButton button) {
+    int command = host_.runButtonCommand(button);
+    if (!command)
+        return false;
+    // Opening a link through a bound command counts as the user's action, like a click on it.
+    if (command >= kFirstOpenLinkCommand && command <= kLastOpenLinkCommand) {
+        f_.lastActionTime = clock_.now();
+        f_.actionPending = true;
+    }
+    return true;
+}
+
 void CTarnelView::onLeftButtonDown(int x, int y) {
     host_.setLastClickPoint(x, y);
-    if (int command = host_.runButtonCommand(MouseButton::Left)) {
-        if (command >= kFirstOpenLinkCommand && command <= kLastOpenLinkCommand) {
-            f_.lastActionTime = clock_.now();
-            f_.actionPending = true;
-        }
+    if (ranButtonCommand(MouseButton::Left))
         return;
-    }
     if (settings_.flag(SettingKey::LinkInNewWindow) || settings_.flag(SettingKey::KillAutoWin) ||
         host_.tabLocked()) {
         f_.lastActionTime = clock_.now();
@@ -720,12 +729,8 @@ void CTarnelView::onLeftButtonDown(int x, int y) {
 
 void CTarnelView::onRightButtonDown(int x, int y) {
     host_.setLastClickPoint(x, y);
-    if (int command = host_.runButtonCommand(MouseButton::Right)) {
+    if (ranButtonCommand(MouseButton::Right)) {
         f_.capture = true;
-        if (command >= kFirstOpenLinkCommand && command <= kLastOpenLinkCommand) {
-            f_.lastActionTime = clock_.now();
-            f_.actionPending = true;
-        }
         return;
     }
     if (settings_.flag(SettingKey::LinkInNewWindow) || settings_.flag(SettingKey::KillAutoWin) ||
@@ -751,7 +756,7 @@ void CTarnelView::onEnterKey() {
 bool CTarnelView::onCtrlArrowKey(bool next, bool textFieldFocused) {
     if (textFieldFocused)
         return false;
-    host_.sendCommand(next ? kNextPageCommand : kPreviousPageCommand);
+    host_.sendCommand(next ? cmd::NextPage : cmd::PreviousPage);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Clock.h"
 #include "view/BrowserControl.h"
+#include "view/ViewHost.h"
 #include "view/ViewStatus.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 namespace tarnel {
 
 class SettingsStore;
-class ViewHost;
 
 // The page view: receives every event of one page's engine and decides what happens to each navigation,
 // each request for a new window, and what the tab, the child frame and the main frame show about the page.
@@ -19,10 +19,6 @@ class CTarnelView : public BrowserEvents {
   public:
     static constexpr int kOpenForeground = 2;
     static constexpr int kOpenBackground = 4;
-    static constexpr int kBackCommand = 32787;
-    static constexpr int kForwardCommand = 32788;
-    static constexpr int kPreviousPageCommand = 32934;
-    static constexpr int kNextPageCommand = 32935;
 
     struct Point {
         int x = 0;
@@ -141,6 +137,7 @@ class CTarnelView : public BrowserEvents {
     bool onCtrlArrowKey(bool next, bool textFieldFocused);
 
   private:
+    bool ranButtonCommand(MouseButton button);
     bool withinPopupBound(const std::optional<Clock::time_point>& since) const;
     bool canOpenFolder(const std::string& url) const;
     bool openForeground(int flags) const;

@@ -1,9 +1,11 @@
 #include "chrome/qt/DialogPassword.h"
 
+#include "chrome/qt/DialogButtons.h"
+
 #include "lang/qt/LangUi.h"
+#include <QDialogButtonBox>
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,13 +20,7 @@ DialogPassword::DialogPassword(const QString& prompt, bool offerRemember, QWidge
     field_->setEchoMode(QLineEdit::Password);
     remember_ = new QCheckBox(QStringLiteral("记住密码"), this);
     remember_->setVisible(offerRemember);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Ok)->setProperty("ctrlId", 1);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    buttons->button(QDialogButtonBox::Cancel)->setProperty("ctrlId", 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = makeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(field_);
@@ -33,13 +29,20 @@ DialogPassword::DialogPassword(const QString& prompt, bool offerRemember, QWidge
     TranslateDialog(this, "DialogPassword");
 }
 
-void DialogPassword::setPassword(const QString& password) { field_->setText(password); }
-void DialogPassword::setRemember(bool remember) { remember_->setChecked(remember); }
+void DialogPassword::setPassword(const QString& password) {
+    field_->setText(password);
+}
+void DialogPassword::setRemember(bool remember) {
+    remember_->setChecked(remember);
+}
 
-DialogPassword::Result DialogPassword::result() const { return {field_->text(), remember_->isChecked()}; }
+DialogPassword::Result DialogPassword::result() const {
+    return {field_->text(), remember_->isChecked()};
+}
 
-std::optional<DialogPassword::Result> DialogPassword::ask(QWidget* parent, const QString& prompt, bool offerRemember,
-                                                         const QString& prefill, bool remember) {
+std::optional<DialogPassword::Result> DialogPassword::ask(QWidget* parent, const QString& prompt,
+                                                          bool offerRemember, const QString& prefill,
+                                                          bool remember) {
     DialogPassword dlg(prompt, offerRemember, parent);
     dlg.setPassword(prefill);
     dlg.setRemember(remember);

@@ -11,7 +11,7 @@ namespace tarnel {
 // "输入密码": a prompt, a hidden password field and, when asked for, a "记住密码" box.
 class DialogPassword : public QDialog {
     Q_OBJECT
-public:
+  public:
     struct Result {
         QString password;
         bool remember = false;
@@ -26,7 +26,7 @@ public:
     static std::optional<Result> ask(QWidget* parent, const QString& prompt, bool offerRemember,
                                      const QString& prefill = {}, bool remember = false);
 
-private:
+  private:
     QLineEdit* field_ = nullptr;
     QCheckBox* remember_ = nullptr;
 };

@@ -3,15 +3,17 @@
 #include "app/qt/GeneralProp.h"
 #include "app/qt/StartProp.h"
 #include "app/qt/TarnelApp.h"
+#include "chrome/qt/DialogButtons.h"
 #include "frame/qt/ConfirmProp.h"
 #include "frame/qt/WindowProp.h"
+
 #include "lang/qt/LangUi.h"
+#include <QDialogButtonBox>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,13 +99,7 @@ OptionsDialog::OptionsDialog(CTarnelApp& app, QWidget* parent) : QDialog(parent)
     list_ = new QListWidget(this);
     list_->setMaximumWidth(160);
     stack_ = new QStackedWidget(this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Ok)->setProperty("ctrlId", 1);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    buttons->button(QDialogButtonBox::Cancel)->setProperty("ctrlId", 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = makeOkCancelButtons(this);
     connect(list_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
 
     auto* row = new QHBoxLayout;
