@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace tarnel;
 using tarnel::test::FakePageWindowHost;
 
@@ -62,6 +64,11 @@ struct PlacementCase {
     int expectedIndex; // with A B C and B (1) selected, index argument 0
 };
 
+// Readable case names in test listings.
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << "seq" << c.newSequence << (c.reverse ? "_reverse" : "") << "_at" << c.expectedIndex;
+}
+
 class PageWindowPlacement : public PageWindowManagerTest,
                             public ::testing::WithParamInterface<PlacementCase> {};
 
@@ -111,6 +118,11 @@ struct CloseCase {
     int duplicateIndex; // -1 none
     int expected;       // index into A..D of the page activated, -1 none
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << "seq" << c.closeSequence << (c.activeNew ? "_activeNew" : "") << "_close" << c.closeIndex << "_dup"
+        << c.duplicateIndex << "_next" << c.expected;
+}
 
 class PageWindowCloseNext : public PageWindowManagerTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -552,6 +564,10 @@ struct OpenCommandCase {
     std::string expectText;
     bool expectActivate;
 };
+
+void PrintTo(const OpenCommandCase& c, std::ostream* os) {
+    *os << "cmd" << c.command << "_activeFileNew" << c.activeFileNew;
+}
 
 class PageWindowOpenCommands : public PageWindowManagerTest,
                                public ::testing::WithParamInterface<OpenCommandCase> {};
