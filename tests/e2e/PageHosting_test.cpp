@@ -1,6 +1,7 @@
 // Program pages, web pages and downloads with the real engine, the application running in this process.
 #include "app/qt/TarnelApp.h"
 #include "frame/CommandIds.h"
+#include "frame/CommandTable.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -211,6 +213,14 @@ TEST_F(EngineApp, TargetBlankLinkOpensAPageWindowAndUndoCloseReopensIt) {
         waitUntil([&] { return manager().TabCount() == 2 && server.requestCount("/target.html") == 1; }));
     EXPECT_TRUE(waitUntil([&] { return urlOfTab(1) == server.url("/target.html").toStdString(); }));
     EXPECT_EQ(urlOfTab(0), server.url("/").toStdString()); // the opener stays where it was
+
+    // The Window menu lists both pages when it opens.
+    QMenu* windows = MenuBuilder::findList(frame_->menuBar(), range::WindowList).menu;
+    ASSERT_TRUE(windows);
+    emit windows->aboutToShow();
+    EXPECT_TRUE(MenuBuilder::findAction(frame_->menuBar(), PageWindowManager::kWindowListFirstId));
+    EXPECT_TRUE(MenuBuilder::findAction(frame_->menuBar(), PageWindowManager::kWindowListFirstId + 1));
+    EXPECT_FALSE(MenuBuilder::findAction(frame_->menuBar(), PageWindowManager::kWindowListFirstId + 2));
 
     // Close the new page, then bring it back from the closed-pages list.
     PageId closing = manager().PageAtTab(1);
