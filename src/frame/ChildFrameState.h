@@ -1,19 +1,9 @@
 #pragma once
+#include "frame/TabIcon.h"
 #include <optional>
 #include <string_view>
 
 namespace tarnel {
-
-// Tab state icons the window rules set or look at.
-namespace tabicon {
-inline constexpr int kPlain = -1;
-inline constexpr int kLocked = 4;
-inline constexpr int kLoadedInactive = 5;
-inline constexpr int kProtected = 6;
-inline constexpr int kSaved = 7;
-inline constexpr int kRead = 9;
-inline constexpr int kMarked = 10;
-} // namespace tabicon
 
 // Page progress values with a meaning of their own.
 inline constexpr int kProgressIdle = -1;

@@ -1,0 +1,325 @@
+#include "lists/UrlUtil.h"
+
+#include <array>
+#include <cctype>
+
+namespace tarnel {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+
+bool isSchemeChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+}
+
+// "host:8080", "host:8080/path": a port after the first ':' rather than a scheme.
+bool isHostPort(std::string_view text, size_t colon) {
+    size_t i = colon + 1;
+    size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        ++digits;
+    }
+    return digits > 0 && digits <= 5 &&
+           (i == text.size() || text[i] == '/' || text[i] == '?' || text[i] == '#');
+}
+
+bool hasLowerLetter(std::string_view text) {
+    for (char c : text) {
+        if (c >= 'a' && c <= 'z') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+namespace url {
+
+std::string toLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::string trim(std::string_view text) {
+    const char* blanks = " \t\r\n\v\f";
+    size_t b = text.find_first_not_of(blanks);
+    if (b == npos) {
+        return {};
+    }
+    size_t e = text.find_last_not_of(blanks);
+    return std::string(text.substr(b, e - b + 1));
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
+    return text.size() >= lowerPrefix.size() && toLower(text.substr(0, lowerPrefix.size())) == lowerPrefix;
+}
+
+bool endsWithNoCase(std::string_view text, std::string_view lowerSuffix) {
+    return text.size() >= lowerSuffix.size() &&
+           toLower(text.substr(text.size() - lowerSuffix.size())) == lowerSuffix;
+}
+
+std::string schemeOf(std::string_view text) {
+    size_t colon = text.find(':');
+    // One letter before ':' is a drive.
+    if (colon == npos || colon < 2 || !std::isalpha(static_cast<unsigned char>(text[0]))) {
+        return {};
+    }
+    for (size_t i = 0; i < colon; ++i) {
+        if (!isSchemeChar(text[i])) {
+            return {};
+        }
+    }
+    if (isHostPort(text, colon)) {
+        return {};
+    }
+    return toLower(text.substr(0, colon));
+}
+
+bool hasScheme(std::string_view text, std::string_view lowerScheme) {
+    return schemeOf(text) == lowerScheme;
+}
+
+bool isWebUrl(std::string_view text) {
+    return startsWithNoCase(text, "http://") || startsWithNoCase(text, "https://");
+}
+
+bool isDriveForm(std::string_view text) {
+    return text.size() >= 2 && text[1] == ':' && (text.size() == 2 || text[2] == '\\' || text[2] == '/');
+}
+
+std::string hostOf(std::string_view address) {
+    std::string_view rest = address;
+    std::string scheme = schemeOf(address);
+    if (!scheme.empty()) {
+        rest = address.substr(scheme.size() + 1);
+        if (rest.substr(0, 2) != "//") {
+            return {}; // "mailto:", "about:": no host part
+        }
+        rest.remove_prefix(2);
+    }
+    rest = rest.substr(0, rest.find_first_of("/?#\\"));
+    if (size_t at = rest.rfind('@'); at != npos) {
+        rest.remove_prefix(at + 1);
+    }
+    if (!rest.empty() && rest.front() == '[') {
+        size_t close = rest.find(']');
+        return close == npos ? std::string() : toLower(rest.substr(1, close - 1));
+    }
+    rest = rest.substr(0, rest.find(':'));
+    if (!rest.empty() && rest.back() == '.') {
+        rest.remove_suffix(1);
+    }
+    return toLower(rest);
+}
+
+bool isIpv4Literal(std::string_view host) {
+    int parts = 0;
+    size_t i = 0;
+    while (true) {
+        size_t digits = 0;
+        int value = 0;
+        while (i < host.size() && std::isdigit(static_cast<unsigned char>(host[i])) && digits < 4) {
+            value = value * 10 + (host[i] - '0');
+            ++i;
+            ++digits;
+        }
+        if (digits == 0 || digits > 3 || value > 255) {
+            return false;
+        }
+        ++parts;
+        if (i == host.size()) {
+            return parts == 4;
+        }
+        if (host[i] != '.' || parts == 4) {
+            return false;
+        }
+        ++i;
+    }
+}
+
+} // namespace url
+
+std::string GetParentUrl(std::string_view url) {
+    std::string text(url);
+    if (text.empty() || text == "about:blank") {
+        return text;
+    }
+    char sep = '/';
+    size_t start = 8;
+    size_t firstSlash = text.find('/');
+    if (firstSlash != npos && firstSlash >= 4 && firstSlash <= 6 && text[firstSlash - 1] == ':') {
+        // The query and fragment are not path levels: "/a/b?q=1/2" goes up to "/a/".
+        size_t query = text.find_first_of("?#", start);
+        if (query != npos) {
+            std::string base = text.substr(0, query);
+            if (base.find('/', start) == npos) {
+                return base + "/";
+            }
+            if (base.back() == '/') {
+                return base;
+            }
+            text = base;
+        }
+    } else {
+        if (text.find('\\') == npos) {
+            return text;
+        }
+        sep = '\\';
+        start = text.size() > 1 && text[1] == ':' ? 3 : 2;
+    }
+
+    const size_t n = text.size();
+    size_t f = start < n ? text.find(sep, start) : npos;
+    if (f != npos && (f + 1 != n || start == 3)) {
+        size_t l = text.rfind(sep);
+        if (l + 1 == n) {
+            l = text.rfind(sep, n - 2);
+        }
+        return text.substr(0, l + 1);
+    }
+    if (sep != '/') {
+        return text;
+    }
+
+    // Top of a web address: a host other than www climbs to its www host.
+    bool climbs = (url::startsWithNoCase(text, "http://") && !url::startsWithNoCase(text, "http://www.")) ||
+                  (url::startsWithNoCase(text, "https://") && !url::startsWithNoCase(text, "https://www."));
+    if (!climbs) {
+        return text;
+    }
+    const size_t hostAt = text.find("://") + 3;
+    const std::string lower = url::toLower(text);
+    static constexpr std::array<std::string_view, 4> kTlds = {".com", ".net", ".org", ".edu"};
+    size_t stemEnd = npos;
+    for (std::string_view tld : kTlds) {
+        if (url::endsWithNoCase(lower, std::string(tld) + "/") || url::endsWithNoCase(lower, tld)) {
+            stemEnd = lower.rfind('.');
+            break;
+        }
+    }
+    if (stemEnd == npos) {
+        for (std::string_view tld : kTlds) {
+            size_t p = lower.find(std::string(tld) + ".", hostAt);
+            if (p != npos && p >= 1) {
+                stemEnd = p;
+                break;
+            }
+        }
+    }
+    size_t d = npos;
+    if (stemEnd != npos) {
+        d = stemEnd > hostAt ? lower.rfind('.', stemEnd - 1) : npos;
+        if (d == npos || d < hostAt) {
+            // "example.com" itself: its www host is one name longer.
+            return text.substr(0, hostAt) + "www." + text.substr(hostAt);
+        }
+    } else if (text.find('.') < text.rfind('.') && hasLowerLetter(std::string_view(text).substr(hostAt))) {
+        d = text.find('.', hostAt);
+    }
+    if (d != npos && d > 0) {
+        return text.substr(0, hostAt) + "www" + text.substr(d);
+    }
+    return text;
+}
+
+std::string GetRootUrl(std::string_view url) {
+    std::string text(url);
+    if (text.empty() || !LooksLikeUrl(text, false)) {
+        return text;
+    }
+    for (int i = 0; i < 100; ++i) {
+        std::string parent = GetParentUrl(text);
+        if (parent == text) {
+            break;
+        }
+        text = std::move(parent);
+    }
+    return text;
+}
+
+std::string GetSiteRootUrl(std::string_view url) {
+    if (!url::isWebUrl(url)) {
+        return {};
+    }
+    size_t hostAt = url.find("://") + 3;
+    size_t end = url.find_first_of("/?#", hostAt);
+    if (end == npos) {
+        return std::string(url) + "/";
+    }
+    if (url[end] == '/') {
+        return std::string(url.substr(0, end + 1));
+    }
+    return std::string(url.substr(0, end)) + "/";
+}
+
+bool LooksLikeUrl(std::string_view text, bool acceptScripts) {
+    static constexpr std::array<std::string_view, 7> kPrefixes = {"http://", "file://", "https://", "www.",
+                                                                  "ftp://",  "ftp.",    "res://"};
+    for (std::string_view p : kPrefixes) {
+        if (url::startsWithNoCase(text, p)) {
+            return true;
+        }
+    }
+    if (url::toLower(text) == "about:blank" || url::isDriveForm(text)) {
+        return true;
+    }
+    if (acceptScripts) {
+        std::string scheme = url::schemeOf(text);
+        return scheme == "javascript" || scheme == "vbscript" || scheme == "mailto";
+    }
+    return false;
+}
+
+UrlLocality ClassifyUrlLocality(std::string_view address, std::string_view localNetworkPrefix) {
+    std::string text(address);
+    std::string scheme = url::schemeOf(text);
+    if (scheme == "javascript" || scheme == "vbscript" || scheme == "mailto") {
+        // Such an address carries the page it runs in after a byte of value 1 and one more character.
+        size_t mark = text.find('\x01');
+        text = mark == npos || mark + 2 > text.size() ? std::string() : text.substr(mark + 2);
+        scheme = url::schemeOf(text);
+    }
+    if (scheme == "about" || scheme == "res") {
+        return UrlLocality::Internal;
+    }
+    if (scheme == "file" || url::isDriveForm(text) || (text.size() > 1 && text[1] == ':')) {
+        return UrlLocality::LocalFile;
+    }
+    if (text.empty()) {
+        return UrlLocality::LocalNetwork;
+    }
+    const std::string host = url::hostOf(text);
+    if (host.empty()) {
+        return UrlLocality::Internet;
+    }
+    if (host.find(':') != npos) { // IPv6
+        return host == "::1" ? UrlLocality::LocalNetwork : UrlLocality::Internet;
+    }
+    if (host == "localhost") {
+        return UrlLocality::LocalNetwork;
+    }
+    if (url::isIpv4Literal(host)) {
+        if (host.rfind("127.", 0) == 0) {
+            return UrlLocality::LocalNetwork;
+        }
+        std::string_view net = localNetworkPrefix;
+        if (size_t s = net.find("://"); s != npos) {
+            net.remove_prefix(s + 3);
+        }
+        if (!net.empty() && host.rfind(net, 0) == 0) {
+            return UrlLocality::LocalNetwork;
+        }
+        return UrlLocality::Internet;
+    }
+    // A single-label name resolves inside the local network.
+    return host.find('.') == npos ? UrlLocality::LocalNetwork : UrlLocality::Internet;
+}
+
+} // namespace tarnel

@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// Where an address points, as the download-control rules see it.
+enum class UrlLocality { LocalFile = 0, LocalNetwork = 1, Internet = 2, Internal = 3 };
+
+// One level up: "http://h/b/c.htm" -> "http://h/b/", "C:\dir\sub\" -> "C:\dir\"; at the top of a web
+// address a host other than www climbs to its www host. Anything else comes back unchanged.
+std::string GetParentUrl(std::string_view url);
+// The top-most parent of an address (at most 100 steps).
+std::string GetRootUrl(std::string_view url);
+// Scheme, host and one '/' of a web address; empty for anything else.
+std::string GetSiteRootUrl(std::string_view url);
+// True when the text starts with a known address form.
+bool LooksLikeUrl(std::string_view text, bool acceptScripts);
+// Classifies by the parsed host, so "localhost.evil.com" is on the internet. Local network: "localhost",
+// 127.0.0.0/8, ::1, a host without dots, or an IPv4 address inside localNetworkPrefix ("http://a.b.").
+UrlLocality ClassifyUrlLocality(std::string_view url, std::string_view localNetworkPrefix = {});
+
+// Helpers shared by the address rules. Schemes compare without regard to case, and a scheme test looks
+// only at the scheme (the text before the first ':'), never at a word further on.
+namespace url {
+// The scheme in lower case ("http" for "HTTP://x"), or empty when the text has none. A drive letter
+// ("C:\x") is not a scheme.
+std::string schemeOf(std::string_view text);
+bool hasScheme(std::string_view text, std::string_view lowerScheme);
+// "http://" or "https://" in any case.
+bool isWebUrl(std::string_view text);
+// Second character ':' and the third '\', '/' or the end: "C:", "C:\dir", "c:/x".
+bool isDriveForm(std::string_view text);
+bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix);
+bool endsWithNoCase(std::string_view text, std::string_view lowerSuffix);
+std::string toLower(std::string_view text);
+std::string trim(std::string_view text);
+// The host of an address (user, port and IPv6 brackets removed, lower case, no trailing dot), or empty.
+std::string hostOf(std::string_view address);
+// Four dot-separated decimal numbers 0..255 and nothing else.
+bool isIpv4Literal(std::string_view host);
+} // namespace url
+
+} // namespace tarnel
