@@ -13,11 +13,13 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -274,4 +276,33 @@ TEST_F(EngineApp, PagesOpenedInABurstAllLoad) {
     EXPECT_TRUE(waitUntil([&] { return loaded() == 8; }, 30000)) << loaded() << " of 8 loaded";
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(server.requestCount(QStringLiteral("/p%1").arg(i)), 1) << i;
+}
+
+std::unique_ptr<LocalHttpServer> aliasServer;
+
+class TypedAddresses : public EngineApp {
+  protected:
+    std::string extraSettings() const override { return "[Alias]\nA0=home\nU0=" + aliasTarget + "\n"; }
+
+  public:
+    static inline std::string aliasTarget;
+    static void SetUpTestSuite() {
+        aliasServer = std::make_unique<LocalHttpServer>();
+        aliasServer->serve("/", "<html><title>start</title></html>");
+        aliasServer->serve("/aliased", "<html><title>aliased</title></html>");
+        aliasTarget = aliasServer->url("/aliased").toStdString();
+    }
+    static void TearDownTestSuite() { aliasServer.reset(); }
+};
+
+TEST_F(TypedAddresses, AliasAndEnterLoadTheAliasedPage) {
+    // The alias was written before the program started (SetUp), so the server's address is fixed first.
+    LocalHttpServer& server = *aliasServer;
+    ASSERT_TRUE(load(server.url("/")));
+    QComboBox* box = frame_->addressBar();
+    box->setEditText(QStringLiteral("home"));
+    emit box->lineEdit()->returnPressed();
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/aliased") == 1; }));
+    // The address it led to is remembered in the address list.
+    EXPECT_GE(box->findText(QString::fromStdString(aliasTarget)), 0);
 }

@@ -7,6 +7,7 @@
 #include "frame/CommandTable.h"
 #include "frame/MenuLayout.h"
 #include "frame/PageWindowManager.h"
+#include "frame/qt/AddressInput.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
@@ -173,10 +174,10 @@ void CMainFrame::createBars() {
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     address_->setObjectName(QStringLiteral("address"));
     addressBar->addWidget(address_);
+    addressInput_ = new AddressInput(app_, address_, this);
+    connect(addressInput_, &AddressInput::openRequested, this, &CMainFrame::openAddress);
     QAction* go = addressBar->addAction(QStringLiteral("转到"));
-    auto goNow = [this] { navigateFromAddressBar(address_->currentText()); };
-    connect(go, &QAction::triggered, this, goNow);
-    connect(address_->lineEdit(), &QLineEdit::returnPressed, this, goNow);
+    connect(go, &QAction::triggered, address_->lineEdit(), &QLineEdit::returnPressed);
 
     statusText_ = new QLabel(this);
     progress_ = new QProgressBar(this);
@@ -394,6 +395,7 @@ void CMainFrame::OnLateInit() {
     if (!s.text(SettingKey::DefaultDir).empty())
         app_.registry().writeString(reg::kBrowserMain, reg::kSaveDirectory, saveFolders_[0]);
 
+    addressInput_->load();
     frameTimer_ = new QTimer(this);
     frameTimer_->start(750);
     raise();
@@ -528,17 +530,13 @@ void CMainFrame::rebuildWindowMenu(QMenu* menu) {
     }
 }
 
-void CMainFrame::navigateFromAddressBar(const QString& typed) {
-    QString text = typed.trimmed();
-    std::string url = QUrl::fromUserInput(text).toString().toStdString();
-    if (text.isEmpty())
-        url = "about:blank";
+void CMainFrame::openAddress(const QString& url, bool newWindow) {
     const SettingsStore& s = app_.settings();
     CChildFrame* c = activeChild();
-    if (c && !s.flag(SettingKey::AddressInNewWindow))
-        c->view().Navigate(url);
+    if (c && !newWindow)
+        c->view().Navigate(url.toStdString());
     else
-        manager_->OpenUrl(s.flag(SettingKey::AddressInNewWindow) ? 2 : 1, 2, url, kNoPage,
+        manager_->OpenUrl(newWindow ? 2 : 1, 2, url.toStdString(), kNoPage,
                           s.flag(SettingKey::ActiveNewAddress));
 }
 
@@ -664,6 +662,7 @@ bool CMainFrame::runExitPath() {
                                     s.flag(SettingKey::UseUrlFilter), s.flag(SettingKey::UseDialogFilter),
                                     s.flag(SettingKey::UseFlyingFilter)));
         app_.saveSettingsNow();
+        addressInput_->save();
         return true;
     });
     return true;

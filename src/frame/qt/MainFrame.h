@@ -22,6 +22,7 @@ class QWebEngineProfile;
 
 namespace tarnel {
 
+class AddressInput;
 class CChildFrame;
 class CTarnelApp;
 class CTarnelView;
@@ -107,7 +108,7 @@ class CMainFrame : public QMainWindow {
     void bindCommands();
     void bindPageCommands();
     void refreshCommandStates(QMenu* menu);
-    void navigateFromAddressBar(const QString& typed);
+    void openAddress(const QString& url, bool newWindow);
     bool runExitPath();
     void showOptions();
     void rebuildWindowMenu(QMenu* menu);
@@ -120,6 +121,7 @@ class CMainFrame : public QMainWindow {
     QMdiArea* mdi_ = nullptr;
     PageTabStrip* tabs_ = nullptr;
     QComboBox* address_ = nullptr;
+    AddressInput* addressInput_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* secure_ = nullptr;
     QProgressBar* progress_ = nullptr;

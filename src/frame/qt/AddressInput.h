@@ -1,0 +1,50 @@
+#pragma once
+#include "lists/AliasTable.h"
+#include "lists/GoCommand.h"
+#include "lists/TypedUrlHistory.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QComboBox;
+class QWidget;
+
+namespace tarnel {
+
+class CTarnelApp;
+
+// The address box: the typed history it offers, and what Enter does with the text (aliases, engine
+// keywords, completion, outside hand-off), carried out by the frame.
+class AddressInput : public QObject {
+    Q_OBJECT
+  public:
+    AddressInput(CTarnelApp& app, QComboBox* box, QWidget* dialogParent);
+
+    // Aliases, engines, affixes and the typed history; run once the late settings are read.
+    void load();
+    // The history goes back to the registry (at exit).
+    void save();
+    const TypedUrlHistory& history() const { return history_; }
+    const AliasTable& aliases() const { return aliases_; }
+
+  signals:
+    // Open url in the active page, or a new page window when newWindow.
+    void openRequested(const QString& url, bool newWindow);
+
+  private:
+    void go();
+    void runOutside(const OutsideDecision& d);
+    void refreshList();
+    GoContext context() const;
+
+    CTarnelApp& app_;
+    QComboBox* box_;
+    QWidget* dialogParent_;
+    AliasTable aliases_;
+    TypedUrlHistory history_;
+    std::vector<SearchEngineKeyword> engines_;
+    CompletionAffixes affixes_;
+    std::string firstEngine_;
+};
+
+} // namespace tarnel

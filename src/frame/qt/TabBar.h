@@ -1,0 +1,145 @@
+#pragma once
+#include "frame/TabLayout.h"
+#include "frame/TabRules.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tarnel {
+
+class SettingsStore;
+
+// One tab per page window, in page order, drawn by the program itself so that tabs can wrap to several rows,
+// take the configured colours and carry the state icons. The tab rules decide; this widget shows their
+// decisions and reports what the user did. Selection made by the program never comes back as a click.
+class CTabBar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit CTabBar(const SettingsStore& settings, QWidget* parent = nullptr);
+
+    // Re-reads style, rows, widths, colours and click settings, and lays the bar out again.
+    void applySettings();
+
+    void insertPageTab(int index, quint64 page, const QString& text);
+    void removeTab(int index);
+    void selectQuietly(int index);
+    // `text` is what the tab shows (already cut to "TabSize"); the tooltip shows `toolTip`, or the text.
+    void setPageTabText(int index, const QString& text, const QString& toolTip = QString());
+    void setStateIcon(int index, int icon);
+    // Protected pages run no click action and cannot be closed by their icon while inactive.
+    void setPageProtected(int index, bool on);
+    // Reorders the display only; the page windows are the caller's business.
+    void moveTab(int from, int to);
+
+    quint64 pageAt(int index) const;
+    int count() const { return static_cast<int>(tabs_.size()); }
+    int currentIndex() const { return current_; }
+    QString tabText(int index) const;
+    QString tabToolTip(int index) const;
+    int stateIcon(int index) const;
+    // The icon drawn now: the pressed icon replaces the state icon while the pointer holds it.
+    int shownIcon(int index) const;
+    QRect tabRect(int index) const;
+    int tabAt(const QPoint& pos) const;
+    int rowCount() const { return rows_; }
+    int bandHeight() const { return bandHeight_; }
+
+    // Site icons (indexes above 10) come from the icon cache; without it a plain page mark is drawn.
+    void setSiteIconProvider(std::function<QIcon(int)> provider);
+    // "UseAlias" names dropped on the bar are looked up here.
+    void setAliasLookup(AliasLookup lookup);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  signals:
+    void tabChosen(int index);
+    void closeRequested(int index);
+    void tabMoved(int from, int to);
+    void tabAction(int index, tarnel::TabClickAction action);
+    void commandRequested(int commandId);
+    void contextMenuRequested(int index, QPoint globalPos);
+    void dropRequested(int tabIndexOrMinus1, QString url);
+    void heightChanged();
+
+  protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+  private:
+    struct Tab {
+        quint64 page = 0;
+        QString text;
+        QString toolTip;
+        int icon = tabicon::kPlain;
+        bool pressed = false; // the icon press shows the pressed icon on this tab
+        bool protectedPage = false;
+    };
+    struct Colours {
+        QColor unselected;
+        QColor selectedText;
+        QColor unselectedText;
+        QColor separator;
+    };
+
+    // `param` as in the layout rule: 0 rows only, 1 also "AutoTab" widths, 2 also forces the band height.
+    void relayout(int param);
+    int itemHeight() const;
+    int naturalWidth(const Tab& tab) const;
+    bool validIndex(int index) const { return index >= 0 && index < count(); }
+    bool protectedInactive(int index) const;
+    bool onIcon(int index, const QPoint& pos) const;
+    int xInTab(int index, const QPoint& pos) const;
+    void endDrag();
+    void finishIconPress(TabMouseButton button, const QPoint& pos);
+    void paintTab(QPainter& p, int index) const;
+    void paintButton(QPainter& p, int index) const;
+    void paintIconAndText(QPainter& p, int index, const QRect& r, const QColor& textColour) const;
+    QPixmap iconPixmap(int icon) const;
+
+    const SettingsStore& settings_;
+    std::vector<Tab> tabs_;
+    int current_ = -1;
+
+    // Settings as last applied.
+    int style_ = kTabStyleFlat;
+    bool tabsAbovePane_ = false;
+    bool showDot_ = true;
+    int clickClose_ = 0;
+    Colours colours_;
+
+    // Layout results.
+    std::vector<TabRect> rects_;
+    std::optional<int> fixedWidth_; // "AutoTab": every tab has this width, new ones included
+    std::optional<int> lastRows_;
+    int rows_ = 1;
+    int bandHeight_ = 0;
+    int rowsTop_ = 0; // y of the first row inside the band
+
+    // Mouse state.
+    TabIconPress iconPress_;
+    int dragSource_ = -1;
+    bool dragging_ = false;
+    bool dragMoved_ = false;
+
+    std::function<QIcon(int)> siteIcon_;
+    AliasLookup alias_;
+};
+
+} // namespace tarnel
