@@ -147,6 +147,18 @@ PageId PageWindowManager::createPage(PageId source, bool activate) {
     return id;
 }
 
+void PageWindowManager::MoveTab(int from, int to) {
+    const int count = TabCount();
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    PageId moved = tabs_[static_cast<size_t>(from)];
+    tabs_.erase(tabs_.begin() + from);
+    tabs_.insert(tabs_.begin() + to, moved);
+    if (setting(SettingKey::ShowIndex))
+        host_.renumberTabs(std::min(from, to));
+    host_.postUpdateTabTips();
+}
+
 int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& title) {
     PageRecord* page = find(pageId);
     if (!page)

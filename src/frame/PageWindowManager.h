@@ -78,6 +78,8 @@ class PageWindowManager {
     // Tab index of the page, -2 without a tab.
     int FindPageTab(PageId page) const;
     PageId PageAtTab(int index) const;
+    // The user dragged a tab: the page order follows (the tab bar has already moved its tab).
+    void MoveTab(int from, int to);
     int TabCount() const { return static_cast<int>(tabs_.size()); }
     // The page a side panel navigates: the active one, or a reused / new page.
     PageId PanelTargetPage(bool newWindowSetting, bool ctrlHeld);

@@ -189,6 +189,18 @@ TEST_F(PageWindowManagerTest, DuplicateAndTargetFollowThePageWhenTabsMove) {
     EXPECT_EQ(mgr.ActivePage(), p[1]);
 }
 
+TEST_F(PageWindowManagerTest, DraggedTabMovesThePageAndTheTargetFollows) {
+    fourPages();
+    mgr.SetCommandTarget(1);
+    mgr.SetTargetTabIndex(0); // A
+    mgr.MoveTab(0, 3);
+    EXPECT_EQ(tabs(), (std::vector<PageId>{p[1], p[2], p[3], p[0]}));
+    EXPECT_EQ(mgr.TargetTabIndex(), 3);
+    mgr.MoveTab(3, 3); // onto itself
+    mgr.MoveTab(7, 0); // no such tab
+    EXPECT_EQ(tabs(), (std::vector<PageId>{p[1], p[2], p[3], p[0]}));
+}
+
 // --- Reuse ------------------------------------------------------------------------------------------------
 
 TEST_F(PageWindowManagerTest, IdleBlankPageIsReusedByModesZeroAndOne) {

@@ -3,9 +3,10 @@
 #include "app/qt/TarnelApp.h"
 #include "chrome/qt/DialogPassword.h"
 #include "frame/PageWindowManager.h"
+#include "frame/TabRules.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
-#include "frame/qt/PageTabStrip.h"
+#include "frame/qt/TabBar.h"
 #include "lang/qt/LangUi.h"
 #include "view/qt/WebEngineControl.h"
 
@@ -224,7 +225,9 @@ void FramePageHost::arrangePageWindows(int command) {
 }
 
 void FramePageHost::insertTab(int index, PageId id, const std::string& text) {
-    frame_.tabStrip()->insertPageTab(index, id, QString::fromStdString(text));
+    frame_.tabStrip()->insertPageTab(index, id, QString());
+    frame_.setTabText(index,
+                      NumberedTabTitle(text, index, frame_.app().settings().flag(SettingKey::ShowIndex)));
 }
 
 void FramePageHost::removeTab(int index) {
@@ -237,7 +240,7 @@ void FramePageHost::selectTab(int index) {
 }
 
 void FramePageHost::setTabText(int index, const std::string& text) {
-    frame_.tabStrip()->setPageTabText(index, QString::fromStdString(text));
+    frame_.setTabText(index, text);
 }
 
 void FramePageHost::setTabImage(int index, int icon) {
@@ -249,7 +252,8 @@ void FramePageHost::renumberTabs(int fromIndex) {
     const PageWindowManager& m = frame_.manager();
     for (int i = std::max(0, fromIndex); i < m.TabCount(); ++i)
         if (const PageRecord* r = m.Page(m.PageAtTab(i)))
-            frame_.setTabText(i, r->shownTitle().empty() ? r->url : r->shownTitle());
+            frame_.setTabText(i, NumberedTabTitle(r->shownTitle().empty() ? r->url : r->shownTitle(), i,
+                                                  frame_.app().settings().flag(SettingKey::ShowIndex)));
 }
 
 void FramePageHost::postRecalcTabBar(int param) {

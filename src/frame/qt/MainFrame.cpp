@@ -7,12 +7,13 @@
 #include "frame/CommandTable.h"
 #include "frame/MenuLayout.h"
 #include "frame/PageWindowManager.h"
+#include "frame/TabRules.h"
 #include "frame/qt/AddressInput.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
 #include "frame/qt/OptionsDialog.h"
-#include "frame/qt/PageTabStrip.h"
+#include "frame/qt/TabBar.h"
 #include "lang/Lang.h"
 #include "lang/qt/LangUi.h"
 #include "tools/qt/DownloadWindow.h"
@@ -90,7 +91,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     column->setSpacing(0);
     mdi_ = new QMdiArea(centre);
     mdi_->setViewMode(QMdiArea::SubWindowView);
-    tabs_ = new PageTabStrip(centre);
+    tabs_ = new CTabBar(app_.settings(), centre);
     // "TabPos" not 0 puts the tabs above the pages.
     bool tabsOnTop = app_.settings().integer(SettingKey::TabPos) != 0;
     column->addWidget(tabsOnTop ? static_cast<QWidget*>(tabs_) : mdi_);
@@ -102,13 +103,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
         if (child && !activatingByRule_)
             manager_->ActivatePage(child->pageId(), PageWindowManager::ActivationSource::Framework);
     });
-    // A tab click may ask for a password: answer it outside the tab's own notification.
-    connect(tabs_, &PageTabStrip::tabChosen, this, [this](int index) {
-        QMetaObject::invokeMethod(
-            this, [this, index] { manager_->OnTabSelected(index); }, Qt::QueuedConnection);
-    });
-    connect(tabs_, &PageTabStrip::closeRequested, this,
-            [this](int index) { pages_->requestClosePage(manager_->PageAtTab(index)); });
+    connectTabBar();
 
     bindCommands();
     bindPageCommands();
@@ -443,7 +438,59 @@ void CMainFrame::activateView(CTarnelView& view) {
 }
 
 void CMainFrame::setTabText(int index, const std::string& text) {
-    tabs_->setPageTabText(index, QString::fromStdString(text));
+    TabText t = MakeTabText(text, app_.settings());
+    tabs_->setPageTabText(index, QString::fromStdString(t.text), QString::fromStdString(t.toolTip));
+}
+
+void CMainFrame::connectTabBar() {
+    // A tab click may ask for a password: answer it outside the tab's own notification.
+    connect(tabs_, &CTabBar::tabChosen, this, [this](int index) {
+        QMetaObject::invokeMethod(
+            this, [this, index] { manager_->OnTabSelected(index); }, Qt::QueuedConnection);
+    });
+    connect(tabs_, &CTabBar::closeRequested, this,
+            [this](int index) { pages_->requestClosePage(manager_->PageAtTab(index)); });
+    connect(tabs_, &CTabBar::tabMoved, this, [this](int from, int to) { manager_->MoveTab(from, to); });
+    connect(tabs_, &CTabBar::commandRequested, this, [this](int id) { runCommand(id); });
+    connect(tabs_, &CTabBar::contextMenuRequested, this, &CMainFrame::showTabMenu);
+    connect(tabs_, &CTabBar::tabAction, this, [this](int index, TabClickAction action) {
+        PageId page = manager_->PageAtTab(index);
+        switch (action) {
+        case TabClickAction::Close:
+            pages_->requestClosePage(page);
+            break;
+        case TabClickAction::ToggleLock:
+            manager_->ToggleLock(page);
+            break;
+        case TabClickAction::Refresh:
+            if (CChildFrame* c = pages_->child(page))
+                c->view().Refresh();
+            break;
+        default:
+            manager_->SetCommandTarget(1);
+            manager_->SetTargetTabIndex(index);
+            if (int id = TabClickCommand(action))
+                runCommand(id);
+            break;
+        }
+    });
+    connect(tabs_, &CTabBar::dropRequested, this, [this](int index, const QString& url) {
+        CChildFrame* c = index >= 0 ? pages_->child(manager_->PageAtTab(index)) : nullptr;
+        if (c)
+            c->view().Navigate(url.toStdString());
+        else
+            manager_->OpenUrl(2, 2, url.toStdString(), kNoPage, true);
+    });
+}
+
+void CMainFrame::showTabMenu(int index, const QPoint& at) {
+    manager_->SetCommandTarget(1);
+    manager_->SetTargetTabIndex(index);
+    QMenu* menu = MenuBuilder::buildMenu(tabMenuLayout(), this, [this](int id) { runCommand(id); });
+    TranslateMenu(menu, "MenuTab");
+    refreshCommandStates(menu);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
 }
 
 ExternalBridge::Handlers CMainFrame::bridgeHandlers() {

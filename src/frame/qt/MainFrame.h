@@ -28,7 +28,7 @@ class CTarnelApp;
 class CTarnelView;
 class DownloadWindow;
 class FramePageHost;
-class PageTabStrip;
+class CTabBar;
 class PageWindowManager;
 
 // The main window: menu bar, tool bar, address bar, tab strip, the page windows' area, status bar and tray
@@ -45,7 +45,7 @@ class CMainFrame : public QMainWindow {
     PageWindowManager& manager() { return *manager_; }
     FramePageHost& pages() { return *pages_; }
     QMdiArea* pageArea() const { return mdi_; }
-    PageTabStrip* tabStrip() const { return tabs_; }
+    CTabBar* tabStrip() const { return tabs_; }
     QComboBox* addressBar() const { return address_; }
     QWebEngineProfile* webProfile() const { return webProfile_; }
     DownloadWindow* downloads() const { return downloads_; }
@@ -112,6 +112,8 @@ class CMainFrame : public QMainWindow {
     bool runExitPath();
     void showOptions();
     void rebuildWindowMenu(QMenu* menu);
+    void connectTabBar();
+    void showTabMenu(int index, const QPoint& at);
 
     CTarnelApp& app_;
     SteadyClock clock_;
@@ -119,7 +121,7 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<FramePageHost> pages_;
     std::unique_ptr<PageWindowManager> manager_;
     QMdiArea* mdi_ = nullptr;
-    PageTabStrip* tabs_ = nullptr;
+    CTabBar* tabs_ = nullptr;
     QComboBox* address_ = nullptr;
     AddressInput* addressInput_ = nullptr;
     QLabel* statusText_ = nullptr;
