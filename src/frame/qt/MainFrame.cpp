@@ -92,11 +92,8 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     mdi_ = new QMdiArea(centre);
     mdi_->setViewMode(QMdiArea::SubWindowView);
     tabs_ = new CTabBar(app_.settings(), centre);
-    // "TabPos" not 0 puts the tabs above the pages.
-    bool tabsOnTop = app_.settings().integer(SettingKey::TabPos) != 0;
-    column->addWidget(tabsOnTop ? static_cast<QWidget*>(tabs_) : mdi_);
-    column->addWidget(tabsOnTop ? static_cast<QWidget*>(mdi_) : tabs_, 0);
-    column->setStretchFactor(mdi_, 1);
+    column_ = column;
+    placeTabBar();
     setCentralWidget(centre);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         auto* child = qobject_cast<CChildFrame*>(w);
@@ -483,6 +480,16 @@ void CMainFrame::connectTabBar() {
     });
 }
 
+void CMainFrame::placeTabBar() {
+    // "TabPos" not 0 puts the tabs above the pages.
+    bool onTop = app_.settings().integer(SettingKey::TabPos) != 0;
+    column_->removeWidget(tabs_);
+    column_->removeWidget(mdi_);
+    column_->addWidget(onTop ? static_cast<QWidget*>(tabs_) : mdi_);
+    column_->addWidget(onTop ? static_cast<QWidget*>(mdi_) : tabs_);
+    column_->setStretchFactor(mdi_, 1);
+}
+
 void CMainFrame::showTabMenu(int index, const QPoint& at) {
     manager_->SetCommandTarget(1);
     manager_->SetTargetTabIndex(index);
@@ -627,8 +634,11 @@ bool CMainFrame::anyPageLoading() const {
 
 void CMainFrame::showOptions() {
     OptionsDialog dlg(app_, this);
-    if (dlg.exec() == QDialog::Accepted)
-        app_.setSettingsDirty();
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    app_.setSettingsDirty();
+    tabs_->applySettings();
+    placeTabBar();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {

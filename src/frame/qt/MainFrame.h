@@ -11,6 +11,7 @@
 #include <string>
 
 class QComboBox;
+class QVBoxLayout;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -113,6 +114,7 @@ class CMainFrame : public QMainWindow {
     void showOptions();
     void rebuildWindowMenu(QMenu* menu);
     void connectTabBar();
+    void placeTabBar();
     void showTabMenu(int index, const QPoint& at);
 
     CTarnelApp& app_;
@@ -121,6 +123,7 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<FramePageHost> pages_;
     std::unique_ptr<PageWindowManager> manager_;
     QMdiArea* mdi_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     CTabBar* tabs_ = nullptr;
     QComboBox* address_ = nullptr;
     AddressInput* addressInput_ = nullptr;

@@ -5,6 +5,8 @@
 #include "app/qt/TarnelApp.h"
 #include "chrome/qt/DialogButtons.h"
 #include "frame/qt/ConfirmProp.h"
+#include "frame/qt/TabProp.h"
+#include "frame/qt/TabStyleProp.h"
 #include "frame/qt/WindowProp.h"
 
 #include "lang/qt/LangUi.h"
@@ -31,26 +33,36 @@ void OptionsPage::setCtrlId(QWidget* w, int id) {
 QCheckBox* OptionsPage::addCheck(int ctrlId, const QString& text, SettingKey key) {
     auto* box = new QCheckBox(text, this);
     setCtrlId(box, ctrlId);
-    bindings_.push_back({key, box, nullptr, nullptr, nullptr, nullptr});
+    bindings_.push_back({key, box, nullptr, nullptr, nullptr, nullptr, false});
     return box;
 }
 
 QLineEdit* OptionsPage::addText(int ctrlId, SettingKey key) {
     auto* edit = new QLineEdit(this);
     setCtrlId(edit, ctrlId);
-    bindings_.push_back({key, nullptr, edit, nullptr, nullptr, nullptr});
+    bindings_.push_back({key, nullptr, edit, nullptr, nullptr, nullptr, false});
     return edit;
 }
 
 void OptionsPage::bindRadios(QButtonGroup* group, SettingKey key) {
-    bindings_.push_back({key, nullptr, nullptr, group, nullptr, nullptr});
+    bindings_.push_back({key, nullptr, nullptr, group, nullptr, nullptr, false});
 }
 
 QComboBox* OptionsPage::addCombo(int ctrlId, const QStringList& items, SettingKey key) {
     auto* combo = new QComboBox(this);
     combo->addItems(items);
     setCtrlId(combo, ctrlId);
-    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr});
+    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr, false});
+    return combo;
+}
+
+QComboBox* OptionsPage::addDataCombo(int ctrlId, const std::vector<std::pair<QString, int>>& items,
+                                     SettingKey key) {
+    auto* combo = new QComboBox(this);
+    for (const auto& [text, value] : items)
+        combo->addItem(text, value);
+    setCtrlId(combo, ctrlId);
+    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr, true});
     return combo;
 }
 
@@ -58,7 +70,7 @@ QSpinBox* OptionsPage::addSpin(int ctrlId, int minimum, int maximum, SettingKey 
     auto* spin = new QSpinBox(this);
     spin->setRange(minimum, maximum);
     setCtrlId(spin, ctrlId);
-    bindings_.push_back({key, nullptr, nullptr, nullptr, nullptr, spin});
+    bindings_.push_back({key, nullptr, nullptr, nullptr, nullptr, spin, false});
     return spin;
 }
 
@@ -68,6 +80,8 @@ void OptionsPage::load(const SettingsStore& s) {
             b.check->setChecked(s.flag(b.key));
         else if (b.text)
             b.text->setText(QString::fromStdString(s.text(b.key)));
+        else if (b.combo && b.byData)
+            b.combo->setCurrentIndex(std::max(0, b.combo->findData(s.integer(b.key))));
         else if (b.combo)
             b.combo->setCurrentIndex(
                 s.integer(b.key) >= 0 && s.integer(b.key) < b.combo->count() ? s.integer(b.key) : 0);
@@ -84,6 +98,8 @@ void OptionsPage::apply(SettingsStore& s) {
             s.set(b.key, b.check->isChecked() ? 1 : 0);
         else if (b.text)
             s.set(b.key, b.text->text().toStdString());
+        else if (b.combo && b.byData)
+            s.set(b.key, b.combo->currentData().toInt());
         else if (b.combo)
             s.set(b.key, b.combo->currentIndex());
         else if (b.spin)
@@ -120,6 +136,8 @@ OptionsDialog::OptionsDialog(CTarnelApp& app, QWidget* parent) : QDialog(parent)
     addPage(new GeneralProp(app_.layout()));
     addPage(new StartProp);
     addPage(new WindowProp);
+    addPage(new TabProp);
+    addPage(new TabStyleProp);
     addPage(new ConfirmProp);
     TranslateDialog(this, "DialogOptions");
     list_->setCurrentRow(0);

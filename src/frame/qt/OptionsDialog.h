@@ -35,6 +35,8 @@ class OptionsPage : public QWidget {
     // A drop-down list whose item index is the key's value.
     QComboBox* addCombo(int ctrlId, const QStringList& items, SettingKey key);
     QSpinBox* addSpin(int ctrlId, int minimum, int maximum, SettingKey key);
+    // A drop-down list whose entries carry the values (commands) as item data.
+    QComboBox* addDataCombo(int ctrlId, const std::vector<std::pair<QString, int>>& items, SettingKey key);
     // Radio buttons whose ids in the group are the key's values.
     void bindRadios(QButtonGroup* group, SettingKey key);
     static void setCtrlId(QWidget* w, int id);
@@ -47,6 +49,7 @@ class OptionsPage : public QWidget {
         QButtonGroup* radios = nullptr;
         QComboBox* combo = nullptr;
         QSpinBox* spin = nullptr;
+        bool byData = false;
     };
     std::vector<Binding> bindings_;
 };

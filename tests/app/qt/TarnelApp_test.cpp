@@ -5,6 +5,7 @@
 #include "app/qt/TarnelApp.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/OptionsDialog.h"
+#include "frame/qt/TabStyleProp.h"
 #include "lang/Lang.h"
 #include "support/TempDir.h"
 
@@ -98,6 +99,9 @@ TEST_F(AppFixture, OptionsWriteOnlyWhatChanged) {
             forbid = byCtrlId<QCheckBox>(dlg.page(i), 1090);
     ASSERT_TRUE(forbid);
     forbid->setChecked(true);
+    for (int i = 0; i < dlg.pageCount(); ++i)
+        if (qobject_cast<TabStyleProp*>(dlg.page(i)))
+            byCtrlId<QRadioButton>(dlg.page(i), 1279)->click(); // flat buttons
     // For looking at the pages: TARNEL_UI_SHOTS=DIR writes a picture of each.
     if (QString shots = qEnvironmentVariable("TARNEL_UI_SHOTS"); !shots.isEmpty()) {
         dlg.show();
@@ -111,6 +115,8 @@ TEST_F(AppFixture, OptionsWriteOnlyWhatChanged) {
     dlg.accept();
 
     ProfileFile f = ini();
+    EXPECT_EQ(f.readInt("TabStyle", "TabStyle", -1), 2);
+    EXPECT_FALSE(f.hasKey("TabStyle", "UnSelColor")); // colours untouched: not written
     EXPECT_EQ(f.readInt("Settings", "StartupMode", -1), 4);
     EXPECT_EQ(f.readInt("Settings", "ForbidMult", -1), 1);
     EXPECT_FALSE(f.hasKey("Settings", "MenuLoadLastClose")); // unchanged: not written
