@@ -245,6 +245,10 @@ void FramePageHost::setTabText(int index, const std::string& text) {
 
 void FramePageHost::setTabImage(int index, int icon) {
     frame_.tabStrip()->setStateIcon(index, icon);
+    // The bar's click rules spare protected pages; it learns the state with each icon change.
+    const PageWindowManager& m = frame_.manager();
+    if (const PageRecord* r = m.Page(m.PageAtTab(index)))
+        frame_.tabStrip()->setPageProtected(index, r->isProtected);
 }
 
 void FramePageHost::renumberTabs(int fromIndex) {
