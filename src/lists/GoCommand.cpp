@@ -30,14 +30,7 @@ bool isHostAndPort(std::string_view text) {
     if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), isHostChar)) {
         return false;
     }
-    size_t i = colon + 1;
-    size_t digits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        ++i;
-        ++digits;
-    }
-    return digits > 0 && digits <= 5 &&
-           (i == text.size() || text[i] == '/' || text[i] == '?' || text[i] == '#');
+    return url::portFollows(text, colon);
 }
 
 // An engine's error page carries the address that failed after '#'.

@@ -13,18 +13,6 @@ bool isSchemeChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
 }
 
-// "host:8080", "host:8080/path": a port after the first ':' rather than a scheme.
-bool isHostPort(std::string_view text, size_t colon) {
-    size_t i = colon + 1;
-    size_t digits = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-        ++i;
-        ++digits;
-    }
-    return digits > 0 && digits <= 5 &&
-           (i == text.size() || text[i] == '/' || text[i] == '?' || text[i] == '#');
-}
-
 bool hasLowerLetter(std::string_view text) {
     for (char c : text) {
         if (c >= 'a' && c <= 'z') {
@@ -37,6 +25,17 @@ bool hasLowerLetter(std::string_view text) {
 } // namespace
 
 namespace url {
+
+bool portFollows(std::string_view text, size_t colon) {
+    size_t i = colon + 1;
+    size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+        ++i;
+        ++digits;
+    }
+    return digits > 0 && digits <= 5 &&
+           (i == text.size() || text[i] == '/' || text[i] == '?' || text[i] == '#');
+}
 
 std::string toLower(std::string_view text) {
     std::string out(text);
@@ -76,7 +75,7 @@ std::string schemeOf(std::string_view text) {
             return {};
         }
     }
-    if (isHostPort(text, colon)) {
+    if (url::portFollows(text, colon)) {
         return {};
     }
     return toLower(text.substr(0, colon));

@@ -23,6 +23,9 @@ UrlLocality ClassifyUrlLocality(std::string_view url, std::string_view localNetw
 // Helpers shared by the address rules. Schemes compare without regard to case, and a scheme test looks
 // only at the scheme (the text before the first ':'), never at a word further on.
 namespace url {
+// "host:8080", "host:8080/path": a port of at most five digits right after the ':' at colon, rather than a
+// scheme.
+bool portFollows(std::string_view text, size_t colon);
 // The scheme in lower case ("http" for "HTTP://x"), or empty when the text has none. A drive letter
 // ("C:\x") is not a scheme.
 std::string schemeOf(std::string_view text);
