@@ -22,7 +22,7 @@ struct NavigationRequest {
 
 // The events of one page's control, in the order the page view handles them.
 class BrowserEvents {
-public:
+  public:
     virtual ~BrowserEvents() = default;
     virtual void onStatusTextChange(const std::string& text) = 0;
     virtual void onProgressChange(long progress, long maximum) = 0;
@@ -48,7 +48,7 @@ enum class PageDialog { Print, Preview, PageSetup, Properties, Find, Source };
 
 // One page's browser engine, as the page view uses it.
 class BrowserControl {
-public:
+  public:
     virtual ~BrowserControl() = default;
     virtual void setEvents(BrowserEvents* events) = 0;
 

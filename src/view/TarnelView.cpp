@@ -4,6 +4,7 @@
 
 #include "app/SettingsStore.h"
 #include "lang/Lang.h"
+#include "view/PageCommands.h"
 #include "view/PageUrl.h"
 #include "view/ViewHost.h"
 
@@ -31,16 +32,6 @@ bool textEndsWith(std::string_view text, std::string_view suffix) {
 
 bool isScriptUrl(std::string_view url) {
     return textContains(url, "javascript:") || textContains(url, "vbscript:");
-}
-
-// "#rgb" or "#rrggbb": the only colour forms passed into page script.
-bool isHexColour(std::string_view text) {
-    if ((text.size() != 4 && text.size() != 7) || text[0] != '#')
-        return false;
-    for (char c : text.substr(1))
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -511,9 +502,8 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         host_.sendCommand(command);
     }
     if (settings_.flag(SettingKey::AutoSetBG)) {
-        const std::string& colour = settings_.text(SettingKey::BGColor);
-        if (isHexColour(colour))
-            control_.runScript("if (document.body) document.body.style.backgroundColor = '" + colour + "';");
+        if (auto script = backgroundColourScript(settings_.text(SettingKey::BGColor)))
+            control_.runScript(*script);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "lang/qt/LangUi.h"
 #include "tools/qt/DownloadWindow.h"
 #include "view/qt/ExternalBridge.h"
+#include "view/qt/PageCommandBinder.h"
 #include "view/qt/ProgramScheme.h"
 #include "view/qt/WebEngineControl.h"
 
@@ -106,6 +107,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     bindPageCommands();
     createBars();
     createTray();
+    bindPageViewCommands(*this);
 }
 
 CMainFrame::~CMainFrame() {

@@ -1,0 +1,277 @@
+#include "view/qt/PageCommandBinder.h"
+
+#include "app/SettingsStore.h"
+#include "app/qt/TarnelApp.h"
+#include "frame/CommandIds.h"
+#include "frame/qt/ChildFrame.h"
+#include "frame/qt/MainFrame.h"
+#include "lang/Lang.h"
+#include "lists/UrlUtil.h"
+#include "view/PageCommands.h"
+#include "view/TarnelView.h"
+#include "view/qt/WebEngineControl.h"
+
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <cmath>
+#include <functional>
+
+namespace tarnel {
+
+namespace {
+
+WebEngineControl* engineOf(CTarnelView& view) {
+    return dynamic_cast<WebEngineControl*>(&view.control());
+}
+
+int currentZoomPercent(WebEngineControl& control) {
+    return static_cast<int>(std::lround(control.page()->zoomFactor() * 100.0));
+}
+
+void applyZoom(WebEngineControl& control, int commandId) {
+    if (std::optional<int> z = zoomPercentAfter(commandId, currentZoomPercent(control)))
+        control.setZoomPercent(*z);
+}
+
+void applyBackground(CTarnelView& view, const std::string& colour) {
+    if (std::optional<std::string> script = backgroundColourScript(colour))
+        view.control().runScript(*script);
+}
+
+void setEncoding(CChildFrame& child, std::string_view name) {
+    QWebEnginePage* page = child.control().page();
+    page->settings()->setDefaultTextEncoding(
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    page->triggerAction(QWebEnginePage::Reload);
+}
+
+} // namespace
+
+void bindPageViewCommands(CMainFrame& frame) {
+    CommandDispatcher& commands = frame.commands();
+    CMainFrame* f = &frame;
+
+    // Every handler looks up the active page window first and quietly does nothing without one.
+    auto onPage = [f](std::function<void(CChildFrame&)> fn) {
+        return [f, fn] {
+            if (CChildFrame* c = f->activeChild())
+                fn(*c);
+        };
+    };
+    auto withPage = [f](std::function<CommandState(CChildFrame&)> fn) {
+        return [f, fn] {
+            CChildFrame* c = f->activeChild();
+            return c ? fn(*c) : CommandState{};
+        };
+    };
+    auto pageEnabled = [f] { return CommandState{f->activeChild() != nullptr, false}; };
+    auto bind = [&commands](int id, CommandDispatcher::Handler handler,
+                            CommandDispatcher::StateFn state = {}) {
+        if (!commands.isBound(id))
+            commands.bind(id, std::move(handler), std::move(state));
+    };
+
+    // Editing and saving.
+    const std::pair<int, EditCommand> edits[] = {
+        {cmd::Cut, EditCommand::Cut},       {cmd::Copy, EditCommand::Copy},
+        {cmd::Paste, EditCommand::Paste},   {cmd::SelectAll, EditCommand::SelectAll},
+        {cmd::SaveAs, EditCommand::SaveAs}, {cmd::SaveHtml, EditCommand::SaveAs}};
+    for (const auto& [id, edit] : edits)
+        bind(id, onPage([edit](CChildFrame& c) { c.control().exec(edit); }), pageEnabled);
+
+    // Printing needs the print support module, which this build does not link.
+    for (int id : {cmd::Print, cmd::PrintPreview, cmd::PageSetup})
+        bind(id, onPage([f](CChildFrame&) { f->setStatusText(QString::fromUtf8("打印需要打印支持")); }),
+             pageEnabled);
+
+    bind(cmd::ViewSource, onPage([](CChildFrame& c) { c.control().showDialog(PageDialog::Source); }),
+         pageEnabled);
+    bind(cmd::Find, onPage([f](CChildFrame& c) {
+             CTarnelView::Fields& fields = c.view().fields();
+             bool ok = false;
+             QString text = QInputDialog::getText(f, QString(), QString(), QLineEdit::Normal,
+                                                  QString::fromStdString(fields.findText), &ok);
+             if (!ok)
+                 return;
+             fields.findText = text.toStdString();
+             c.control().page()->findText(text);
+         }),
+         pageEnabled);
+    bind(cmd::Properties, onPage([f](CChildFrame& c) {
+             QMessageBox::information(f, c.control().page()->title(),
+                                      QString::fromStdString(c.view().locationUrl()));
+         }),
+         pageEnabled);
+
+    // Text size: the engine's zoom stands in for the five sizes; each change is also the default for new
+    // page views.
+    for (int id : {cmd::TextSizeLargest, cmd::TextSizeLarge, cmd::TextSizeMedium, cmd::TextSizeSmall,
+                   cmd::TextSizeSmallest, cmd::TextLarger, cmd::TextSmaller}) {
+        bool isSize = id >= cmd::TextSizeLargest && id <= cmd::TextSizeSmallest;
+        bind(id, onPage([f, id](CChildFrame& c) {
+                 int& size = c.view().fields().textSize;
+                 std::optional<int> next = textSizeAfter(id, size);
+                 if (!next)
+                     return;
+                 size = *next;
+                 f->app().settings().set(SettingKey::DefFontSize, size);
+                 c.control().setTextSize(size);
+             }),
+             withPage([id, isSize](CChildFrame& c) {
+                 return CommandState{true, isSize && c.view().fields().textSize == id - cmd::TextSizeLargest};
+             }));
+    }
+
+    // Encodings: the engine's default text encoding, then a reload. "DefaultCharSet" keeps the ticked item.
+    for (int id : encodingCommands()) {
+        std::string_view name = *encodingForCommand(id);
+        bind(id, onPage([f, id, name](CChildFrame& c) {
+                 setEncoding(c, name);
+                 f->app().settings().set(SettingKey::DefaultCharSet, id);
+             }),
+             withPage([f, id](CChildFrame&) {
+                 return CommandState{true, f->app().settings().integer(SettingKey::DefaultCharSet) == id};
+             }));
+    }
+
+    // Zoom; Ctrl+Shift sends it to every page window, last tab first.
+    for (int id : {cmd::Zoom50, cmd::Zoom100, cmd::Zoom150, cmd::ZoomIn, cmd::ZoomOut}) {
+        bind(
+            id,
+            [f, id] {
+                Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+                if (zoomAppliesToAllPages(held & Qt::ControlModifier, held & Qt::ShiftModifier)) {
+                    std::vector<CTarnelView*> views = f->pageViews();
+                    for (auto it = views.rbegin(); it != views.rend(); ++it)
+                        if (WebEngineControl* e = engineOf(**it))
+                            applyZoom(*e, id);
+                } else if (CChildFrame* c = f->activeChild()) {
+                    applyZoom(c->control(), id);
+                }
+            },
+            pageEnabled);
+    }
+
+    // Stopping and refreshing.
+    bind(
+        cmd::StopAll,
+        [f] {
+            for (CTarnelView* v : f->pageViews()) {
+                v->control().stop();
+                v->fields().progress = -10;
+            }
+        },
+        pageEnabled);
+    bind(
+        cmd::RefreshAll,
+        [f] {
+            std::vector<CTarnelView*> views = f->pageViews();
+            for (auto it = views.rbegin(); it != views.rend(); ++it)
+                (*it)->Refresh();
+        },
+        pageEnabled);
+    bind(cmd::RefreshComplete, onPage([](CChildFrame& c) {
+             c.view().fields().refreshLock = false;
+             c.control().refresh(true);
+         }),
+         pageEnabled);
+    bind(cmd::BlockSelfRefresh, onPage([](CChildFrame& c) {
+             bool& lock = c.view().fields().refreshLock;
+             lock = !lock;
+         }),
+         withPage([](CChildFrame& c) {
+             return CommandState{true, c.view().fields().refreshLock};
+         }));
+    bind(cmd::AutoRefresh,
+         onPage([](CChildFrame& c) { c.view().SetAutoRefresh(!c.view().fields().autoRefreshOn); }),
+         withPage([](CChildFrame& c) {
+             return CommandState{true, c.view().fields().autoRefreshOn};
+         }));
+
+    // One level up from the page's address.
+    bind(cmd::UpOneLevel, onPage([](CChildFrame& c) {
+             std::string url = c.view().locationUrl();
+             std::string parent = GetParentUrl(url);
+             if (!parent.empty() && parent != url)
+                 c.view().Navigate(parent);
+         }),
+         pageEnabled);
+
+    // Scrolling.
+    for (int id : {cmd::ScrollPageUp, cmd::ScrollPageDown, cmd::ScrollTop, cmd::ScrollBottom, cmd::ScrollLeft,
+                   cmd::ScrollRight})
+        bind(id, onPage([id](CChildFrame& c) { c.control().runScript(scrollScript(id)); }), pageEnabled);
+
+    // Background colour: only a checked colour text goes into the page's script.
+    bind(
+        cmd::SetBackgroundColor,
+        [f] {
+            SettingsStore& settings = f->app().settings();
+            QColor start(QString::fromStdString(settings.text(SettingKey::BGColor)));
+            QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::white), f);
+            if (!chosen.isValid())
+                return;
+            settings.set(SettingKey::BGColor, colourText(chosen.red(), chosen.green(), chosen.blue()));
+            if (CChildFrame* c = f->activeChild())
+                applyBackground(c->view(), settings.text(SettingKey::BGColor));
+        },
+        [] {
+            return CommandState{true, false};
+        });
+    bind(cmd::BackgroundColorActive, onPage([f](CChildFrame& c) {
+             applyBackground(c.view(), f->app().settings().text(SettingKey::BGColor));
+         }),
+         pageEnabled);
+    bind(
+        cmd::BackgroundColorAll,
+        [f] {
+            const std::string& colour = f->app().settings().text(SettingKey::BGColor);
+            for (CTarnelView* v : f->pageViews())
+                applyBackground(*v, colour);
+        },
+        pageEnabled);
+    bind(
+        cmd::AutoBackgroundColor,
+        [f] {
+            SettingsStore& settings = f->app().settings();
+            settings.set(SettingKey::AutoSetBG, settings.flag(SettingKey::AutoSetBG) ? 0 : 1);
+        },
+        [f] {
+            return CommandState{true, f->app().settings().flag(SettingKey::AutoSetBG)};
+        });
+
+    // Web proxy of the active page.
+    bind(cmd::UseWebProxy, onPage([f](CChildFrame& c) {
+             CTarnelView::Fields& fields = c.view().fields();
+             WebProxySwitch s = switchWebProxy(fields.webProxyOn, fields.webProxyTemplate,
+                                               f->app().settings().text(SettingKey::DefaultWebProxy),
+                                               c.view().locationUrl());
+             fields.webProxyOn = s.on;
+             fields.webProxyTemplate = s.proxyTemplate;
+             if (s.askForProxy) {
+                 QMessageBox::information(f, QString(), QString::fromStdString(LoadLangString(157)));
+                 return;
+             }
+             if (s.renavigate)
+                 c.view().Navigate(c.view().locationUrl(), {}, true);
+         }),
+         withPage([](CChildFrame& c) {
+             return CommandState{true, c.view().fields().webProxyOn};
+         }));
+
+    // The system's default browser gets the page's web address as one URL, nothing else.
+    bind(cmd::OpenInIe, onPage([](CChildFrame& c) {
+             std::string url = c.view().locationUrl();
+             if (mayOpenInDefaultBrowser(url))
+                 QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::StrictMode));
+         }),
+         pageEnabled);
+}
+
+} // namespace tarnel
