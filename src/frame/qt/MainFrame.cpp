@@ -17,6 +17,7 @@
 #include "lang/Lang.h"
 #include "lang/qt/LangUi.h"
 #include "tools/qt/DownloadWindow.h"
+#include "tools/qt/LinkListWindow.h"
 #include "view/qt/ExternalBridge.h"
 #include "view/qt/PageCommandBinder.h"
 #include "view/qt/ProgramScheme.h"
@@ -108,6 +109,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     createBars();
     createTray();
     bindPageViewCommands(*this);
+    bindLinkList(*this);
 }
 
 CMainFrame::~CMainFrame() {

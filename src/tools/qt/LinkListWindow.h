@@ -1,0 +1,67 @@
+#pragma once
+#include "tools/LinkList.h"
+
+#include <QWidget>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QTreeWidget;
+
+namespace tarnel {
+
+class CChildFrame;
+class CMainFrame;
+
+// The link list: a floating tool window of the main frame listing the links of the active page, with a
+// filter, ticks in bulk, and open / remove / copy of the ticked rows. It lives, hidden or shown, as long as
+// the frame; its rectangle is kept in the settings when it closes.
+class LinkListWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit LinkListWindow(CMainFrame& frame);
+
+    // Shows the window (placing it from the settings the first time) and collects the links of `page`.
+    void showFor(CChildFrame& page);
+    // Fills the list from a flat [text, address, ...] list.
+    void setLinks(const std::vector<std::string>& flat);
+
+    const LinkList& model() const { return model_; }
+    QTreeWidget* list() const { return list_; }
+    QLineEdit* filterEdit() const { return filter_; }
+
+    void applyFilter();
+    void tickMatching();
+    void openTicked();
+    void removeTicked();
+    void copyAddresses();
+
+    // The script run in the page's isolated world: [text1, href1, text2, href2, ...] of its anchors.
+    static const char* collectScript();
+
+  signals:
+    void linksChanged();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void place();
+    void storePlacement();
+    void fill();
+    std::optional<std::size_t> selectedRow() const;
+    void openRow(std::size_t row);
+    template <class Fn> void changeTicks(Fn fn);
+
+    CMainFrame& frame_;
+    LinkList model_;
+    QLineEdit* filter_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    bool placed_ = false;
+};
+
+// Binds the link list command of the main frame; it opens the window on the active page.
+void bindLinkList(CMainFrame& frame);
+
+} // namespace tarnel
