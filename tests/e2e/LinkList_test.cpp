@@ -4,6 +4,7 @@
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
 #include "support/TempDir.h"
+#include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 #include "tools/qt/LinkListWindow.h"
 
@@ -18,51 +19,18 @@
 using namespace tarnel;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::TempDir;
+using tarnel::test::waitUntil;
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& cond, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return cond();
-}
-
-class LinkListApp : public ::testing::Test {
+class LinkListApp : public tarnel::test::EngineAppTest {
   protected:
-    void SetUp() override {
-        TempDir::writeFile(dir_ / "User" / "Tarnel.ini",
-                           "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n"
-                           "[LinkList]\ntop=40\nleft=50\nwidth=500\nheight=300\n");
-        CommandLine cl;
-        cl.profileDir = dir_.path().string();
-        app_ = std::make_unique<CTarnelApp>(cl);
-        ASSERT_TRUE(app_->InitInstance());
-        frame_ = app_->mainFrame();
-    }
-    void TearDown() override {
-        frame_->closeUnattended();
-        app_->ExitInstance();
-        app_.reset();
-    }
-    QWebEnginePage* load(const QString& url) {
-        bool finished = false;
-        auto c = QObject::connect(frame_, &CMainFrame::pageLoadFinished, [&] { finished = true; });
-        frame_->openInitialTarget(url.toStdString());
-        waitUntil([&] { return finished; });
-        QObject::disconnect(c);
-        return finished ? frame_->activeWebPage() : nullptr;
+    std::string extraSettings() const override {
+        return "[LinkList]\ntop=40\nleft=50\nwidth=500\nheight=300\n";
     }
     LinkListWindow* window() const {
         return frame_->findChild<LinkListWindow*>(QString(), Qt::FindDirectChildrenOnly);
     }
-
-    TempDir dir_;
-    std::unique_ptr<CTarnelApp> app_;
-    CMainFrame* frame_ = nullptr;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "support/TempDir.h"
+#include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 #include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
@@ -18,31 +19,12 @@
 #include <cmath>
 
 using namespace tarnel;
+using tarnel::test::evalMainWorld;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::TempDir;
+using tarnel::test::waitUntil;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& cond, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return cond();
-}
-
-QVariant evalMainWorld(QWebEnginePage* page, const QString& js) {
-    QVariant out;
-    bool done = false;
-    page->runJavaScript(js, QWebEngineScript::MainWorld, [&](const QVariant& v) {
-        out = v;
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return out;
-}
 
 // Lets scripts the program queued in the page run before the page is read back.
 void settle(QWebEnginePage* page) {
@@ -50,36 +32,7 @@ void settle(QWebEnginePage* page) {
     evalMainWorld(page, "0");
 }
 
-class PageCommandApp : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        TempDir::writeFile(dir_ / "User" / "Tarnel.ini",
-                           "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n" + extraSettings());
-        CommandLine cl;
-        cl.profileDir = dir_.path().string();
-        app_ = std::make_unique<CTarnelApp>(cl);
-        ASSERT_TRUE(app_->InitInstance());
-        frame_ = app_->mainFrame();
-    }
-    void TearDown() override {
-        frame_->closeUnattended();
-        app_->ExitInstance();
-        app_.reset();
-    }
-    QWebEnginePage* load(const QString& url) {
-        bool finished = false;
-        auto c = QObject::connect(frame_, &CMainFrame::pageLoadFinished, [&] { finished = true; });
-        frame_->openInitialTarget(url.toStdString());
-        waitUntil([&] { return finished; });
-        QObject::disconnect(c);
-        return finished ? frame_->activeWebPage() : nullptr;
-    }
-    virtual std::string extraSettings() const { return {}; }
-
-    TempDir dir_;
-    std::unique_ptr<CTarnelApp> app_;
-    CMainFrame* frame_ = nullptr;
-};
+class PageCommandApp : public tarnel::test::EngineAppTest {};
 
 const QByteArray kPlainPage = "<html><body style='background-color: rgb(1, 2, 3)'>text</body></html>";
 

@@ -7,6 +7,7 @@
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/MenuBuilder.h"
 #include "support/TempDir.h"
+#include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 #include "tools/qt/DownloadWindow.h"
 #include "view/TarnelView.h"
@@ -31,31 +32,12 @@
 #include <gtest/gtest.h>
 
 using namespace tarnel;
+using tarnel::test::evalMainWorld;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::TempDir;
+using tarnel::test::waitUntil;
 
 namespace {
-
-bool waitUntil(const std::function<bool()>& cond, int ms = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return cond();
-}
-
-QVariant evalMainWorld(QWebEnginePage* page, const QString& js) {
-    QVariant out;
-    bool done = false;
-    page->runJavaScript(js, QWebEngineScript::MainWorld, [&](const QVariant& v) {
-        out = v;
-        done = true;
-    });
-    waitUntil([&] { return done; });
-    return out;
-}
 
 // A real left click in the page at the middle of an element: press and release on the engine's widget.
 void clickElement(CMainFrame* frame, const QString& elementId) {
@@ -75,42 +57,13 @@ void clickElement(CMainFrame* frame, const QString& elementId) {
     QCoreApplication::sendEvent(target, &release);
 }
 
-class EngineApp : public ::testing::Test {
+class EngineApp : public tarnel::test::EngineAppTest {
   protected:
-    void SetUp() override {
-        TempDir::writeFile(dir_ / "User" / "Tarnel.ini",
-                           "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n" + extraSettings());
-        CommandLine cl;
-        cl.profileDir = dir_.path().string();
-        app_ = std::make_unique<CTarnelApp>(cl);
-        ASSERT_TRUE(app_->InitInstance());
-        frame_ = app_->mainFrame();
-    }
-    void TearDown() override {
-        frame_->closeUnattended();
-        app_->ExitInstance();
-        app_.reset();
-    }
-    // Opens a URL in the active page and waits until it has loaded.
-    QWebEnginePage* load(const QString& url) {
-        bool finished = false;
-        auto c = QObject::connect(frame_, &CMainFrame::pageLoadFinished, [&] { finished = true; });
-        frame_->openInitialTarget(url.toStdString());
-        waitUntil([&] { return finished; });
-        QObject::disconnect(c);
-        return finished ? frame_->activeWebPage() : nullptr;
-    }
-
-    virtual std::string extraSettings() const { return {}; }
     PageWindowManager& manager() { return frame_->manager(); }
     std::string urlOfTab(int i) {
         const PageRecord* r = manager().Page(manager().PageAtTab(i));
         return r ? r->url : std::string();
     }
-
-    TempDir dir_;
-    std::unique_ptr<CTarnelApp> app_;
-    CMainFrame* frame_ = nullptr;
 };
 
 class LinksInNewWindows : public EngineApp {

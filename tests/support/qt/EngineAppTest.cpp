@@ -1,0 +1,65 @@
+#include "support/qt/EngineAppTest.h"
+
+#include "app/qt/TarnelApp.h"
+#include "frame/qt/MainFrame.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+namespace tarnel::test {
+
+bool waitUntil(const std::function<bool()>& cond, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return cond();
+}
+
+QVariant evalMainWorld(QWebEnginePage* page, const QString& js) {
+    QVariant out;
+    bool done = false;
+    page->runJavaScript(js, QWebEngineScript::MainWorld, [&](const QVariant& v) {
+        out = v;
+        done = true;
+    });
+    waitUntil([&] { return done; });
+    return out;
+}
+
+EngineAppTest::EngineAppTest() = default;
+EngineAppTest::~EngineAppTest() = default;
+
+void EngineAppTest::SetUp() {
+    TempDir::writeFile(dir_ / "User" / "Tarnel.ini",
+                       "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n" + extraSettings());
+    CommandLine cl;
+    cl.profileDir = dir_.path().string();
+    app_ = std::make_unique<CTarnelApp>(cl);
+    ASSERT_TRUE(app_->InitInstance());
+    frame_ = app_->mainFrame();
+}
+
+void EngineAppTest::TearDown() {
+    if (frame_)
+        frame_->closeUnattended();
+    if (app_)
+        app_->ExitInstance();
+    app_.reset();
+}
+
+QWebEnginePage* EngineAppTest::load(const QString& url) {
+    bool finished = false;
+    auto c = QObject::connect(frame_, &CMainFrame::pageLoadFinished, [&] { finished = true; });
+    frame_->openInitialTarget(url.toStdString());
+    waitUntil([&] { return finished; });
+    QObject::disconnect(c);
+    return finished ? frame_->activeWebPage() : nullptr;
+}
+
+} // namespace tarnel::test

@@ -1,0 +1,42 @@
+#pragma once
+#include "support/TempDir.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+class QWebEnginePage;
+
+namespace tarnel {
+class CMainFrame;
+class CTarnelApp;
+} // namespace tarnel
+
+namespace tarnel::test {
+
+// Runs events (so the engine and a test's server make progress) until cond holds or the time is up.
+bool waitUntil(const std::function<bool()>& cond, int ms = 20000);
+// Runs script in the page's own world and waits for its result.
+QVariant evalMainWorld(QWebEnginePage* page, const QString& js);
+
+// The whole program in this process on a temporary profile, with the real engine.
+class EngineAppTest : public ::testing::Test {
+  protected:
+    EngineAppTest();
+    ~EngineAppTest() override;
+    void SetUp() override;
+    void TearDown() override;
+    // Lines added to Tarnel.ini after the "[Settings]" that turns the exit questions off.
+    virtual std::string extraSettings() const { return {}; }
+    // Opens a URL in the active page and waits until it has loaded.
+    QWebEnginePage* load(const QString& url);
+
+    TempDir dir_;
+    std::unique_ptr<CTarnelApp> app_;
+    CMainFrame* frame_ = nullptr;
+};
+
+} // namespace tarnel::test
