@@ -167,18 +167,7 @@ CompletionAffixes CompletionAffixes::load(const ProfileFile& ini) {
 }
 
 std::string SubstituteKeyword(std::string_view urlTemplate, std::string_view terms) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string encoded;
-    for (char ch : terms) {
-        auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            encoded.push_back(ch);
-        } else {
-            encoded.push_back('%');
-            encoded.push_back(kHex[c >> 4]);
-            encoded.push_back(kHex[c & 15]);
-        }
-    }
+    const std::string encoded = url::percentEncode(terms);
     std::string out;
     for (size_t i = 0; i < urlTemplate.size(); ++i) {
         if (urlTemplate[i] == '%' && i + 1 < urlTemplate.size() &&

@@ -26,6 +26,8 @@ namespace url {
 // "host:8080", "host:8080/path": a port of at most five digits right after the ':' at colon, rather than a
 // scheme.
 bool portFollows(std::string_view text, size_t colon);
+// Every byte except letters, digits and "-._~" as %XX: the text becomes one URL component.
+std::string percentEncode(std::string_view text);
 // The scheme in lower case ("http" for "HTTP://x"), or empty when the text has none. A drive letter
 // ("C:\x") is not a scheme.
 std::string schemeOf(std::string_view text);

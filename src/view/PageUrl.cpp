@@ -1,5 +1,7 @@
 #include "view/PageUrl.h"
 
+#include "lists/UrlUtil.h"
+
 #include <algorithm>
 #include <array>
 
@@ -13,12 +15,8 @@ bool textContains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-bool isDrivePath(std::string_view url) {
-    return url.size() >= 2 && url[1] == ':' && (url.size() == 2 || url[2] == '\\' || url[2] == '/');
-}
-
 std::string normalisePageUrl(std::string_view url) {
-    if (!isDrivePath(url))
+    if (!url::isDriveForm(url))
         return std::string(url);
     std::string out = "file:///";
     for (char c : url)
@@ -29,7 +27,7 @@ std::string normalisePageUrl(std::string_view url) {
 bool isNavigableLink(std::string_view url) {
     static constexpr std::array<std::string_view, 7> kPrefixes = {"http://", "file://", "https://", "www.",
                                                                   "ftp://",  "ftp.",    "res://"};
-    if (url == "about:blank" || isDrivePath(url))
+    if (url == "about:blank" || url::isDriveForm(url))
         return true;
     return std::any_of(kPrefixes.begin(), kPrefixes.end(),
                        [&](std::string_view p) { return textStartsWith(url, p); });
@@ -48,7 +46,7 @@ bool namesAFile(std::string_view url) {
 
 bool looksLikeFolderUrl(std::string_view url) {
     return textStartsWith(url, "file:") || textStartsWith(url, "\\\\") || textStartsWith(url, "shell:") ||
-           isDrivePath(url);
+           url::isDriveForm(url);
 }
 
 namespace {
@@ -93,24 +91,6 @@ std::optional<std::filesystem::path> localPathOfFileUrl(std::string_view url) {
     return std::filesystem::path(path);
 }
 
-std::string percentEncodeComponent(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0F];
-        }
-    }
-    return out;
-}
-
 std::optional<std::string> webProxyUrl(std::string_view templ, std::string_view url) {
     if (!textStartsWith(url, "http") && !textStartsWith(url, "www."))
         return std::nullopt;
@@ -124,7 +104,7 @@ std::optional<std::string> webProxyUrl(std::string_view templ, std::string_view 
     std::string target = textStartsWith(url, "www.") ? "http://" + std::string(url) : std::string(url);
     std::string out(templ);
     if (std::size_t at = out.find("%s"); at != std::string::npos)
-        return out.replace(at, 2, percentEncodeComponent(target));
+        return out.replace(at, 2, url::percentEncode(target));
     if (std::size_t at = out.find("%S"); at != std::string::npos)
         return out.replace(at, 2, target);
     return out + target;

@@ -11,9 +11,6 @@ namespace tarnel {
 bool textStartsWith(std::string_view text, std::string_view prefix);
 bool textContains(std::string_view text, std::string_view part);
 
-// "C:", "C:\..." or "C:/...": the second character is ':' and the third, if any, a separator.
-bool isDrivePath(std::string_view url);
-
 // A drive path becomes "file:///" plus the path with '/' separators; anything else is returned as is.
 std::string normalisePageUrl(std::string_view url);
 
@@ -29,9 +26,6 @@ bool looksLikeFolderUrl(std::string_view url);
 // The local path a "file:" URL names (empty or "localhost" host, %XX decoded). Nothing for other forms,
 // including drive paths and UNC names, which have no meaning on this system.
 std::optional<std::filesystem::path> localPathOfFileUrl(std::string_view url);
-
-// RFC 3986 component encoding: unreserved characters stay, every other byte becomes %XX.
-std::string percentEncodeComponent(std::string_view text);
 
 // The address a web proxy with this template fetches for url, or nothing when url is not a web address
 // ("http..." or "www.") or already goes through the template. "%s" takes the encoded URL, "%S" the raw

@@ -9,9 +9,7 @@
 #include "tools/qt/LinkListWindow.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QThread>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
