@@ -1,5 +1,7 @@
 #include "view/PageCommands.h"
 
+#include "lists/UrlUtil.h"
+
 #include "frame/CommandIds.h"
 
 #include <algorithm>
@@ -11,13 +13,6 @@
 namespace tarnel {
 
 namespace {
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // Engine names (WHATWG labels). The Shift-JIS item is shift_jis itself, not the 7-bit iso-2022-jp, which
 // decodes Shift-JIS pages into garbage.
@@ -155,12 +150,9 @@ WebProxySwitch switchWebProxy(bool on, const std::string& pageTemplate, const st
 }
 
 bool mayOpenInDefaultBrowser(std::string_view url) {
-    auto colon = url.find(':');
-    if (colon == std::string_view::npos || url.substr(colon + 1, 2) != "//")
-        return false;
-    std::string_view scheme = url.substr(0, colon);
-    return equalsIgnoreCase(scheme, "http") || equalsIgnoreCase(scheme, "https") ||
-           equalsIgnoreCase(scheme, "ftp");
+    const std::string scheme = url::schemeOf(url);
+    return (scheme == "http" || scheme == "https" || scheme == "ftp") &&
+           url.substr(scheme.size() + 1, 2) == "//";
 }
 
 int historyStepsTo(int current, int target, int count) {
