@@ -1,0 +1,70 @@
+#include "lists/GroupNames.h"
+
+#include <algorithm>
+
+namespace tarnel {
+
+namespace {
+
+bool holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+bool isValidGroupName(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos)
+        return false;
+    constexpr std::string_view kForbidden = "\\/:*?\"<>|";
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || kForbidden.find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+std::string groupFileName(std::string_view name) {
+    std::string file(name);
+    file += kGroupExtension;
+    return file;
+}
+
+std::optional<std::string> groupNameFromFile(std::string_view fileName) {
+    if (fileName.size() <= kGroupExtension.size() || !fileName.ends_with(kGroupExtension))
+        return std::nullopt;
+    std::string_view name = fileName.substr(0, fileName.size() - kGroupExtension.size());
+    if (!isValidGroupName(name))
+        return std::nullopt;
+    return std::string(name);
+}
+
+std::string trimGroupName(std::string_view name) {
+    constexpr std::string_view kBlanks = " \t";
+    const size_t first = name.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = name.find_last_not_of(kBlanks);
+    return std::string(name.substr(first, last - first + 1));
+}
+
+std::string makeUniqueBlankName(const std::vector<std::string>& names) {
+    for (int n = 1;; ++n) {
+        std::string candidate = "blank" + std::to_string(n);
+        if (!holds(names, candidate))
+            return candidate;
+    }
+}
+
+std::string makeUniqueNewGroupName(const std::vector<std::string>& names) {
+    const std::string base = "新建群组";
+    if (!holds(names, base))
+        return base;
+    for (int n = 1;; ++n) {
+        std::string candidate = base + " (" + std::to_string(n) + ")";
+        if (!holds(names, candidate))
+            return candidate;
+    }
+}
+
+} // namespace tarnel
