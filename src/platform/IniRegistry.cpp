@@ -15,6 +15,7 @@ const Seed kFresh[] = {
     {reg::kBrowserMain, reg::kDisplayInlineImages, "yes"},
     {reg::kBrowserMain, reg::kDisplayInlineVideos, "yes"},
     {reg::kBrowserMain, reg::kPlayBackgroundSounds, "yes"},
+    {reg::kBrowserMain, reg::kPlayAnimations, "yes"},
     {reg::kBrowserMain, reg::kDisableScriptDebugger, "yes"},
     {reg::kBrowserMain, reg::kStartPage, "about:blank"},
 };

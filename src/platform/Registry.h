@@ -24,6 +24,11 @@ inline constexpr std::string_view kStartPage = "Start Page";
 inline constexpr std::string_view kDisplayInlineImages = "Display Inline Images";
 inline constexpr std::string_view kDisplayInlineVideos = "Display Inline Videos";
 inline constexpr std::string_view kPlayBackgroundSounds = "Play_Background_Sounds";
+inline constexpr std::string_view kPlayAnimations = "Play_Animations";
+// The kill-bit key of the old Flash control; "Compatibility Flags" 1024 forbids it.
+inline constexpr std::string_view kFlashCompatibility =
+    "Browser\\ActiveX Compatibility\\{D27CDB6E-AE6D-11cf-96B8-444553540000}";
+inline constexpr std::string_view kCompatibilityFlags = "Compatibility Flags";
 } // namespace reg
 
 // The download-control flags the engine uses now (images 0x10, videos 0x20, sounds 0x40 when "yes").

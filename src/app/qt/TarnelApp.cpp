@@ -6,6 +6,8 @@
 #include "lang/Lang.h"
 #include "platform/InstanceLock.h"
 #include "platform/qt/InstanceChannel.h"
+#include "filter/qt/BlockedImageScheme.h"
+#include "filter/qt/FilterController.h"
 #include "view/qt/ProgramScheme.h"
 
 #include <QAbstractEventDispatcher>
@@ -41,6 +43,7 @@ void CTarnelApp::prepareProcess() {
     if (!engineFlags.contains("--process-per-site"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (engineFlags + " --process-per-site").trimmed());
     ProgramScheme::registerScheme();
+    BlockedImageScheme::registerScheme();
 }
 
 CTarnelApp::CTarnelApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {
@@ -123,7 +126,11 @@ bool CTarnelApp::InitInstance() {
                 frame_->postMessage(FrameMessage::DeferredRefresh, v);
         },
         [] { return false; }, // no external tools are marked for automatic start yet
-        [this] { saver_->saveAsync(settings_); },
+        [this] {
+            saver_->saveAsync(settings_);
+            if (frame_)
+                frame_->filters().saveChangedLists();
+        },
     });
     idle_->setFirstInstance(firstInstance_);
 

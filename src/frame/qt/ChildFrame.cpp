@@ -1,6 +1,7 @@
 #include "frame/qt/ChildFrame.h"
 
 #include "app/qt/TarnelApp.h"
+#include "filter/qt/FilterController.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
 #include "platform/Registry.h"
@@ -34,9 +35,10 @@ CChildFrame::CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profil
     control_->setEvents(this);
     ExternalBridge::attach(control_->page(), frame.bridgeHandlers());
     control_->setHomeUrl(systemStartPage());
-    control_->setDownloadFlags(view_->fields().downloadFlags >= 0
-                                   ? view_->fields().downloadFlags
-                                   : frame.app().settings().integer(SettingKey::DefaultProperty));
+    if (view_->fields().downloadFlags < 0)
+        view_->fields().downloadFlags = frame.app().settings().integer(SettingKey::DefaultProperty);
+    frame.filters().applyDownloadFlags(*view_);
+    control_->setDialogFilter([this](const std::string& url) { return frame_.filters().filterDialog(*view_, url); });
 
     scrollTimer_.setTimerType(Qt::PreciseTimer);
     connect(&scrollTimer_, &QTimer::timeout, this, [this] { view_->onScrollTimer(); });
@@ -156,6 +158,8 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         QPoint p = e->position().toPoint();
+        linkAtClick_ = control_->hoveredLink();
+        frame_.filters().noteFrameClickLink(linkAtClick_);
         if (e->button() == Qt::LeftButton)
             view_->onLeftButtonDown(p.x(), p.y());
         else if (e->button() == Qt::RightButton)
@@ -383,6 +387,43 @@ ScrollGeometry CChildFrame::scrollGeometry() const {
     g.vScrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     g.hScrollBarHeight = g.vScrollBarWidth;
     return g;
+}
+
+// --- ViewHost: filters
+bool CChildFrame::judgePopup(const CTarnelView&) {
+    return frame_.filters().judgePopup(*view_, *control_, linkAtClick_);
+}
+
+bool CChildFrame::isPopupListed(const std::string& url) {
+    return frame_.filters().popup().isListed(url, ctrlHeld());
+}
+
+bool CChildFrame::isPopupExcepted(const std::string& url) {
+    return frame_.filters().popup().isExcepted(url);
+}
+
+bool CChildFrame::confirmPopupBlock(const std::string& url, bool ask) {
+    return frame_.filters().popup().confirmBlock(url, ask);
+}
+
+void CChildFrame::logPopupBlock(const std::string& url, int kind) {
+    frame_.filters().popup().logBlock(url, kind);
+}
+
+int CChildFrame::downloadFlagsForLocality(const std::string& url, int flags) {
+    return frame_.filters().localityFlags(*view_, url, flags);
+}
+
+void CChildFrame::reloadUnshownImages(CTarnelView& view) {
+    frame_.filters().reloadUnshownImages(view);
+}
+
+void CChildFrame::killFloatingAds(CTarnelView& view) {
+    frame_.filters().killFloatingAds(view);
+}
+
+void CChildFrame::blankAds(CTarnelView& view) {
+    frame_.filters().blankAds(view);
 }
 
 } // namespace tarnel

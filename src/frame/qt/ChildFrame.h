@@ -80,6 +80,15 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     void stopRefreshTimer() override;
     void scrollPageBy(int pixels, bool smooth) override;
     ScrollGeometry scrollGeometry() const override;
+    bool judgePopup(const CTarnelView& view) override;
+    bool isPopupListed(const std::string& url) override;
+    bool isPopupExcepted(const std::string& url) override;
+    bool confirmPopupBlock(const std::string& url, bool ask) override;
+    void logPopupBlock(const std::string& url, int kind) override;
+    int downloadFlagsForLocality(const std::string& url, int flags) override;
+    void reloadUnshownImages(CTarnelView& view) override;
+    void killFloatingAds(CTarnelView& view) override;
+    void blankAds(CTarnelView& view) override;
 
     // BrowserEvents: each goes to the view, then what the page window rules keep about the page follows.
     void onStatusTextChange(const std::string& text) override;
@@ -110,6 +119,8 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     QTimer scrollTimer_;
     QTimer refreshTimer_;
     QPointer<QWidget> watchedProxy_;
+    // The link under the mouse at the last click: the engine reports hovering, not hit tests.
+    std::string linkAtClick_;
     bool navigated_ = false;
     bool closeApproved_ = false;
 };

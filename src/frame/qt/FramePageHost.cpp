@@ -1,5 +1,7 @@
 #include "frame/qt/FramePageHost.h"
 
+#include "filter/qt/FilterController.h"
+
 #include "app/qt/TarnelApp.h"
 #include "chrome/qt/DialogPassword.h"
 #include "frame/PageWindowManager.h"
@@ -116,9 +118,9 @@ void FramePageHost::inheritViewSettings(PageId page, PageId source) {
         f.webProxyOn = s.webProxyOn;
         f.webProxyTemplate = s.webProxyTemplate;
     }
-    to->control().setDownloadFlags(f.downloadFlags >= 0
-                                       ? f.downloadFlags
-                                       : frame_.app().settings().integer(SettingKey::DefaultProperty));
+    if (f.downloadFlags < 0)
+        f.downloadFlags = frame_.app().settings().integer(SettingKey::DefaultProperty);
+    frame_.filters().applyDownloadFlags(to->view());
 }
 
 void FramePageHost::navigatePage(PageId id, int kind, const std::string& text) {

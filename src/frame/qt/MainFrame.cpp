@@ -12,6 +12,7 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
+#include "filter/qt/FilterController.h"
 #include "frame/qt/OptionsDialog.h"
 #include "frame/qt/TabBar.h"
 #include "lang/Lang.h"
@@ -47,6 +48,9 @@
 namespace tarnel {
 
 namespace {
+// The popup filter's page comes first after the dialog's own pages.
+constexpr int kPopupOptionsPage = 6;
+
 QString appTitle() {
     return QStringLiteral("Tarnel");
 }
@@ -81,6 +85,8 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
         new ProgramScheme(QString::fromStdString((app_.layout().resourceDir / "pages").string()),
                           webProfile_));
     ExternalBridge::installScripts(webProfile_);
+    filters_ = new FilterController(*this, app_, webProfile_);
+    filters_->loadLists();
     downloads_ = new DownloadWindow(
         webProfile_, [this] { return QString::fromStdString(saveFolders_[0]); }, this);
 
@@ -109,6 +115,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     createBars();
     createTray();
     bindPageViewCommands(*this);
+    filters_->bindCommands(commands_);
     bindLinkList(*this);
 }
 
@@ -236,6 +243,7 @@ void CMainFrame::bindCommands() {
     commands_.bind(cmd::Stop, onPage([](CChildFrame& c) { c.control().stop(); }));
     commands_.bind(cmd::Refresh, onPage([](CChildFrame& c) { c.view().Refresh(); }));
     commands_.bind(cmd::Options, [this] { showOptions(); });
+    commands_.bind(cmd::SetupAdFilter, [this] { showOptions(kPopupOptionsPage); });
     commands_.bind(cmd::Exit, [this] { close(); });
     commands_.bind(
         cmd::FullScreen,
@@ -426,7 +434,7 @@ CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, quint64 sour
     manager_->SetOpenFlags(id, request.openFlags);
     if (request.downloadFlags != -1) {
         f.downloadFlags = request.downloadFlags;
-        c->control().setDownloadFlags(request.downloadFlags);
+        filters_->applyDownloadFlags(c->view());
     }
     if (sourcePage != kNoPage)
         manager_->NoteOpenedBy(sourcePage, id);
@@ -507,6 +515,8 @@ void CMainFrame::showTabMenu(int index, const QPoint& at) {
 ExternalBridge::Handlers CMainFrame::bridgeHandlers() {
     ExternalBridge::Handlers h;
     h.runCommand = [this](int id) { postCommand(id); };
+    // The address as the page gives it, lowercased as the request filter sees it.
+    h.isAdContent = [this](const QString& url) { return filters_->isUrlFiltered(url.toStdString()); };
     h.confirm = [this](const QString& question) {
         return QMessageBox::question(this, appTitle(), question) == QMessageBox::Yes;
     };
@@ -636,13 +646,16 @@ bool CMainFrame::anyPageLoading() const {
     return false;
 }
 
-void CMainFrame::showOptions() {
+void CMainFrame::showOptions(int startPage) {
     OptionsDialog dlg(app_, this);
+    filters_->addOptionsPages(dlg);
+    dlg.showPage(startPage);
     if (dlg.exec() != QDialog::Accepted)
         return;
     app_.setSettingsDirty();
     tabs_->applySettings();
     placeTabBar();
+    filters_->registerHandler();
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -724,6 +737,7 @@ bool CMainFrame::runExitPath() {
                                     s.flag(SettingKey::UseFlyingFilter)));
         app_.saveSettingsNow();
         addressInput_->save();
+        filters_->saveChangedLists();
         return true;
     });
     return true;

@@ -28,6 +28,7 @@ class CChildFrame;
 class CTarnelApp;
 class CTarnelView;
 class DownloadWindow;
+class FilterController;
 class FramePageHost;
 class CTabBar;
 class PageWindowManager;
@@ -50,6 +51,7 @@ class CMainFrame : public QMainWindow {
     QComboBox* addressBar() const { return address_; }
     QWebEngineProfile* webProfile() const { return webProfile_; }
     DownloadWindow* downloads() const { return downloads_; }
+    FilterController& filters() { return *filters_; }
 
     void LoadSettings();
     void showWithPlacement();
@@ -111,7 +113,8 @@ class CMainFrame : public QMainWindow {
     void refreshCommandStates(QMenu* menu);
     void openAddress(const QString& url, bool newWindow);
     bool runExitPath();
-    void showOptions();
+    // Opens the options dialog; startPage picks the page shown first.
+    void showOptions(int startPage = 0);
     void rebuildWindowMenu(QMenu* menu);
     void connectTabBar();
     void placeTabBar();
@@ -134,6 +137,7 @@ class CMainFrame : public QMainWindow {
     QTimer* frameTimer_ = nullptr;
     QWebEngineProfile* webProfile_ = nullptr;
     DownloadWindow* downloads_ = nullptr;
+    FilterController* filters_ = nullptr;
     QMenu* undoMenu_ = nullptr;
     std::array<std::string, 3> saveFolders_;
     std::string lastRequestedUrl_;

@@ -143,6 +143,11 @@ OptionsDialog::OptionsDialog(CTarnelApp& app, QWidget* parent) : QDialog(parent)
     list_->setCurrentRow(0);
 }
 
+void OptionsDialog::showPage(int i) {
+    if (i >= 0 && i < pageCount())
+        list_->setCurrentRow(i);
+}
+
 void OptionsDialog::addPage(OptionsPage* page) {
     pages_.push_back(page);
     page->load(app_.settings());

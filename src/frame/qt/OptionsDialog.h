@@ -62,6 +62,7 @@ class OptionsDialog : public QDialog {
     void addPage(OptionsPage* page);
     OptionsPage* page(int i) const { return pages_.at(static_cast<size_t>(i)); }
     int pageCount() const { return static_cast<int>(pages_.size()); }
+    void showPage(int i);
     void accept() override;
 
   private:

@@ -4,9 +4,12 @@
 #include <QEvent>
 #include <QJsonArray>
 #include <QWebEngineHistory>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include "view/qt/PageMediaInterceptor.h"
 
 namespace tarnel {
 
@@ -21,6 +24,19 @@ class EnginePage : public QWebEnginePage {
         return control_->beforeNavigate(url, type, isMainFrame);
     }
     QWebEnginePage* createWindow(WebWindowType type) override { return control_->newWindow(type); }
+    // Blocked script dialogs are answered as if the user had dismissed them.
+    void javaScriptAlert(const QUrl& origin, const QString& msg) override {
+        if (!control_->filterDialog(origin.toString().toStdString()))
+            QWebEnginePage::javaScriptAlert(origin, msg);
+    }
+    bool javaScriptConfirm(const QUrl& origin, const QString& msg) override {
+        return !control_->filterDialog(origin.toString().toStdString()) &&
+               QWebEnginePage::javaScriptConfirm(origin, msg);
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& def, QString* result) override {
+        return !control_->filterDialog(origin.toString().toStdString()) &&
+               QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
+    }
     // Script errors go to the frame instead of a dialog; the frame shows them unless they are silenced.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                   const QString& source) override {
@@ -46,8 +62,16 @@ WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) 
     page_ = new EnginePage(profile, this);
     view_->setPage(page_);
     auto* page = page_;
+    media_ = new PageMediaInterceptor(this);
+    page->setUrlRequestInterceptor(media_);
+    // Emitted before the engine asks createWindow(), which is where the page view judges the request.
+    connect(page, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        newWindowUserInitiated_ = request.isUserInitiated();
+        newWindowUrl_ = str(request.requestedUrl().toString());
+    });
 
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
+        hoveredLink_ = str(url);
         if (events_)
             events_->onStatusTextChange(str(url));
     });
@@ -121,8 +145,10 @@ bool WebEngineControl::beforeNavigate(const QUrl& url, QWebEnginePage::Navigatio
     return !cancel;
 }
 
-QWebEnginePage* WebEngineControl::newWindow(QWebEnginePage::WebWindowType) {
+QWebEnginePage* WebEngineControl::newWindow(QWebEnginePage::WebWindowType type) {
     if (!events_)
+        return nullptr;
+    if (type == QWebEnginePage::WebDialog && filterDialog(newWindowUrl_))
         return nullptr;
     bool cancel = true;
     BrowserControl* created = events_->onNewWindow(cancel);
@@ -227,6 +253,12 @@ void WebEngineControl::setDownloadFlags(int flags) {
     // Without sounds and videos, media waits for a click instead of playing by itself.
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, (flags & 0x60) != 0x60);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, (flags & 0x200) == 0);
+    media_->setBlockMedia((flags & 0x20) == 0);
+    page()->setAudioMuted((flags & 0x40) == 0);
+}
+
+bool WebEngineControl::mediaBlocked() const {
+    return media_->blockMedia();
 }
 
 void WebEngineControl::runScript(const std::string& code, std::function<void(const ScriptValue&)> done) {

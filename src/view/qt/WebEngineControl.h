@@ -10,6 +10,7 @@ class QWebEngineView;
 namespace tarnel {
 
 class EnginePage;
+class PageMediaInterceptor;
 
 // The engine seam on Qt WebEngine: one QWebEnginePage shown in one QWebEngineView. Engine signals become
 // BrowserEvents calls; navigation requests are asked before they happen.
@@ -42,6 +43,15 @@ class WebEngineControl : public QObject, public BrowserControl {
     void setDownloadFlags(int flags) override;
     void runScript(const std::string& code, std::function<void(const ScriptValue&)> done = {}) override;
 
+    // The link under the mouse now (the engine reports hovering, not hit tests); empty when none.
+    const std::string& hoveredLink() const { return hoveredLink_; }
+    // Facts of the page's last request for a new window, as the engine gave them.
+    bool newWindowUserInitiated() const { return newWindowUserInitiated_; }
+    // Script dialogs and windows opened as dialogs are asked here first; true answers them empty.
+    void setDialogFilter(std::function<bool(const std::string& url)> filter) { dialogFilter_ = std::move(filter); }
+    bool filterDialog(const std::string& url) const { return dialogFilter_ && dialogFilter_(url); }
+    bool mediaBlocked() const;
+
     // The home page the home command goes to.
     void setHomeUrl(const std::string& url) { homeUrl_ = url; }
     // The program's scripts run apart from the page's own.
@@ -62,6 +72,11 @@ class WebEngineControl : public QObject, public BrowserControl {
     QWebEnginePage* page_ = nullptr;
     BrowserEvents* events_ = nullptr;
     std::string homeUrl_ = "about:blank";
+    PageMediaInterceptor* media_ = nullptr;
+    std::string hoveredLink_;
+    bool newWindowUserInitiated_ = false;
+    std::string newWindowUrl_;
+    std::function<bool(const std::string&)> dialogFilter_;
     bool loading_ = false;
     bool backEnabled_ = false;
     bool forwardEnabled_ = false;

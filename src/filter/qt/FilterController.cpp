@@ -1,0 +1,387 @@
+#include "filter/qt/FilterController.h"
+
+#include "app/ProfileFile.h"
+#include "app/SettingsStore.h"
+#include "app/qt/TarnelApp.h"
+#include "filter/ContentRules.h"
+#include "filter/PatternList.h"
+#include "filter/PopupJudge.h"
+#include "filter/qt/BlockedImageScheme.h"
+#include "filter/qt/DownProp.h"
+#include "filter/qt/PopupAddressDialog.h"
+#include "filter/qt/PopupProp.h"
+#include "filter/qt/UrlFilterInterceptor.h"
+#include "filter/qt/UrlFilterProp.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/CommandIds.h"
+#include "frame/qt/ChildFrame.h"
+#include "frame/qt/MainFrame.h"
+#include "frame/qt/OptionsDialog.h"
+#include "lang/qt/LangUi.h"
+#include "platform/Registry.h"
+#include "view/TarnelView.h"
+#include "view/qt/WebEngineControl.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWebEngineProfile>
+#include <chrono>
+
+namespace tarnel {
+
+namespace {
+constexpr std::size_t kOutputLines = 1000;
+constexpr int kCollectorUrlFilterLine = 15;
+
+std::optional<double> secondsSince(const std::optional<Clock::time_point>& t, const Clock& clock) {
+    if (!t)
+        return std::nullopt;
+    return std::chrono::duration<double>(clock.now() - *t).count();
+}
+
+bool ctrlHeld() {
+    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+}
+} // namespace
+
+FilterController::FilterController(CMainFrame& frame, CTarnelApp& app, QWebEngineProfile* profile)
+    : QObject(&frame), frame_(frame), app_(app), profile_(profile), popup_(app.settings(), *this),
+      file_(app.layout().userDir / "Filter.ini") {
+    profile_->installUrlSchemeHandler(BlockedImageScheme::kScheme, new BlockedImageScheme(profile_));
+    interceptor_ = new UrlFilterInterceptor(urlLists_, this);
+    connect(interceptor_, &UrlFilterInterceptor::filtered, this, [this](const QString& url) {
+        collectorLine(kCollectorUrlFilterLine, "内容过滤器 => " + url.toStdString());
+    });
+}
+
+FilterController::~FilterController() {
+    // The engine may still ask the interceptor while pages go away.
+    if (registered_)
+        profile_->setUrlRequestInterceptor(nullptr);
+    urlLists_.wait();
+}
+
+void FilterController::loadLists() {
+    FilterLists lists = file_.load();
+    popup_.popupList() = PatternList(std::move(lists.popFilter));
+    popup_.exceptionList() = PatternList(std::move(lists.popUnFilter));
+    popup_.clearListsChanged();
+    urlFilter_ = std::move(lists.urlFilter);
+    urlExceptions_ = std::move(lists.urlUnFilter);
+    urlLists_.compileAsync(urlFilter_, urlExceptions_);
+    registerHandler();
+}
+
+void FilterController::registerHandler() {
+    const SettingsStore& s = app_.settings();
+    interceptor_->setUrlFilterOn(s.flag(SettingKey::UseUrlFilter));
+    interceptor_->setLogFiltered(s.flag(SettingKey::OutputSaveUrlFilter));
+    const bool want = s.flag(SettingKey::UseUrlFilter) || s.flag(SettingKey::UseDialogFilter);
+    if (want == registered_)
+        return;
+    profile_->setUrlRequestInterceptor(want ? interceptor_ : nullptr);
+    registered_ = want;
+}
+
+void FilterController::saveChangedLists() {
+    if (!popup_.listsChanged())
+        return;
+    if (file_.savePopupLists(popup_.popupList().entries(), popup_.exceptionList().entries()))
+        popup_.clearListsChanged();
+}
+
+void FilterController::setPopupLists(std::vector<std::string> popup, std::vector<std::string> exceptions) {
+    popup_.popupList() = PatternList(std::move(popup));
+    popup_.exceptionList() = PatternList(std::move(exceptions));
+    popup_.markListsChanged();
+    saveChangedLists();
+}
+
+void FilterController::setUrlLists(std::vector<std::string> filter, std::vector<std::string> exceptions) {
+    urlFilter_ = std::move(filter);
+    urlExceptions_ = std::move(exceptions);
+    urlLists_.compileAsync(urlFilter_, urlExceptions_);
+    file_.saveUrlLists(urlFilter_, urlExceptions_);
+    registerHandler();
+}
+
+bool FilterController::isUrlFiltered(const std::string& url) const {
+    return urlLists_.filtered(PatternList::toLowerAscii(url));
+}
+
+// ------------------------------------------------------------------------------------------ page hooks
+
+bool FilterController::judgePopup(CTarnelView& view, WebEngineControl& control, const std::string& linkAtClick) {
+    CTarnelView::Fields& f = view.fields();
+    // Our own input bookkeeping sees clicks and Enter in the page; a gesture it could not see (a key the
+    // page handles, an accessibility action) still counts as the user asking when the engine says so.
+    std::optional<double> h = secondsSince(f.lastActionTime, frame_.clock());
+    if (control.newWindowUserInitiated() && !f.actionPending && (!h || *h > 4.0)) {
+        f.actionPending = true;
+        f.lastActionTime = frame_.clock().now();
+        h = 0.0;
+    }
+    PopupFacts facts;
+    facts.secondsSinceAction = h;
+    facts.actionPending = f.actionPending;
+    facts.lastClickKind = f.lastClickKind;
+    facts.progress = f.progress;
+    facts.controlBusy = control.busy();
+    facts.bound = app_.settings().popupBoundSeconds();
+    facts.filterRefresh = app_.settings().flag(SettingKey::FilterRefresh);
+    PopupVerdict v =
+        JudgePopup(facts, [&] { return linkAtClick; }, [&] { return frameClickLink_; });
+    f.progress = v.progress;
+    if (v.resetClickKind)
+        f.lastClickKind = 0;
+    return v.popup;
+}
+
+int FilterController::localityFlags(CTarnelView& view, const std::string& url, int flags) {
+    const SettingsStore& s = app_.settings();
+    CTarnelView::Fields& f = view.fields();
+    if (s.integer(SettingKey::DownAll) == 0 || f.downloadFlagsFixed)
+        return flags;
+    int next = LocalityDownloadFlags(s.integer(SettingKey::DownAll), url, f.url, flags, f.savedDownloadFlags);
+    if (next != flags) {
+        f.downloadFlags = next;
+        applyDownloadFlags(view);
+    }
+    return next;
+}
+
+void FilterController::applyDownloadFlags(CTarnelView& view) {
+    int flags = view.fields().downloadFlags;
+    if (app_.settings().flag(SettingKey::DisDownActivex))
+        flags |= download::kNoActiveXDownload;
+    view.control().setDownloadFlags(flags);
+}
+
+std::string FilterController::killerScript() {
+    if (!killer_) {
+        std::optional<std::string> text;
+        bool ok = false;
+        std::string bytes = readWholeFile(app_.layout().resourceDir / "KillFlyAd.htm", &ok);
+        if (ok)
+            text = std::move(bytes);
+        KillerScript k = ParseKillerFile(text);
+        if (k.parseError)
+            QMessageBox::warning(&frame_, QStringLiteral("Tarnel"), QStringLiteral("脚本内容错误!"));
+        killer_ = k.text;
+    }
+    return *killer_;
+}
+
+void FilterController::killFloatingAds(CTarnelView& view) {
+    const int kind = view.fields().lastClickKind;
+    view.fields().lastClickKind = 2;
+    view.control().runScript(killerScript());
+    view.fields().lastClickKind = kind;
+}
+
+void FilterController::blankAds(CTarnelView& view) {
+    // Two steps: the page reports its element addresses, the filter decides here, and only the elements
+    // it names are replaced. The page's script never sees the lists.
+    QPointer<FilterController> self(this);
+    const std::uint64_t id = view.id();
+    view.control().runScript(AdElementUrlsScript(), [self, id](const ScriptValue& v) {
+        if (!self)
+            return;
+        const auto* urls = std::get_if<std::vector<std::string>>(&v);
+        if (!urls)
+            return;
+        std::vector<std::pair<int, std::string>> targets;
+        for (std::size_t i = 0; i < urls->size(); ++i)
+            if (!(*urls)[i].empty() && self->isUrlFiltered((*urls)[i]))
+                targets.emplace_back(static_cast<int>(i), (*urls)[i]);
+        if (targets.empty())
+            return;
+        for (CTarnelView* page : self->frame_.pageViews())
+            if (page->id() == id)
+                page->control().runScript(
+                    BlankElementsScript(targets, self->app_.settings().text(SettingKey::BlankContent)));
+    });
+}
+
+void FilterController::reloadUnshownImages(CTarnelView& view) {
+    view.control().runScript(ReloadImagesScript());
+}
+
+bool FilterController::filterDialog(CTarnelView& view, const std::string& url) {
+    // The age of the last action on the page the user is looking at.
+    CTarnelView* active = nullptr;
+    if (CChildFrame* child = frame_.activeChild())
+        active = &child->view();
+    const CTarnelView& judged = active ? *active : view;
+    return popup_.filterDialog(url, secondsSince(judged.fields().lastActionTime, frame_.clock()), ctrlHeld());
+}
+
+// ------------------------------------------------------------------------------------------ the popup UI
+
+void FilterController::playBlockSound() {
+    const QString file = QString::fromStdString((app_.layout().resourceDir / "PopFilter.wav").string());
+    if (!QFileInfo::exists(file))
+        return;
+    // A sound player of the desktop, when there is one; the file is one argument, never a shell word.
+    for (const char* player : {"paplay", "aplay"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(player));
+        if (!path.isEmpty()) {
+            QProcess::startDetached(path, {file});
+            return;
+        }
+    }
+}
+
+std::optional<PopupFilterUi::ConfirmAnswer> FilterController::askBlockPopup(const std::string& url) {
+    auto r = PopupAddressDialog::ask(PopupAddressDialog::confirmForm(), QString::fromStdString(url), &frame_);
+    if (!r)
+        return std::nullopt;
+    return ConfirmAnswer{r->address.toStdString(), r->checks.at(0), r->checks.at(1)};
+}
+
+void FilterController::collectorLine(int type, const std::string& text) {
+    output_.emplace_back(type, text);
+    while (output_.size() > kOutputLines)
+        output_.pop_front();
+    emit outputLine(type, QString::fromStdString(text));
+}
+
+void FilterController::writeSettingNow(SettingKey key) {
+    const SettingKey keys[] = {key};
+    app_.settings().write(app_.settingsFile(), keys);
+}
+
+// ------------------------------------------------------------------------------------------ commands
+
+void FilterController::toggleSetting(SettingKey key) {
+    SettingsStore& s = app_.settings();
+    s.set(key, s.flag(key) ? 0 : 1);
+    app_.setSettingsDirty();
+}
+
+void FilterController::togglePageFlag(int bit) {
+    CChildFrame* child = frame_.activeChild();
+    if (!child)
+        return;
+    CTarnelView::Fields& f = child->view().fields();
+    f.downloadFlags ^= bit;
+    f.savedDownloadFlags = f.downloadFlags;
+    applyDownloadFlags(child->view());
+    if (!ctrlHeld())
+        child->view().Refresh();
+}
+
+void FilterController::addActivePageToPopupList() {
+    CChildFrame* child = frame_.activeChild();
+    if (!child)
+        return;
+    std::string url = child->control().locationUrl();
+    if (url.empty())
+        url = child->view().fields().url;
+    if (url.empty() || url == "about:blank")
+        return;
+    auto r = PopupAddressDialog::ask(PopupAddressDialog::addToListForm(), QString::fromStdString(url), &frame_);
+    if (!r)
+        return;
+    popup_.addToPopupList(r->address.toStdString());
+    if (r->checks.at(0))
+        child->close();
+}
+
+void FilterController::toggleAllFilters() {
+    const bool flying = ToggleAllFilters(app_.settings());
+    app_.setSettingsDirty();
+    registerHandler();
+    if (flying)
+        if (CChildFrame* child = frame_.activeChild())
+            killFloatingAds(child->view());
+}
+
+void FilterController::bindCommands(CommandDispatcher& commands) {
+    SettingsStore& s = app_.settings();
+    auto tick = [&s](SettingKey key) {
+        return [&s, key] { return CommandState{true, s.flag(key)}; };
+    };
+    commands.bind(cmd::AddToPopupFilter, [this] { addActivePageToPopupList(); },
+                  [this] { return CommandState{frame_.activeChild() != nullptr, false}; });
+    commands.bind(cmd::PopupFilter, [this] { toggleSetting(SettingKey::KillPop); }, tick(SettingKey::KillPop));
+    commands.bind(
+        cmd::DialogFilter,
+        [this] {
+            toggleSetting(SettingKey::UseDialogFilter);
+            registerHandler();
+        },
+        tick(SettingKey::UseDialogFilter));
+    commands.bind(
+        cmd::ContentFilter,
+        [this] {
+            toggleSetting(SettingKey::UseUrlFilter);
+            registerHandler();
+        },
+        tick(SettingKey::UseUrlFilter));
+    commands.bind(
+        cmd::FloatingAdFilter,
+        [this, &s] {
+            toggleSetting(SettingKey::UseFlyingFilter);
+            if (s.flag(SettingKey::UseFlyingFilter)) {
+                killer_.reset();
+                if (CChildFrame* child = frame_.activeChild())
+                    killFloatingAds(child->view());
+            }
+        },
+        tick(SettingKey::UseFlyingFilter));
+    commands.bind(cmd::AllFilters, [this] { toggleAllFilters(); },
+                  [&s] { return CommandState{true, AnyFilterOn(s)}; });
+    commands.bind(cmd::BlockActiveXDownload, [this] { toggleSetting(SettingKey::DisDownActivex); },
+                  tick(SettingKey::DisDownActivex));
+
+    Registry& r = app_.registry();
+    commands.bind(
+        cmd::NoImageAnimation,
+        [&r] {
+            bool on = r.readString(reg::kBrowserMain, reg::kPlayAnimations) == "yes";
+            r.writeString(reg::kBrowserMain, reg::kPlayAnimations, on ? "no" : "yes");
+        },
+        [&r] { return CommandState{true, r.readString(reg::kBrowserMain, reg::kPlayAnimations) != "yes"}; });
+    commands.bind(
+        cmd::BlockFlash,
+        [&r] {
+            bool blocked = r.readString(reg::kFlashCompatibility, reg::kCompatibilityFlags) == "1024";
+            r.writeString(reg::kFlashCompatibility, reg::kCompatibilityFlags, blocked ? "0" : "1024");
+        },
+        [&r] {
+            return CommandState{true, r.readString(reg::kFlashCompatibility, reg::kCompatibilityFlags) == "1024"};
+        });
+
+    struct PageBit {
+        int id;
+        int bit;
+        bool tickedWhenSet;
+    };
+    static constexpr PageBit kBits[] = {
+        {cmd::DownloadImages, download::kImages, true},   {cmd::DownloadVideos, download::kVideos, true},
+        {cmd::DownloadSounds, download::kSounds, true},   {cmd::AllowScripts, download::kNoScripts, false},
+        {cmd::AllowJava, download::kNoJava, false},       {cmd::AllowActiveX, download::kNoActiveXRun, false},
+    };
+    for (const PageBit& b : kBits) {
+        commands.bind(b.id, [this, bit = b.bit] { togglePageFlag(bit); },
+                      [this, b] {
+                          CChildFrame* child = frame_.activeChild();
+                          if (!child)
+                              return CommandState{false, false};
+                          bool set = (child->view().fields().downloadFlags & b.bit) != 0;
+                          return CommandState{true, set == b.tickedWhenSet};
+                      });
+    }
+}
+
+void FilterController::addOptionsPages(OptionsDialog& dialog) {
+    dialog.addPage(new PopupProp(*this));
+    dialog.addPage(new CUrlFilterProp(*this));
+    dialog.addPage(new CDownProp(app_.registry()));
+}
+
+} // namespace tarnel

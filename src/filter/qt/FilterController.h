@@ -1,0 +1,102 @@
+#pragma once
+#include "filter/FilterFile.h"
+#include "filter/PopupFilter.h"
+#include "filter/UrlFilterHolder.h"
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWebEngineProfile;
+class QWidget;
+
+namespace tarnel {
+
+class CMainFrame;
+class CTarnelApp;
+class CTarnelView;
+class CommandDispatcher;
+class OptionsDialog;
+class UrlFilterInterceptor;
+class WebEngineControl;
+
+// The frame's filters on this engine: the popup filter's lists and questions, the URL filter's compiled
+// lists and the request interceptor that applies them, the per-page download controls and the advertisement
+// scripts run after a page loads, and the commands and options pages of all of them.
+class FilterController : public QObject, public PopupFilterUi {
+    Q_OBJECT
+  public:
+    FilterController(CMainFrame& frame, CTarnelApp& app, QWebEngineProfile* profile);
+    ~FilterController() override;
+
+    // Filter.ini into memory, the URL lists compiled, the interceptor registered as the switches say.
+    void loadLists();
+    // Installs the interceptor while the URL filter or the dialog filter is on, removes it otherwise.
+    void registerHandler();
+    bool handlerRegistered() const { return registered_; }
+    void bindCommands(CommandDispatcher& commands);
+    void addOptionsPages(OptionsDialog& dialog);
+    // Writes the popup lists when something added entries since the last write.
+    void saveChangedLists();
+
+    PopupFilter& popup() { return popup_; }
+    const std::vector<std::string>& urlFilterList() const { return urlFilter_; }
+    const std::vector<std::string>& urlExceptionList() const { return urlExceptions_; }
+    // The options pages' OK: the lists replaced, compiled and written.
+    void setPopupLists(std::vector<std::string> popup, std::vector<std::string> exceptions);
+    void setUrlLists(std::vector<std::string> filter, std::vector<std::string> exceptions);
+    // Waits for a compile in progress (tests and exit).
+    void waitForCompile() { urlLists_.wait(); }
+    // The URL-filtered query, lowercasing the address as the interceptor does.
+    bool isUrlFiltered(const std::string& url) const;
+
+    // --- page hooks
+    bool judgePopup(CTarnelView& view, WebEngineControl& control, const std::string& linkAtClick);
+    void noteFrameClickLink(const std::string& link) { frameClickLink_ = link; }
+    int localityFlags(CTarnelView& view, const std::string& url, int flags);
+    // Effective flags to the engine, with the ActiveX download bit when that is forbidden everywhere.
+    void applyDownloadFlags(CTarnelView& view);
+    void killFloatingAds(CTarnelView& view);
+    void blankAds(CTarnelView& view);
+    void reloadUnshownImages(CTarnelView& view);
+    // Script dialogs and dialog windows of a page: true answers them empty.
+    bool filterDialog(CTarnelView& view, const std::string& url);
+
+    // Collector output lines (type, text), newest last; the collector window shows them.
+    const std::deque<std::pair<int, std::string>>& outputLines() const { return output_; }
+
+    // --- PopupFilterUi
+    void playBlockSound() override;
+    std::optional<ConfirmAnswer> askBlockPopup(const std::string& url) override;
+    void collectorLine(int type, const std::string& text) override;
+    void writeSettingNow(SettingKey key) override;
+
+  signals:
+    void outputLine(int type, const QString& text);
+
+  private:
+    void toggleSetting(SettingKey key);
+    void togglePageFlag(int bit);
+    void addActivePageToPopupList();
+    void toggleAllFilters();
+    std::string killerScript();
+
+    CMainFrame& frame_;
+    CTarnelApp& app_;
+    QWebEngineProfile* profile_;
+    PopupFilter popup_;
+    FilterFile file_;
+    UrlFilterHolder urlLists_;
+    std::vector<std::string> urlFilter_;
+    std::vector<std::string> urlExceptions_;
+    UrlFilterInterceptor* interceptor_ = nullptr;
+    bool registered_ = false;
+    std::string frameClickLink_;
+    std::optional<std::string> killer_;
+    std::deque<std::pair<int, std::string>> output_;
+};
+
+} // namespace tarnel
