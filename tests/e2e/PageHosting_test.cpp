@@ -33,27 +33,10 @@ using namespace tarnel;
 using tarnel::test::evalMainWorld;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::TempDir;
+using tarnel::test::clickElement;
 using tarnel::test::waitUntil;
 
 namespace {
-
-// A real left click in the page at the middle of an element: press and release on the engine's widget.
-void clickElement(CMainFrame* frame, const QString& elementId) {
-    QWebEnginePage* page = frame->activeWebPage();
-    QString json = evalMainWorld(page, "JSON.stringify(document.getElementById('" + elementId +
-                                           "').getBoundingClientRect())")
-                       .toString();
-    QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
-    QPoint at(static_cast<int>(r["x"].toDouble() + r["width"].toDouble() / 2),
-              static_cast<int>(r["y"].toDouble() + r["height"].toDouble() / 2));
-    QWidget* target = frame->activeChild()->control().view()->focusProxy();
-    ASSERT_TRUE(target);
-    QPointF global = target->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &release);
-}
 
 class EngineApp : public tarnel::test::EngineAppTest {
   protected:

@@ -59,7 +59,7 @@ FilterController::FilterController(CMainFrame& frame, CTarnelApp& app, QWebEngin
 
 FilterController::~FilterController() {
     // The engine may still ask the interceptor while pages go away.
-    if (registered_)
+    if (registered_ && profile_)
         profile_->setUrlRequestInterceptor(nullptr);
     urlLists_.wait();
 }
@@ -80,7 +80,7 @@ void FilterController::registerHandler() {
     interceptor_->setUrlFilterOn(s.flag(SettingKey::UseUrlFilter));
     interceptor_->setLogFiltered(s.flag(SettingKey::OutputSaveUrlFilter));
     const bool want = s.flag(SettingKey::UseUrlFilter) || s.flag(SettingKey::UseDialogFilter);
-    if (want == registered_)
+    if (want == registered_ || !profile_)
         return;
     profile_->setUrlRequestInterceptor(want ? interceptor_ : nullptr);
     registered_ = want;

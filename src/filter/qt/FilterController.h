@@ -4,13 +4,14 @@
 #include "filter/UrlFilterHolder.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QWebEngineProfile>
 #include <QString>
 #include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QWebEngineProfile;
 class QWidget;
 
 namespace tarnel {
@@ -86,7 +87,7 @@ class FilterController : public QObject, public PopupFilterUi {
 
     CMainFrame& frame_;
     CTarnelApp& app_;
-    QWebEngineProfile* profile_;
+    QPointer<QWebEngineProfile> profile_; // may go first when the frame is torn down
     PopupFilter popup_;
     FilterFile file_;
     UrlFilterHolder urlLists_;

@@ -1,10 +1,16 @@
 #include "support/qt/EngineAppTest.h"
 
 #include "app/qt/TarnelApp.h"
+#include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
+#include "view/qt/WebEngineControl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QWebEngineView>
 #include <QThread>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -30,6 +36,23 @@ QVariant evalMainWorld(QWebEnginePage* page, const QString& js) {
     });
     waitUntil([&] { return done; });
     return out;
+}
+
+void clickElement(CMainFrame* frame, const QString& elementId) {
+    QWebEnginePage* page = frame->activeWebPage();
+    QString json = evalMainWorld(page, "JSON.stringify(document.getElementById('" + elementId +
+                                           "').getBoundingClientRect())")
+                       .toString();
+    QJsonObject r = QJsonDocument::fromJson(json.toUtf8()).object();
+    QPoint at(static_cast<int>(r["x"].toDouble() + r["width"].toDouble() / 2),
+              static_cast<int>(r["y"].toDouble() + r["height"].toDouble() / 2));
+    QWidget* target = frame->activeChild()->control().view()->focusProxy();
+    ASSERT_TRUE(target);
+    QPointF global = target->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 EngineAppTest::EngineAppTest() = default;

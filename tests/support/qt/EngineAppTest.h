@@ -22,6 +22,10 @@ bool waitUntil(const std::function<bool()>& cond, int ms = 20000);
 // Runs script in the page's own world and waits for its result.
 QVariant evalMainWorld(QWebEnginePage* page, const QString& js);
 
+// A real left click in the active page at the middle of an element: press and release on the engine's
+// widget.
+void clickElement(CMainFrame* frame, const QString& elementId);
+
 // The whole program in this process on a temporary profile, with the real engine.
 class EngineAppTest : public ::testing::Test {
   protected:

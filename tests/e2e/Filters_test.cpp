@@ -1,0 +1,156 @@
+// The filters with the real engine against pages served by a local server.
+#include "app/qt/TarnelApp.h"
+#include "filter/PopupFilter.h"
+#include "filter/qt/BlockedImageScheme.h"
+#include "filter/qt/FilterController.h"
+#include "frame/CommandIds.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/MainFrame.h"
+#include "support/TempDir.h"
+#include "support/qt/EngineAppTest.h"
+#include "support/qt/LocalHttpServer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+
+using namespace tarnel;
+using tarnel::test::clickElement;
+using tarnel::test::evalMainWorld;
+using tarnel::test::LocalHttpServer;
+using tarnel::test::TempDir;
+using tarnel::test::waitUntil;
+
+namespace {
+
+QByteArray pngBytes() {
+    // A 2x2 image, so the blank 1x1 one is told apart by its size.
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class FilterApp : public tarnel::test::EngineAppTest {
+  protected:
+    virtual std::string filterIni() const { return "[UrlFilter]\nurl1=*/ADS/*\nurl2=*.swf\n"; }
+    void SetUp() override {
+        TempDir::writeFile(dir_ / "User" / "Filter.ini", filterIni());
+        EngineAppTest::SetUp();
+        if (frame_)
+            frame_->filters().waitForCompile();
+    }
+    int imageWidth(QWebEnginePage* page, const char* id) {
+        return evalMainWorld(page, QStringLiteral("document.getElementById('%1') ? "
+                                                  "document.getElementById('%1').naturalWidth : -1")
+                                       .arg(QLatin1String(id)))
+            .toInt();
+    }
+};
+
+class UrlFilterOnly : public FilterApp {
+    std::string extraSettings() const override { return "[Filter]\nKillBlank=0\n"; }
+};
+
+class Blanker : public FilterApp {
+    std::string extraSettings() const override {
+        return "[Filter]\nKillBlank=1\nBlankContent=<b class=\"ad\">x'\"\\</script></b>\n";
+    }
+};
+
+const QByteArray kImagesPage = "<html><body><img id=ad src='/ads/banner.png'><img id=ok src='/ok.png'>"
+                               "</body></html>";
+
+} // namespace
+
+TEST_F(UrlFilterOnly, ListedImageNeverReachesTheServer) {
+    LocalHttpServer server;
+    server.serve("/", kImagesPage);
+    server.serve("/ads/banner.png", pngBytes(), "image/png");
+    server.serve("/ok.png", pngBytes(), "image/png");
+    QWebEnginePage* page = load(server.url("/"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return imageWidth(page, "ok") == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return imageWidth(page, "ad") == 1; }));
+    EXPECT_EQ(server.requestCount("/ads/banner.png"), 0);
+    EXPECT_EQ(server.requestCount("/ok.png"), 1);
+    EXPECT_EQ(BlockedImageScheme::image().size(), 42);
+
+    // Switched off, the same page fetches everything.
+    ASSERT_TRUE(frame_->runCommand(cmd::ContentFilter));
+    EXPECT_FALSE(frame_->filters().handlerRegistered() && app_->settings().flag(SettingKey::UseUrlFilter));
+    page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/ads/banner.png") == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return imageWidth(page, "ad") == 2; }));
+}
+
+TEST_F(Blanker, FilteredElementsAreReplacedByTheBlankContent) {
+    LocalHttpServer server;
+    server.serve("/", "<html><body><p id=keep><img id=ok src='/ok.png'></p>"
+                      "<p id=slot><img id=ad src='ads/banner.png'></p></body></html>");
+    server.serve("/ads/banner.png", pngBytes(), "image/png");
+    server.serve("/ok.png", pngBytes(), "image/png");
+    QWebEnginePage* page = load(server.url("/"));
+    ASSERT_TRUE(page);
+    // The relative address was resolved against the page before the list saw it; the text with quotes and
+    // a script end tag arrived as markup, not as broken script.
+    ASSERT_TRUE(waitUntil([&] {
+        return evalMainWorld(page, "document.querySelector('#slot b.ad') ? "
+                                   "document.querySelector('#slot b.ad').textContent : ''")
+                   .toString() == QStringLiteral("x'\"\\");
+    }));
+    EXPECT_EQ(evalMainWorld(page, "document.querySelectorAll('#slot img').length").toInt(), 0);
+    EXPECT_EQ(imageWidth(page, "ok"), 2);
+}
+
+class Popups : public FilterApp {
+  protected:
+    PageWindowManager& manager() { return frame_->manager(); }
+};
+
+TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
+    LocalHttpServer server;
+    server.serve("/", "<html><body style='font-size:40px'>"
+                      "<button id=go onclick=\"window.open('/wanted.html')\">open</button>"
+                      "<script>window.open('/pop.html');</script></body></html>");
+    server.serve("/pop.html", "<html><body>pop</body></html>");
+    server.serve("/wanted.html", "<html><body>wanted</body></html>");
+    ASSERT_TRUE(load(server.url("/")));
+    // The popup's window came and went without fetching anything.
+    ASSERT_TRUE(waitUntil([&] { return frame_->filters().popup().filteredCount() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 1; }));
+    EXPECT_EQ(server.requestCount("/pop.html"), 0);
+    ASSERT_FALSE(frame_->filters().outputLines().empty());
+    EXPECT_EQ(frame_->filters().outputLines().back().second,
+              "弹出过滤器 => " + server.url("/pop.html").toStdString());
+
+    clickElement(frame_, "go");
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/wanted.html") == 1; }));
+    EXPECT_EQ(frame_->pageViews().size(), 2u);
+    EXPECT_EQ(frame_->filters().popup().filteredCount(), 1);
+}
+
+TEST_F(Popups, DuplicateWindowClosesAndTheOpenPageComesForward) {
+    LocalHttpServer server;
+    server.serve("/a.html", "<html><body>a</body></html>");
+    server.serve("/b.html", "<html><body style='font-size:40px'>"
+                            "<button id=dup onclick=\"window.open('/a.html')\">dup</button></body></html>");
+    ASSERT_TRUE(load(server.url("/a.html")));
+    frame_->openFromInstance(true, server.url("/b.html").toStdString());
+    ASSERT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 2 && server.requestCount("/b.html") == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        QWebEnginePage* p = frame_->activeWebPage();
+        return p && p->url().path() == "/b.html" && !p->title().isEmpty();
+    }));
+    clickElement(frame_, "dup");
+    EXPECT_TRUE(waitUntil([&] {
+        QWebEnginePage* p = frame_->activeWebPage();
+        return p && p->url().path() == "/a.html";
+    }));
+    EXPECT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 2; }));
+    EXPECT_EQ(server.requestCount("/a.html"), 1);
+}
