@@ -2,7 +2,12 @@
 #include "app/qt/TarnelApp.h"
 #include "filter/PopupFilter.h"
 #include "filter/qt/BlockedImageScheme.h"
+#include "app/ProfileFile.h"
+#include "app/SettingsStore.h"
 #include "filter/qt/FilterController.h"
+#include "filter/qt/FilterListEditor.h"
+#include "filter/qt/PopupProp.h"
+#include "filter/qt/UrlFilterProp.h"
 #include "frame/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
@@ -12,6 +17,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QListWidget>
+#include <QSlider>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
@@ -153,4 +160,68 @@ TEST_F(Popups, DuplicateWindowClosesAndTheOpenPageComesForward) {
     }));
     EXPECT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 2; }));
     EXPECT_EQ(server.requestCount("/a.html"), 1);
+}
+
+class FilterOptions : public FilterApp {
+  protected:
+    std::string filterIni() const override {
+        return "[PopFilter]\npop1=http://pop.example/*\n[UrlFilter]\nurl1=*/ads/*\n";
+    }
+    std::string extraSettings() const override { return "PopupBound=130\n"; }
+};
+
+TEST_F(FilterOptions, PagesEditTheListsAndTheBound) {
+    PopupProp popup(frame_->filters());
+    popup.load(app_->settings());
+    // Five positions from strict to lenient; a stored value between them takes the nearest.
+    QSlider* bound = popup.boundSlider();
+    EXPECT_EQ(bound->value(), 140);
+    std::vector<int> positions;
+    for (int v = bound->minimum(); v <= bound->maximum(); v += bound->singleStep())
+        positions.push_back(v);
+    EXPECT_EQ(positions, (std::vector<int>{80, 100, 120, 140, 160}));
+    EXPECT_EQ(popup.popupEditor()->entries(), std::vector<std::string>{"http://pop.example/*"});
+
+    // Insert, edit to a drive path, delete the first; OK writes both popup sections.
+    popup.popupEditor()->insertEntry();
+    QListWidget* list = popup.popupEditor()->list();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), "http://www.");
+    list->item(1)->setText("C:\\ads\\x.gif");
+    list->setCurrentRow(0);
+    popup.popupEditor()->removeSelected();
+    EXPECT_EQ(list->currentRow(), 0);
+    bound->setValue(100);
+    SettingsStore& s = app_->settings();
+    popup.apply(s);
+    popup.commitExtra();
+    EXPECT_EQ(s.integer(SettingKey::PopupBound), 100);
+    EXPECT_TRUE(frame_->filters().popup().isListed("file:///C:/ads/x.gif", false));
+    EXPECT_FALSE(frame_->filters().popup().isListed("http://pop.example/a", false));
+    ProfileFile file(dir_ / "User" / "Filter.ini");
+    EXPECT_EQ(file.readNumbered("PopFilter", "pop"), std::vector<std::string>{"file:///C:/ads/x.gif"});
+
+    // The URL page: its OK recompiles the lists the requests are checked against, and writes them.
+    CUrlFilterProp urls(frame_->filters());
+    urls.load(s);
+    EXPECT_EQ(urls.filterEditor()->entries(), std::vector<std::string>{"*/ads/*"});
+    urls.filterEditor()->setEntries({"*/banner/*", "", "*.SWF"});
+    urls.commitExtra();
+    frame_->filters().waitForCompile();
+    EXPECT_TRUE(frame_->filters().isUrlFiltered("http://x.com/banner/1.gif"));
+    EXPECT_TRUE(frame_->filters().isUrlFiltered("http://x.com/Movie.swf"));
+    EXPECT_FALSE(frame_->filters().isUrlFiltered("http://x.com/ads/1.gif"));
+    // The empty entry is not written, so it cannot end the list at the next start.
+    EXPECT_EQ(file.readNumbered("UrlFilter", "url"), (std::vector<std::string>{"*/banner/*", "*.SWF"}));
+}
+
+TEST_F(Popups, ScriptDialogWithoutAClickIsAnsweredEmpty) {
+    LocalHttpServer server;
+    server.serve("/", "<html><body><script>document.title = 'answer ' + confirm('leave?');</script></body></html>");
+    QWebEnginePage* page = load(server.url("/"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(waitUntil([&] { return page->title() == "answer false"; }));
+    EXPECT_EQ(frame_->filters().popup().blockedDialogs(), 1);
+    ASSERT_FALSE(frame_->filters().outputLines().empty());
+    EXPECT_EQ(frame_->filters().outputLines().back().second.rfind("对话框过滤器 => ", 0), 0u);
 }
