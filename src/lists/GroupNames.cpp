@@ -1,6 +1,7 @@
 #include "lists/GroupNames.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tarnel {
 
@@ -65,6 +66,12 @@ std::string makeUniqueNewGroupName(const std::vector<std::string>& names) {
         if (!holds(names, candidate))
             return candidate;
     }
+}
+
+std::string groupNameForTime(int month, int day, int hour, int minute, int second) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d_%02d-%02d.%02d.%02d", month, day, hour, minute, second);
+    return text;
 }
 
 } // namespace tarnel

@@ -24,4 +24,7 @@ std::string makeUniqueBlankName(const std::vector<std::string>& names);
 // "新建群组", then "新建群组 (1)", "新建群组 (2)", ...: the first that `names` does not hold.
 std::string makeUniqueNewGroupName(const std::vector<std::string>& names);
 
+// The suggested name of a group saved from the open pages: "MM_DD-hh.mm.ss".
+std::string groupNameForTime(int month, int day, int hour, int minute, int second);
+
 } // namespace tarnel

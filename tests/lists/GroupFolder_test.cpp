@@ -91,3 +91,8 @@ TEST_F(GroupFolderTest, RemoveDeletesOnlyThatGroup) {
     EXPECT_FALSE(folder.remove("../b"));
     EXPECT_FALSE(folder.fileOf("x/y").has_value());
 }
+
+TEST(GroupNamesTest, TimeNameIsZeroPadded) {
+    EXPECT_EQ(groupNameForTime(3, 7, 9, 5, 0), "03_07-09.05.00");
+    EXPECT_TRUE(isValidGroupName(groupNameForTime(12, 31, 23, 59, 59)));
+}

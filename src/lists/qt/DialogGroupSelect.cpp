@@ -1,0 +1,184 @@
+#include "lists/qt/DialogGroupSelect.h"
+
+#include "chrome/qt/DialogButtons.h"
+#include "lang/qt/LangUi.h"
+#include "lists/GroupFolder.h"
+#include "lists/GroupNames.h"
+#include "lists/qt/DialogGroupUrl.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarnel {
+
+namespace {
+
+constexpr int kFlagsRole = Qt::UserRole;
+
+QPushButton* button(QWidget* parent, int id, const QString& text) {
+    auto* b = new QPushButton(text, parent);
+    b->setProperty("ctrlId", id);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTreeWidgetItem* makeRow(const GroupEntry& page) {
+    auto* item = new QTreeWidgetItem({QString::fromStdString(page.name), QString::fromStdString(page.url)});
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Checked);
+    item->setData(0, kFlagsRole, page.downloadFlags);
+    return item;
+}
+
+} // namespace
+
+DialogGroupSelect::DialogGroupSelect(std::filesystem::path groupFolder, const std::vector<GroupEntry>& pages,
+                                     const std::vector<std::string>& groupNames, int defaultFlags,
+                                     QWidget* parent)
+    : QDialog(parent), folder_(std::move(groupFolder)), defaultFlags_(defaultFlags) {
+    setWindowTitle(QStringLiteral("选择地址"));
+    resize(560, 400);
+
+    list_ = new QTreeWidget(this);
+    list_->setColumnCount(2);
+    list_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("地址")});
+    list_->setRootIsDecorated(false);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->header()->resizeSection(0, 150);
+    list_->header()->setStretchLastSection(true);
+    for (const GroupEntry& page : pages)
+        list_->addTopLevelItem(makeRow(page));
+    if (list_->topLevelItemCount() > 0)
+        list_->setCurrentItem(list_->topLevelItem(0));
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, &DialogGroupSelect::editSelected);
+
+    name_ = new QComboBox(this);
+    name_->setEditable(true);
+    name_->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& n : groupNames)
+        name_->addItem(QString::fromStdString(n));
+    setTimeName();
+
+    auto* timeButton = button(this, 1290, QStringLiteral("获取时间(&T)"));
+    connect(timeButton, &QPushButton::clicked, this, &DialogGroupSelect::setTimeName);
+    auto* all = button(this, 1196, QStringLiteral("全选(&A)"));
+    connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
+    auto* none = button(this, 1197, QStringLiteral("不选(&N)"));
+    connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
+    auto* edit = button(this, 1043, QStringLiteral("编辑(&E)"));
+    connect(edit, &QPushButton::clicked, this, &DialogGroupSelect::editSelected);
+    auto* up = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    connect(up, &QToolButton::clicked, this, [this] { moveSelected(-1); });
+    auto* down = new QToolButton(this);
+    down->setArrowType(Qt::DownArrow);
+    connect(down, &QToolButton::clicked, this, [this] { moveSelected(1); });
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(name_, 1);
+    nameRow->addWidget(timeButton);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(all);
+    tools->addWidget(none);
+    tools->addWidget(edit);
+    tools->addStretch(1);
+    tools->addWidget(up);
+    tools->addWidget(down);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(nameRow);
+    layout->addWidget(list_, 1);
+    layout->addLayout(tools);
+    layout->addWidget(makeOkCancelButtons(this));
+    TranslateDialog(this, "DialogGroupSelect");
+}
+
+void DialogGroupSelect::setTimeName() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    name_->setEditText(
+        QString::fromStdString(groupNameForTime(d.month(), d.day(), t.hour(), t.minute(), t.second())));
+    name_->lineEdit()->selectAll();
+}
+
+void DialogGroupSelect::tickAll(bool ticked) {
+    for (int i = 0; i < list_->topLevelItemCount(); ++i)
+        list_->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+void DialogGroupSelect::moveSelected(int by) {
+    QTreeWidgetItem* item = list_->currentItem();
+    if (!item)
+        return;
+    const int from = list_->indexOfTopLevelItem(item);
+    const int to = from + by;
+    if (to < 0 || to >= list_->topLevelItemCount())
+        return;
+    // The item carries its tick and flags with it.
+    list_->takeTopLevelItem(from);
+    list_->insertTopLevelItem(to, item);
+    list_->setCurrentItem(item);
+}
+
+void DialogGroupSelect::editSelected() {
+    QTreeWidgetItem* item = list_->currentItem();
+    if (!item)
+        return;
+    GroupEntry row{item->text(0).toStdString(), item->text(1).toStdString(), true,
+                   item->data(0, kFlagsRole).toInt()};
+    auto edited = DialogGroupUrl::edit(this, row, false, defaultFlags_);
+    if (!edited)
+        return;
+    // Only the name and the address change here; the tick and the page's flags stay.
+    std::vector<std::string> names;
+    for (int i = 0; i < list_->topLevelItemCount(); ++i)
+        if (list_->topLevelItem(i) != item)
+            names.push_back(list_->topLevelItem(i)->text(0).toStdString());
+    item->setText(0,
+                  QString::fromStdString(edited->name.empty() ? makeUniqueBlankName(names) : edited->name));
+    item->setText(1, QString::fromStdString(edited->url));
+}
+
+std::vector<DialogGroupSelect::Row> DialogGroupSelect::rows() const {
+    std::vector<Row> out;
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list_->topLevelItem(i);
+        // No open flag is stored: every saved page opens with its group.
+        GroupEntry page{item->text(0).toStdString(), item->text(1).toStdString(), true,
+                        item->data(0, kFlagsRole).toInt()};
+        out.push_back({std::move(page), item->checkState(0) == Qt::Checked});
+    }
+    return out;
+}
+
+void DialogGroupSelect::accept() {
+    const std::string name = name_->currentText().toStdString();
+    GroupFolder folder(folder_);
+    auto group = folder.group(name);
+    if (!group) {
+        LangMessageBox(this, 61303, QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    std::vector<GroupEntry> ticked;
+    for (Row& row : rows())
+        if (row.ticked)
+            ticked.push_back(std::move(row.page));
+    if (!group->append(ticked)) {
+        LangMessageBox(this, folder.exists() ? 61303 : 61305, QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    saved_ = name;
+    QDialog::accept();
+}
+
+} // namespace tarnel
