@@ -43,6 +43,8 @@ CTarnelView::CTarnelView(BrowserControl& control, ViewHost& host, const Settings
     f_.savedDownloadFlags = f_.downloadFlags;
     f_.textSize = settings.integer(SettingKey::DefFontSize);
     f_.refreshInterval = settings.integer(SettingKey::AutoRefresh);
+    f_.scrollSpeed = settings.integer(SettingKey::SrSpeed);
+    f_.scrollAfterLoad = settings.flag(SettingKey::AutoScrollAfterDL);
     f_.webProxyTemplate = settings.text(SettingKey::DefaultWebProxy);
 }
 

@@ -716,6 +716,7 @@ TEST_F(TarnelViewTest, AutoScrollTimer) {
     Page& p = main();
     p.f().autoScrollOn = true;
     p.f().scrollSpeed = 2;
+    p.f().scrollAfterLoad = true;
     p.f().progress = 50;
     p.view->StartScrollTimer();
     EXPECT_TRUE(p.host.scrollTimerStarts.empty()); // waits for the page to load

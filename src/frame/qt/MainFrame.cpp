@@ -13,6 +13,7 @@
 #include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
 #include "filter/qt/FilterController.h"
+#include "frame/qt/FrameBars.h"
 #include "frame/qt/OptionsDialog.h"
 #include "frame/qt/TabBar.h"
 #include "lang/Lang.h"
@@ -86,6 +87,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
                           webProfile_));
     ExternalBridge::installScripts(webProfile_);
     filters_ = new FilterController(*this, app_, webProfile_);
+    bars_ = new FrameBars(*this);
     filters_->loadLists();
     downloads_ = new DownloadWindow(
         webProfile_, [this] { return QString::fromStdString(saveFolders_[0]); }, this);
@@ -245,21 +247,7 @@ void CMainFrame::bindCommands() {
     commands_.bind(cmd::Options, [this] { showOptions(); });
     commands_.bind(cmd::SetupAdFilter, [this] { showOptions(kPopupOptionsPage); });
     commands_.bind(cmd::Exit, [this] { close(); });
-    commands_.bind(
-        cmd::FullScreen,
-        [this] {
-            bool on = !isFullScreen();
-            app_.settings().set(SettingKey::FullScreen, on ? 1 : 0);
-            on ? showFullScreen() : showNormal();
-        },
-        [this] {
-            return CommandState{true, isFullScreen()};
-        });
-    commands_.bind(
-        cmd::ToggleStatusBar, [this] { statusBar()->setVisible(!statusBar()->isVisible()); },
-        [this] {
-            return CommandState{true, statusBar()->isVisible()};
-        });
+    bars_->bindCommands(commands_);
     commands_.bind(cmd::ShowHide, [this] {
         if (isVisible() && !isMinimized()) {
             hide();
@@ -372,7 +360,9 @@ void CMainFrame::showWithPlacement() {
     else
         show();
     if (app_.settings().flag(SettingKey::FullScreen))
-        showFullScreen();
+        bars_->setFullScreen(true);
+    else if (app_.settings().flag(SettingKey::AutoHide))
+        bars_->setAutoHide(true);
 }
 
 void CMainFrame::OnLateInit() {

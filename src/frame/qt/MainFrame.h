@@ -29,6 +29,7 @@ class CTarnelApp;
 class CTarnelView;
 class DownloadWindow;
 class FilterController;
+class FrameBars;
 class FramePageHost;
 class CTabBar;
 class PageWindowManager;
@@ -138,6 +139,7 @@ class CMainFrame : public QMainWindow {
     QWebEngineProfile* webProfile_ = nullptr;
     DownloadWindow* downloads_ = nullptr;
     FilterController* filters_ = nullptr;
+    FrameBars* bars_ = nullptr;
     QMenu* undoMenu_ = nullptr;
     std::array<std::string, 3> saveFolders_;
     std::string lastRequestedUrl_;

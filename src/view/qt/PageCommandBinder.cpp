@@ -7,7 +7,10 @@
 #include "frame/qt/MainFrame.h"
 #include "lang/Lang.h"
 #include "lists/UrlUtil.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/FramePageHost.h"
 #include "view/PageCommands.h"
+#include "view/ViewStatus.h"
 #include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
 
@@ -52,6 +55,111 @@ void setEncoding(CChildFrame& child, std::string_view name) {
 }
 
 } // namespace
+
+void bindAutoScrollCommands(CMainFrame& frame) {
+    CommandDispatcher& commands = frame.commands();
+    CMainFrame* f = &frame;
+    SettingsStore& settings = frame.app().settings();
+    auto active = [f] { return f->activeChild(); };
+    auto restart = [](CChildFrame& c) {
+        c.view().StopScrollTimer();
+        c.view().StartScrollTimer();
+    };
+
+    commands.bind(
+        cmd::AutoScroll,
+        [active] {
+            CChildFrame* c = active();
+            if (!c)
+                return;
+            bool& on = c->view().fields().autoScrollOn;
+            on = !on;
+            if (on)
+                c->view().StartScrollTimer();
+            else if (!c->allPagesAutoScroll())
+                c->view().StopScrollTimer();
+        },
+        [active] {
+            CChildFrame* c = active();
+            return c ? CommandState{true, c->view().fields().autoScrollOn} : CommandState{};
+        });
+    commands.bind(
+        cmd::AutoScrollAll,
+        [active, &settings] {
+            const bool on = !settings.flag(SettingKey::UseAutoScroll);
+            settings.set(SettingKey::UseAutoScroll, on ? 1 : 0);
+            CChildFrame* c = active();
+            if (!c)
+                return;
+            CTarnelView::Fields& fields = c->view().fields();
+            if (on) {
+                c->view().StopScrollTimer();
+                fields.scrollInterval = ViewStatus::kPausedScrollInterval;
+                c->startScrollTimer(fields.scrollInterval);
+                fields.scrollTimerRunning = true;
+            } else if (!fields.autoScrollOn) {
+                c->view().StopScrollTimer();
+            }
+        },
+        [&settings] { return CommandState{true, settings.flag(SettingKey::UseAutoScroll)}; });
+    commands.bind(
+        cmd::AutoScrollAfterLoad,
+        [active, &settings] {
+            CChildFrame* c = active();
+            if (!c)
+                return;
+            bool& after = c->view().fields().scrollAfterLoad;
+            after = !after;
+            settings.set(SettingKey::AutoScrollAfterDL, after ? 1 : 0);
+        },
+        [active] {
+            CChildFrame* c = active();
+            return c ? CommandState{true, c->view().fields().scrollAfterLoad} : CommandState{};
+        });
+    commands.bind(
+        cmd::MouseControlsScrollSpeed,
+        [active, restart, &settings] {
+            const bool on = !settings.flag(SettingKey::MouseCtrlSpeed);
+            settings.set(SettingKey::MouseCtrlSpeed, on ? 1 : 0);
+            CChildFrame* c = active();
+            if (!on && c && c->view().fields().scrollTimerRunning)
+                restart(*c);
+        },
+        [&settings] { return CommandState{true, settings.flag(SettingKey::MouseCtrlSpeed)}; });
+
+    const std::pair<int, int> portions[] = {{cmd::ScrollByLine, 0},
+                                            {cmd::ScrollByQuarterPage, 4},
+                                            {cmd::ScrollByHalfPage, 2},
+                                            {cmd::ScrollByPage, 1}};
+    for (auto [id, value] : portions)
+        commands.bind(
+            id, [&settings, value = value] { settings.set(SettingKey::AutoScrollPage, value); },
+            [&settings, value = value] {
+                return CommandState{true, settings.integer(SettingKey::AutoScrollPage) == value};
+            });
+
+    const std::pair<int, int> speeds[] = {
+        {cmd::ScrollSpeedSlow, 1}, {cmd::ScrollSpeedMedium, 2}, {cmd::ScrollSpeedFast, 3}};
+    for (auto [id, speed] : speeds)
+        commands.bind(
+            id,
+            [active, restart, &settings, speed = speed] {
+                if (settings.flag(SettingKey::MouseCtrlSpeed))
+                    return;
+                settings.set(SettingKey::SrSpeed, speed);
+                CChildFrame* c = active();
+                if (!c)
+                    return;
+                c->view().fields().scrollSpeed = speed;
+                if (c->view().fields().scrollTimerRunning)
+                    restart(*c);
+            },
+            [active, &settings, speed = speed] {
+                CChildFrame* c = active();
+                return CommandState{!settings.flag(SettingKey::MouseCtrlSpeed),
+                                    c && c->view().fields().scrollSpeed == speed};
+            });
+}
 
 void bindPageViewCommands(CMainFrame& frame) {
     CommandDispatcher& commands = frame.commands();
@@ -193,6 +301,33 @@ void bindPageViewCommands(CMainFrame& frame) {
          withPage([](CChildFrame& c) {
              return CommandState{true, c.view().fields().autoRefreshOn};
          }));
+
+    // The refresh lock of the tab the tab menu was opened on.
+    bind(
+        cmd::BlockSelfRefreshTab,
+        [f] {
+            if (CChildFrame* c = f->pages().child(f->manager().CommandTargetPage()))
+                c->view().fields().refreshLock = !c->view().fields().refreshLock;
+        },
+        [f] {
+            CChildFrame* c = f->pages().child(f->manager().CommandTargetPage());
+            return c ? CommandState{true, c->view().fields().refreshLock} : CommandState{};
+        });
+    bind(cmd::SetRefreshInterval, onPage([f](CChildFrame& c) {
+             CTarnelView::Fields& fields = c.view().fields();
+             bool ok = false;
+             int seconds = QInputDialog::getInt(f, QStringLiteral("设置刷新频率"), QStringLiteral("刷新间隔(秒):"),
+                                                std::max(fields.refreshInterval, 1), 1, 24 * 3600, 1, &ok);
+             if (!ok)
+                 return;
+             fields.refreshInterval = seconds;
+             f->app().settings().set(SettingKey::AutoRefresh, seconds);
+             if (fields.refreshTimerRunning)
+                 c.startRefreshTimer(seconds);
+         }),
+         pageEnabled);
+
+    bindAutoScrollCommands(frame);
 
     // One level up from the page's address.
     bind(cmd::UpOneLevel, onPage([](CChildFrame& c) {

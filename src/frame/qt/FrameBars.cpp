@@ -1,0 +1,144 @@
+#include "frame/qt/FrameBars.h"
+
+#include "app/SettingsStore.h"
+#include "app/qt/TarnelApp.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/CommandIds.h"
+#include "frame/qt/MainFrame.h"
+#include "frame/qt/TabBar.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace tarnel {
+
+namespace {
+constexpr int kAllBars[] = {bar::kToolBar, bar::kAddressBar, bar::kTabBar, bar::kMenuBar, bar::kStatusBar};
+// The pointer this close to the top of the window brings the hidden bars back.
+constexpr int kTopEdge = 4;
+} // namespace
+
+FrameBars::FrameBars(CMainFrame& frame) : QObject(&frame), frame_(frame) {
+    qApp->installEventFilter(this);
+}
+
+QWidget* FrameBars::barOf(int bit) const {
+    switch (bit) {
+    case bar::kToolBar:
+        return frame_.findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+    case bar::kAddressBar:
+        return frame_.findChild<QToolBar*>(QStringLiteral("AddressBar"));
+    case bar::kTabBar:
+        return frame_.tabStrip();
+    case bar::kMenuBar:
+        return frame_.menuBar();
+    case bar::kStatusBar:
+        return frame_.statusBar();
+    default:
+        return nullptr;
+    }
+}
+
+int FrameBars::visibleBits() const {
+    int bits = 0;
+    for (int b : kAllBars)
+        if (QWidget* w = barOf(b); w && !w->isHidden())
+            bits |= b;
+    return bits;
+}
+
+void FrameBars::setBits(int bits, bool visible) {
+    for (int b : kAllBars)
+        if (bits & b)
+            if (QWidget* w = barOf(b))
+                w->setVisible(visible);
+}
+
+void FrameBars::toggleBar(int bit) {
+    if (QWidget* w = barOf(bit))
+        w->setVisible(w->isHidden());
+}
+
+void FrameBars::restoreFrame() {
+    if (frame_.isMinimized() || frame_.isHidden())
+        frame_.showNormal();
+}
+
+void FrameBars::setFullScreen(bool on) {
+    restoreFrame();
+    if (on == fullScreen_.on())
+        return;
+    SettingsStore& s = frame_.app().settings();
+    if (on) {
+        if (autoHide_.on())
+            setAutoHide(false);
+        wasMaximized_ = frame_.isMaximized();
+        normalGeometry_ = frame_.geometry();
+        setBits(fullScreen_.enter(s.integer(SettingKey::FullScreenShow), visibleBits()), false);
+        frame_.showFullScreen();
+    } else {
+        setBits(fullScreen_.leave(), true);
+        frame_.showNormal();
+        if (wasMaximized_)
+            frame_.showMaximized();
+        else if (normalGeometry_.isValid())
+            frame_.setGeometry(normalGeometry_);
+    }
+    s.set(SettingKey::FullScreen, on ? 1 : 0);
+}
+
+void FrameBars::setAutoHide(bool on) {
+    restoreFrame();
+    if (on == autoHide_.on())
+        return;
+    SettingsStore& s = frame_.app().settings();
+    if (on) {
+        if (fullScreen_.on())
+            setFullScreen(false);
+        setBits(autoHide_.enter(s.integer(SettingKey::AutoHideShow), visibleBits()), false);
+    } else {
+        setBits(autoHide_.leave(), true);
+    }
+    s.set(SettingKey::AutoHide, on ? 1 : 0);
+}
+
+bool FrameBars::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseMove || !(fullScreen_.on() || autoHide_.on()))
+        return QObject::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != &frame_)
+        return QObject::eventFilter(watched, event);
+    const QPoint at = frame_.mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    // The upper bar area ends where the page area begins.
+    const int pagesTop = frame_.centralWidget() ? frame_.centralWidget()->geometry().top() : 0;
+    BarMode& mode = fullScreen_.on() ? fullScreen_ : autoHide_;
+    BarMode::Change change = mode.pointerMoved(at.y() < kTopEdge, at.y() < pagesTop);
+    if (change != BarMode::Change::None)
+        setBits(mode.hiddenBits(), change == BarMode::Change::Show);
+    return QObject::eventFilter(watched, event);
+}
+
+void FrameBars::bindCommands(CommandDispatcher& commands) {
+    const std::pair<int, int> toggles[] = {{cmd::ToggleToolbar, bar::kToolBar},
+                                           {cmd::ToggleAddressBar, bar::kAddressBar},
+                                           {cmd::ToggleTabBar, bar::kTabBar},
+                                           {cmd::ToggleStatusBar, bar::kStatusBar}};
+    for (auto [id, bit] : toggles)
+        commands.bind(
+            id, [this, bit = bit] { toggleBar(bit); },
+            [this, bit = bit] {
+                QWidget* w = barOf(bit);
+                return CommandState{w != nullptr, w && !w->isHidden()};
+            });
+    commands.bind(
+        cmd::FullScreen, [this] { setFullScreen(!fullScreen_.on()); },
+        [this] { return CommandState{true, fullScreen_.on()}; });
+    commands.bind(
+        cmd::AutoHideToolbars, [this] { setAutoHide(!autoHide_.on()); },
+        [this] { return CommandState{true, autoHide_.on()}; });
+}
+
+} // namespace tarnel

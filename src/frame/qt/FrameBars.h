@@ -1,0 +1,45 @@
+#pragma once
+#include "frame/BarMode.h"
+
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+namespace tarnel {
+
+class CMainFrame;
+class CommandDispatcher;
+
+// The frame's bars as one set: the view menu's switches, full screen and the automatic hiding of the tool
+// bars, both of which hide the bars they do not keep and bring them back when the pointer reaches the top.
+class FrameBars : public QObject {
+    Q_OBJECT
+  public:
+    explicit FrameBars(CMainFrame& frame);
+
+    void bindCommands(CommandDispatcher& commands);
+    // The bar of one bit; nullptr for bars this frame does not have.
+    QWidget* barOf(int bit) const;
+    int visibleBits() const;
+    void setFullScreen(bool on);
+    void setAutoHide(bool on);
+    bool fullScreen() const { return fullScreen_.on(); }
+    bool autoHide() const { return autoHide_.on(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void setBits(int bits, bool visible);
+    void toggleBar(int bit);
+    void restoreFrame();
+
+    CMainFrame& frame_;
+    BarMode fullScreen_;
+    BarMode autoHide_;
+    QRect normalGeometry_;
+    bool wasMaximized_ = false;
+};
+
+} // namespace tarnel

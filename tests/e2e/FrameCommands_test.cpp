@@ -1,0 +1,75 @@
+// Frame commands around the pages: bars, full screen, automatic hiding and automatic scrolling.
+#include "app/SettingsStore.h"
+#include "app/qt/TarnelApp.h"
+#include "frame/CommandIds.h"
+#include "frame/qt/ChildFrame.h"
+#include "frame/qt/MainFrame.h"
+#include "support/qt/EngineAppTest.h"
+#include "support/qt/LocalHttpServer.h"
+#include "view/TarnelView.h"
+
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using namespace tarnel;
+using tarnel::test::LocalHttpServer;
+using tarnel::test::waitUntil;
+
+namespace {
+class FrameCommands : public tarnel::test::EngineAppTest {
+  protected:
+    QWidget* toolBar() { return frame_->findChild<QToolBar*>("MainToolBar"); }
+    QWidget* addressBar() { return frame_->findChild<QToolBar*>("AddressBar"); }
+};
+} // namespace
+
+TEST_F(FrameCommands, FullScreenAndAutoHideHideTheBarsTheyDoNotKeep) {
+    ASSERT_TRUE(toolBar() && addressBar());
+    ASSERT_FALSE(toolBar()->isHidden());
+
+    // The view menu's switch, and its tick.
+    frame_->runCommand(cmd::ToggleToolbar);
+    EXPECT_TRUE(toolBar()->isHidden());
+    EXPECT_FALSE(frame_->commands().state(cmd::ToggleToolbar).checked);
+    frame_->runCommand(cmd::ToggleToolbar);
+    EXPECT_FALSE(toolBar()->isHidden());
+
+    // 588 keeps the address, search, tab and status bars.
+    frame_->runCommand(cmd::FullScreen);
+    EXPECT_TRUE(frame_->commands().state(cmd::FullScreen).checked);
+    EXPECT_TRUE(toolBar()->isHidden());
+    EXPECT_TRUE(frame_->menuBar()->isHidden());
+    EXPECT_FALSE(addressBar()->isHidden());
+    EXPECT_FALSE(frame_->statusBar()->isHidden());
+    // Automatic hiding leaves full screen first.
+    frame_->runCommand(cmd::AutoHideToolbars);
+    EXPECT_FALSE(frame_->commands().state(cmd::FullScreen).checked);
+    EXPECT_TRUE(frame_->commands().state(cmd::AutoHideToolbars).checked);
+    EXPECT_TRUE(toolBar()->isHidden());
+    EXPECT_EQ(app_->settings().integer(SettingKey::AutoHide), 1);
+    EXPECT_EQ(app_->settings().integer(SettingKey::FullScreen), 0);
+    frame_->runCommand(cmd::AutoHideToolbars);
+    EXPECT_FALSE(toolBar()->isHidden());
+    EXPECT_FALSE(frame_->menuBar()->isHidden());
+}
+
+TEST_F(FrameCommands, AutoScrollStartsOnALoadedPageAndStops) {
+    LocalHttpServer server;
+    server.serve("/", "<html><body style='height:5000px'>long</body></html>");
+    ASSERT_TRUE(load(server.url("/")));
+    CChildFrame* c = frame_->activeChild();
+    ASSERT_TRUE(c);
+    frame_->runCommand(cmd::AutoScroll);
+    EXPECT_TRUE(frame_->commands().state(cmd::AutoScroll).checked);
+    EXPECT_TRUE(c->view().fields().scrollTimerRunning);
+    frame_->runCommand(cmd::ScrollSpeedFast);
+    EXPECT_EQ(c->view().fields().scrollSpeed, 3);
+    EXPECT_EQ(app_->settings().integer(SettingKey::SrSpeed), 3);
+    frame_->runCommand(cmd::AutoScroll);
+    EXPECT_FALSE(c->view().fields().scrollTimerRunning);
+    // With the mouse in control the speed items are disabled.
+    frame_->runCommand(cmd::MouseControlsScrollSpeed);
+    EXPECT_FALSE(frame_->commands().state(cmd::ScrollSpeedSlow).enabled);
+}
