@@ -76,12 +76,14 @@ bool LinkList::matches(const LinkRow& row, std::string_view filter) {
     return containsIgnoringCase(row.text, filter) || containsIgnoringCase(row.url, filter);
 }
 
-void LinkList::applyFilter(std::string_view filter) {
+void LinkList::applyFilter(std::string_view filter, FilterField field) {
     filter_ = std::string(filter);
     rows_.clear();
-    for (const LinkRow& r : records_)
-        if (matches(r, filter))
+    for (const LinkRow& r : records_) {
+        const std::string& in = field == FilterField::Text ? r.text : r.url;
+        if (in.find(filter) != std::string::npos)
             rows_.push_back({r.text, r.url, false});
+    }
 }
 
 void LinkList::setTicked(std::size_t row, bool ticked) {

@@ -31,9 +31,11 @@ class LinkList {
     const std::vector<LinkRow>& rows() const { return rows_; }
     const std::string& filter() const { return filter_; }
 
-    // Shows the records whose text or address contains the filter, ignoring ASCII case, in record order.
-    // An empty filter shows every record. Ticks are cleared.
-    void applyFilter(std::string_view filter);
+    enum class FilterField { Text, Address };
+    // Shows the records whose text (or address) contains the filter exactly, case and all, in record order.
+    // An empty filter shows every record. Ticks are cleared. One field applies at a time.
+    void applyFilter(std::string_view filter, FilterField field = FilterField::Text);
+    // The tick-by-text rule: text or address, ignoring ASCII case.
     static bool matches(const LinkRow& row, std::string_view filter);
 
     void setTicked(std::size_t row, bool ticked);

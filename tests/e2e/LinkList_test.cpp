@@ -8,6 +8,7 @@
 #include "support/qt/LocalHttpServer.h"
 #include "tools/qt/LinkListWindow.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -61,11 +62,19 @@ TEST_F(LinkListApp, ListsThePageLinksAndOpensTheTickedOnes) {
     EXPECT_EQ(w->windowTitle(), "链接列表 - 当前/总计:3/3");
 
     // The filter narrows the rows and the title follows.
-    w->filterEdit()->setText("THREE");
-    w->applyFilter();
+    // The address filter narrows by address, case and all; the name filter by the link text.
+    w->addressFilter()->setEditText("THREE");
+    w->applyAddressFilter();
+    EXPECT_EQ(w->list()->topLevelItemCount(), 0);
+    w->addressFilter()->setEditText("three");
+    w->applyAddressFilter();
     ASSERT_EQ(w->list()->topLevelItemCount(), 1);
     EXPECT_EQ(w->list()->topLevelItem(0)->text(1), urls[2]);
     EXPECT_EQ(w->windowTitle(), "链接列表 - 当前/总计:1/3");
+    w->filterEdit()->setText("Second");
+    w->applyFilter();
+    ASSERT_EQ(w->list()->topLevelItemCount(), 1);
+    EXPECT_EQ(w->list()->topLevelItem(0)->text(1), urls[1]);
     w->filterEdit()->clear();
     w->applyFilter();
     ASSERT_EQ(w->list()->topLevelItemCount(), 3);

@@ -62,26 +62,31 @@ TEST(LinkList, BuildsRowsFromFlatList) {
     EXPECT_EQ(l.title(), "链接列表 - 当前/总计:0/0");
 }
 
-TEST(LinkList, FiltersOnTextAndAddressIgnoringCase) {
+TEST(LinkList, FiltersOnTextOrOnAddressCaseSensitively) {
+    using Field = LinkList::FilterField;
     struct Case {
         std::string filter;
+        Field field;
         std::vector<std::string> urls;
     } cases[] = {
         {"",
+         Field::Text,
          {"http://a.test/", "http://b.test/news", "http://c.test/x.JPG", "http://d.test/it's",
           "http://e.test/setup.exe"}},
-        {".jpg", {"http://c.test/x.JPG"}}, // address, other case
-        {"NEWS", {"http://b.test/news"}},  // text and address
-        {"home", {"http://a.test/"}},      // text only
-        {"\\n", {"http://b.test/news"}},   // the escaped text is what is searched
-        {".exe", {"http://e.test/setup.exe"}},
-        {"nothing here", {}},
+        {".JPG", Field::Address, {"http://c.test/x.JPG"}},
+        {".jpg", Field::Address, {}},                   // case counts
+        {"news", Field::Address, {"http://b.test/news"}},
+        {"news", Field::Text, {}},                      // the text says "News"
+        {"News", Field::Text, {"http://b.test/news"}},
+        {"test", Field::Text, {}},                      // the address is not searched by the text filter
+        {"\\n", Field::Text, {"http://b.test/news"}},   // the escaped text is what is searched
+        {"nothing here", Field::Address, {}},
     };
     for (const Case& c : cases) {
         LinkList l;
         l.setLinks(kFlat);
         l.tickAll();
-        l.applyFilter(c.filter);
+        l.applyFilter(c.filter, c.field);
         EXPECT_EQ(urlsOf(l), c.urls) << c.filter;
         EXPECT_EQ(l.tickedCount(), 0u) << c.filter;
         EXPECT_EQ(l.title(), "链接列表 - 当前/总计:" + std::to_string(c.urls.size()) + "/5") << c.filter;

@@ -12,7 +12,9 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,16 +81,30 @@ LinkListWindow::LinkListWindow(CMainFrame& frame) : QWidget(&frame, Qt::Tool), f
     addButton(QStringLiteral("打开"), [this] { openTicked(); });
     addButton(QStringLiteral("剪切"), [this] { removeTicked(); });
     addButton(QStringLiteral("复制地址"), [this] { copyAddresses(); });
+    addButton(QStringLiteral("查看"), [this] { viewSelected(); });
     tools->addSeparator();
     addButton(QStringLiteral("刷新"), [this] { frame_.commands().dispatch(cmd::LinkList); });
     layout->addWidget(tools);
 
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(QStringLiteral("过滤:"), this));
+    filterRow->addWidget(new QLabel(QStringLiteral("名称:"), this));
     filter_ = new QLineEdit(this);
-    filter_->setPlaceholderText(QStringLiteral("名称或地址"));
+    filter_->setProperty("ctrlId", 1016);
     connect(filter_, &QLineEdit::returnPressed, this, &LinkListWindow::applyFilter);
     filterRow->addWidget(filter_, 1);
+    filterRow->addWidget(new QLabel(QStringLiteral("地址:"), this));
+    addressFilter_ = new QComboBox(this);
+    addressFilter_->setProperty("ctrlId", 1048);
+    addressFilter_->setEditable(true);
+    addressFilter_->setInsertPolicy(QComboBox::NoInsert);
+    addressFilter_->addItems({QString(), QStringLiteral(".htm"), QStringLiteral(".jpg"), QStringLiteral(".gif"),
+                              QStringLiteral(".zip"), QStringLiteral(".exe")});
+    connect(addressFilter_->lineEdit(), &QLineEdit::returnPressed, this, &LinkListWindow::applyAddressFilter);
+    connect(addressFilter_, &QComboBox::activated, this, [this](int index) {
+        addressFilter_->setEditText(addressFilter_->itemText(index));
+        applyAddressFilter();
+    });
+    filterRow->addWidget(addressFilter_, 1);
     auto* tickByFilter = new QPushButton(QStringLiteral("勾选匹配"), this);
     tickByFilter->setAutoDefault(false);
     connect(tickByFilter, &QPushButton::clicked, this, &LinkListWindow::tickMatching);
@@ -146,6 +162,7 @@ void LinkListWindow::showFor(CChildFrame& page) {
 void LinkListWindow::setLinks(const std::vector<std::string>& flat) {
     model_.setLinks(flat);
     filter_->clear();
+    addressFilter_->setEditText(QString());
     fill();
     emit linksChanged();
 }
@@ -219,8 +236,21 @@ std::optional<std::size_t> LinkListWindow::selectedRow() const {
 }
 
 void LinkListWindow::applyFilter() {
-    model_.applyFilter(filter_->text().toStdString());
+    model_.applyFilter(filter_->text().toStdString(), LinkList::FilterField::Text);
     fill();
+}
+
+void LinkListWindow::applyAddressFilter() {
+    model_.applyFilter(addressFilter_->currentText().toStdString(), LinkList::FilterField::Address);
+    fill();
+}
+
+void LinkListWindow::viewSelected() {
+    std::optional<std::size_t> row = selectedRow();
+    if (!row || *row >= model_.rows().size())
+        return;
+    QInputDialog::getText(this, QStringLiteral("链接列表"), QStringLiteral("输入地址:"), QLineEdit::Normal,
+                          toQ(model_.rows()[*row].url));
 }
 
 void LinkListWindow::tickMatching() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
 class QTreeWidget;
 
@@ -30,8 +31,14 @@ class LinkListWindow : public QWidget {
     const LinkList& model() const { return model_; }
     QTreeWidget* list() const { return list_; }
     QLineEdit* filterEdit() const { return filter_; }
+    QComboBox* addressFilter() const { return addressFilter_; }
 
+    // Enter in the name filter: rows whose text holds it. Enter in (or a choice from) the address filter:
+    // rows whose address holds it.
     void applyFilter();
+    void applyAddressFilter();
+    // "查看": the first selected row's address in a dialog.
+    void viewSelected();
     void tickMatching();
     void openTicked();
     void removeTicked();
@@ -57,6 +64,7 @@ class LinkListWindow : public QWidget {
     CMainFrame& frame_;
     LinkList model_;
     QLineEdit* filter_ = nullptr;
+    QComboBox* addressFilter_ = nullptr;
     QTreeWidget* list_ = nullptr;
     bool placed_ = false;
 };
