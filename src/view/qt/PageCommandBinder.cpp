@@ -12,6 +12,7 @@
 #include "view/PageCommands.h"
 #include "view/ViewStatus.h"
 #include "view/TarnelView.h"
+#include "view/qt/PagePrinter.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QColorDialog>
@@ -193,10 +194,12 @@ void bindPageViewCommands(CMainFrame& frame) {
     for (const auto& [id, edit] : edits)
         bind(id, onPage([edit](CChildFrame& c) { c.control().exec(edit); }), pageEnabled);
 
-    // Printing needs the print support module, which this build does not link.
-    for (int id : {cmd::Print, cmd::PrintPreview, cmd::PageSetup})
-        bind(id, onPage([f](CChildFrame&) { f->setStatusText(QString::fromUtf8("打印需要打印支持")); }),
-             pageEnabled);
+    // Printing: one printer helper per frame keeps the page setup between prints.
+    auto* printer = new PagePrinter(f);
+    bind(cmd::Print, onPage([printer](CChildFrame& c) { printer->print(c.control().view()); }), pageEnabled);
+    bind(cmd::PrintPreview, onPage([printer](CChildFrame& c) { printer->preview(c.control().view()); }),
+         pageEnabled);
+    bind(cmd::PageSetup, onPage([printer](CChildFrame&) { printer->pageSetup(); }), pageEnabled);
 
     bind(cmd::ViewSource, onPage([](CChildFrame& c) { c.control().showDialog(PageDialog::Source); }),
          pageEnabled);
