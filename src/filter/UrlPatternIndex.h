@@ -1,0 +1,60 @@
+#pragma once
+#include "filter/AnchorTrie.h"
+#include "filter/TokenIndex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace tarnel {
+
+// One URL list in its compiled form: every entry lowercased (ASCII) and trimmed; entries without '*' in a
+// set for exact lookup, the others kept as patterns in list order. A URL matches when it is in the set or
+// when a pattern matches it by the URL-list rule (PatternList::matchesUrlRule).
+//
+// matches() answers through an index and must give the same answer as matchesReference(), which tries
+// every pattern in turn. Each pattern is filed under one anchor that any URL it matches must contain, and
+// only the patterns whose anchor a URL contains are tried by the rule:
+//  - a whole word of one of its segments, as a token of the URL ("ads" in "*://ads.example.com/*");
+//  - its first segment, as a prefix of the URL;
+//  - its last segment, as a suffix of the URL;
+//  - one of its inner segments, anywhere in the URL;
+// preferring a word shared by few patterns, then whatever looks most selective (long, and shared by few
+// other patterns). Patterns with no text at all ("*", "**") are tried for every URL.
+//
+// Immutable once built; any number of threads may query it at once.
+class UrlPatternIndex {
+  public:
+    UrlPatternIndex() = default;
+    explicit UrlPatternIndex(const std::vector<std::string>& entries);
+
+    // The URL is compared as given; callers lowercase it first (patterns are lowercased).
+    bool matches(std::string_view url) const;
+    bool matchesReference(std::string_view url) const;
+
+    size_t exactCount() const { return exact_.size(); }
+    size_t patternCount() const { return patterns_.size(); }
+    // Bytes held by the compiled list (containers and strings), not counting allocator overhead.
+    size_t memoryBytes() const;
+
+  private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
+    void buildIndex();
+
+    std::unordered_set<std::string, Hash, std::equal_to<>> exact_;
+    std::vector<std::string> patterns_;
+    std::vector<uint32_t> matchAll_;
+    TokenIndex tokens_;
+    AnchorTrie prefix_{AnchorTrie::Kind::Prefix};
+    AnchorTrie suffix_{AnchorTrie::Kind::Suffix};
+    AnchorTrie anywhere_{AnchorTrie::Kind::Anywhere};
+};
+
+} // namespace tarnel

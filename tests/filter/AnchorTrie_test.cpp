@@ -1,0 +1,82 @@
+#include "filter/AnchorTrie.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace tarnel;
+
+namespace {
+
+std::set<uint32_t> reported(const AnchorTrie& trie, const std::string& text) {
+    std::set<uint32_t> ids;
+    trie.find(text, [&](uint32_t id) {
+        ids.insert(id);
+        return false;
+    });
+    return ids;
+}
+
+// Every kind of trie, and both forms of the Aho-Corasick one (step table and failure links), against a
+// plain search, on anchors that share prefixes and suffixes and overlap in the texts.
+TEST(AnchorTrieTest, ReportsExactlyTheAnchorsATextHolds) {
+    std::mt19937 rng(7);
+    auto text = [&](size_t min, size_t max) {
+        std::string s(std::uniform_int_distribution<size_t>(min, max)(rng), 'a');
+        for (char& c : s)
+            c = "abc/"[rng() % 4];
+        return s;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::string> anchors(1 + rng() % 30);
+        for (auto& a : anchors)
+            a = text(1, 5);
+        std::vector<AnchorTrie::Anchor> list;
+        for (uint32_t i = 0; i < anchors.size(); ++i)
+            list.push_back({anchors[i], i});
+
+        AnchorTrie prefix(AnchorTrie::Kind::Prefix), suffix(AnchorTrie::Kind::Suffix);
+        AnchorTrie table(AnchorTrie::Kind::Anywhere), links(AnchorTrie::Kind::Anywhere);
+        prefix.build(list);
+        suffix.build(list);
+        table.build(list);
+        links.build(list, 0);
+        ASSERT_LT(links.memoryBytes(), table.memoryBytes()); // the second really has no step table
+
+        for (int t = 0; t < 30; ++t) {
+            const std::string s = text(0, 12);
+            std::set<uint32_t> starts, ends, inside;
+            for (uint32_t i = 0; i < anchors.size(); ++i) {
+                if (s.starts_with(anchors[i]))
+                    starts.insert(i);
+                if (s.ends_with(anchors[i]))
+                    ends.insert(i);
+                if (s.find(anchors[i]) != std::string::npos)
+                    inside.insert(i);
+            }
+            ASSERT_EQ(reported(prefix, s), starts) << s;
+            ASSERT_EQ(reported(suffix, s), ends) << s;
+            ASSERT_EQ(reported(table, s), inside) << s;
+            ASSERT_EQ(reported(links, s), inside) << s;
+        }
+    }
+}
+
+TEST(AnchorTrieTest, StopsWhenTheCallbackSaysSo) {
+    AnchorTrie trie(AnchorTrie::Kind::Anywhere);
+    trie.build({{"ab", 1}, {"b", 2}, {"bc", 3}});
+    std::vector<uint32_t> seen;
+    EXPECT_TRUE(trie.find("abc", [&](uint32_t id) {
+        seen.push_back(id);
+        return id == 2;
+    }));
+    EXPECT_EQ(seen.back(), 2u);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 3u), 0); // "bc" ends later, after the stop
+    EXPECT_FALSE(AnchorTrie(AnchorTrie::Kind::Anywhere).find("abc", [](uint32_t) { return true; }));
+}
+
+} // namespace
