@@ -21,15 +21,23 @@ bool OpenQueue::namesProgram(const std::string& item) {
     return true;
 }
 
-void OpenQueue::openItem(const std::string& item) {
+void OpenQueue::openItem(const Item& item) {
     // Group and favorite texts come from files and pages; running a program from them needs the user's yes.
-    if (namesProgram(item))
-        host_.offerProgramStart(item);
+    if (namesProgram(item.text))
+        host_.offerProgramStart(item.text);
     else
         open_(item);
 }
 
-void OpenQueue::OpenAll(const std::vector<std::string>& items) {
+void OpenQueue::OpenAll(const std::vector<std::string>& texts) {
+    std::vector<Item> items;
+    items.reserve(texts.size());
+    for (const std::string& t : texts)
+        items.push_back({t, -1, false});
+    OpenAll(items);
+}
+
+void OpenQueue::OpenAll(const std::vector<Item>& items) {
     if (items.empty())
         return;
     // A second open-all while one drains joins it; saving again would save the forced 0 and lose the
@@ -70,7 +78,7 @@ void OpenQueue::OnTimer() {
     }
     const int perTick = settings_.integer(SettingKey::Interval) != 0 ? 1 : kItemsPerFastTick;
     for (int n = 0; n < perTick && !queue_.empty(); ++n) {
-        std::string item = std::move(queue_.front());
+        Item item = std::move(queue_.front());
         queue_.pop_front();
         openItem(item);
     }

@@ -17,11 +17,19 @@ class OpenQueue {
     static constexpr int kFastIntervalMs = 20;
     static constexpr int kItemsPerFastTick = 6;
 
-    using Opener = std::function<void(const std::string&)>;
+    // One page to open: its text, and for group members their own download-control flags and the rule
+    // that they never reuse an open page.
+    struct Item {
+        std::string text;
+        int downloadFlags = -1;
+        bool alwaysNew = false;
+    };
+    using Opener = std::function<void(const Item&)>;
 
     OpenQueue(SettingsStore& settings, PageWindowHost& host, Opener open);
 
     void OpenAll(const std::vector<std::string>& items);
+    void OpenAll(const std::vector<Item>& items);
     // One tick of the queue timer.
     void OnTimer();
 
@@ -32,13 +40,13 @@ class OpenQueue {
     static bool namesProgram(const std::string& item);
 
   private:
-    void openItem(const std::string& item);
+    void openItem(const Item& item);
     void finish();
 
     SettingsStore& settings_;
     PageWindowHost& host_;
     Opener open_;
-    std::deque<std::string> queue_;
+    std::deque<Item> queue_;
     bool timerRunning_ = false;
     int savedNewSequence_ = 0;
 };

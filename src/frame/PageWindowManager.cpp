@@ -24,7 +24,10 @@ constexpr int kOpenFlagReverse = 8;
 
 PageWindowManager::PageWindowManager(PageWindowHost& host, SettingsStore& settings, const Clock& clock)
     : host_(host), settings_(settings), clock_(clock),
-      queue_(settings, host, [this](const std::string& item) { OpenUrl(1, 2, item, kNoPage, false); }),
+      queue_(settings, host,
+             [this](const OpenQueue::Item& item) {
+                 OpenUrl(item.alwaysNew ? 2 : 1, 2, item.text, kNoPage, false, item.downloadFlags);
+             }),
       pageMax_(settings.integer(SettingKey::PageMax)) {}
 
 int PageWindowManager::setting(SettingKey key) const {
@@ -62,7 +65,7 @@ PageId PageWindowManager::PageAtTab(int index) const {
 // Opening
 
 PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText, PageId source,
-                                  bool activate) {
+                                  bool activate, int downloadFlags) {
     std::string text = CleanOpenText(rawText);
     if (!text.empty()) {
         if (HoldsRefusedScheme(text) || host_.tryOpenOutside(text))
@@ -92,6 +95,8 @@ PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText
         page.active = true;
         ActivatePage(used);
     }
+    if (downloadFlags != -1)
+        host_.setPageDownloadFlags(used, downloadFlags);
     if (mode != 0)
         host_.navigatePage(used, kind, text);
     return used;

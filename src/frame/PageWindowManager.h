@@ -72,7 +72,9 @@ class PageWindowManager {
     // --- Opening ---
     // mode 0 create or reuse without navigating, 1 create or reuse and navigate, 2 always create and
     // navigate; kind 0 about:blank, 1 home page, 2 the text. Returns the page used, or kNoPage.
-    PageId OpenUrl(int mode, int kind, const std::string& text, PageId source, bool activate);
+    // downloadFlags other than -1 are the new page's own download-control flags, set before it navigates.
+    PageId OpenUrl(int mode, int kind, const std::string& text, PageId source, bool activate,
+                   int downloadFlags = -1);
     // The page's first navigation gives it a tab. Returns the tab index (or the existing one).
     int AddPageTab(PageId page, int index, const std::string& title);
     // Tab index of the page, -2 without a tab.
@@ -87,6 +89,7 @@ class PageWindowManager {
     PageId OpenDialogTarget(bool inNewWindow);
     // Open-all: first item now, the rest through the queue.
     void OpenAll(const std::vector<std::string>& items) { queue_.OpenAll(items); }
+    void OpenAll(const std::vector<OpenQueue::Item>& items) { queue_.OpenAll(items); }
     void OnQueueTimer() { queue_.OnTimer(); }
 
     // --- Closing ---

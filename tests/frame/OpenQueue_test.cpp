@@ -29,8 +29,10 @@ class OpenQueueTest : public ::testing::Test {
     SettingsStore settings;
     FakePageWindowHost host;
     std::vector<std::string> opened;
-    OpenQueue queue{settings, host, [this](const std::string& s) {
-                        opened.push_back(s);
+    std::vector<int> flags;
+    OpenQueue queue{settings, host, [this](const OpenQueue::Item& item) {
+                        opened.push_back(item.text);
+                        flags.push_back(item.alwaysNew ? item.downloadFlags : -2);
                         // Every page opened while draining is placed at the end.
                         EXPECT_EQ(settings.integer(SettingKey::NewSequence), 0);
                     }};
@@ -114,3 +116,11 @@ TEST(OpenQueueWithManager, HundredFiftyFavoritesOpenAHundredPagesInOrder) {
 }
 
 } // namespace
+
+TEST_F(OpenQueueTest, GroupItemsKeepTheirFlagsThroughTheQueue) {
+    queue.OpenAll(std::vector<OpenQueue::Item>{{"http://a/", 0x10, true}, {"http://b/", -1, true}});
+    queue.OnTimer();
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://a/", "http://b/"}));
+    EXPECT_EQ(flags, (std::vector<int>{0x10, -1}));
+    EXPECT_EQ(settings.integer(SettingKey::NewSequence), 2);
+}

@@ -165,6 +165,7 @@ bool CTarnelApp::InitInstance() {
         settings_.integer(SettingKey::StartupMode) != 0 && settings_.integer(SettingKey::StartupMode) != 6)
         frame_->postCommand(32772);
     // 24, 25.
+    previousRunUnfinished_ = settings_.flag(SettingKey::Running);
     frame_->postMessage(FrameMessage::LateInit, 0);
     settingsFile_.writeInt("Settings", settingDef(SettingKey::Running).name, 1);
     installIdleHook();

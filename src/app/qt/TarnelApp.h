@@ -39,6 +39,8 @@ class CTarnelApp : public QObject {
     Registry& registry() { return *registry_; }
     CMainFrame* mainFrame() const { return frame_; }
     const CommandLine& commandLine() const { return commandLine_; }
+    // "Running" was still 1 at this start: the previous run of this profile did not reach its end.
+    bool previousRunUnfinished() const { return previousRunUnfinished_; }
     bool firstInstance() const { return firstInstance_; }
 
     void setSettingsDirty() { idle_->setSettingsDirty(); }
@@ -54,6 +56,7 @@ class CTarnelApp : public QObject {
     void startScreenshotRun();
 
     CommandLine commandLine_;
+    bool previousRunUnfinished_ = false;
     ProfileLayout layout_;
     ProfileFile settingsFile_;
     SettingsStore settings_;

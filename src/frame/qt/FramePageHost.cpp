@@ -123,6 +123,17 @@ void FramePageHost::inheritViewSettings(PageId page, PageId source) {
     frame_.filters().applyDownloadFlags(to->view());
 }
 
+void FramePageHost::setPageDownloadFlags(PageId id, int flags) {
+    CChildFrame* c = child(id);
+    if (!c)
+        return;
+    auto& f = c->view().fields();
+    f.downloadFlags = flags;
+    f.savedDownloadFlags = flags;
+    f.downloadFlagsFixed = true;
+    frame_.filters().applyDownloadFlags(c->view());
+}
+
 void FramePageHost::navigatePage(PageId id, int kind, const std::string& text) {
     CChildFrame* c = child(id);
     if (!c)

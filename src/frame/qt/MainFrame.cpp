@@ -15,6 +15,7 @@
 #include "filter/qt/FilterController.h"
 #include "frame/qt/FrameBars.h"
 #include "frame/qt/OptionsDialog.h"
+#include "lists/qt/GroupController.h"
 #include "frame/qt/TabBar.h"
 #include "lang/Lang.h"
 #include "lang/qt/LangUi.h"
@@ -88,6 +89,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     ExternalBridge::installScripts(webProfile_);
     filters_ = new FilterController(*this, app_, webProfile_);
     bars_ = new FrameBars(*this);
+    groups_ = new GroupController(*this);
     filters_->loadLists();
     downloads_ = new DownloadWindow(
         webProfile_, [this] { return QString::fromStdString(saveFolders_[0]); }, this);
@@ -118,6 +120,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     createTray();
     bindPageViewCommands(*this);
     filters_->bindCommands(commands_);
+    groups_->bindCommands(commands_);
     bindLinkList(*this);
 }
 
@@ -352,6 +355,7 @@ void CMainFrame::LoadSettings() {
         Rect c = clampToScreens(*r, screens);
         setGeometry(c.left, c.top, c.width, c.height);
     }
+    groups_->loadClosedPages();
 }
 
 void CMainFrame::showWithPlacement() {
@@ -391,7 +395,14 @@ void CMainFrame::OnLateInit() {
 
     addressInput_->load();
     frameTimer_ = new QTimer(this);
+    connect(frameTimer_, &QTimer::timeout, groups_, &GroupController::onFrameTick);
     frameTimer_->start(750);
+    groups_->rebuildGroupMenu();
+    // After the start has settled: the offer after an unfinished run, or the start-up mode's pages.
+    QMetaObject::invokeMethod(
+        this,
+        [this] { groups_->onStartup(app_.previousRunUnfinished(), !app_.commandLine().target.empty()); },
+        Qt::QueuedConnection);
     raise();
     emit lateInitDone();
 }
@@ -728,6 +739,12 @@ bool CMainFrame::runExitPath() {
         app_.saveSettingsNow();
         addressInput_->save();
         filters_->saveChangedLists();
+        return true;
+    });
+    // The pages of this visit and the closed pages, while the page windows still exist.
+    guarded([&] {
+        groups_->saveLastVisit();
+        groups_->saveClosedPagesAtExit();
         return true;
     });
     return true;

@@ -30,6 +30,7 @@ class CTarnelView;
 class DownloadWindow;
 class FilterController;
 class FrameBars;
+class GroupController;
 class FramePageHost;
 class CTabBar;
 class PageWindowManager;
@@ -53,6 +54,7 @@ class CMainFrame : public QMainWindow {
     QWebEngineProfile* webProfile() const { return webProfile_; }
     DownloadWindow* downloads() const { return downloads_; }
     FilterController& filters() { return *filters_; }
+    GroupController& groups() { return *groups_; }
 
     void LoadSettings();
     void showWithPlacement();
@@ -140,6 +142,7 @@ class CMainFrame : public QMainWindow {
     DownloadWindow* downloads_ = nullptr;
     FilterController* filters_ = nullptr;
     FrameBars* bars_ = nullptr;
+    GroupController* groups_ = nullptr;
     QMenu* undoMenu_ = nullptr;
     std::array<std::string, 3> saveFolders_;
     std::string lastRequestedUrl_;
