@@ -3,7 +3,6 @@
 #include "app/SettingsStore.h"
 #include "filter/PatternList.h"
 
-
 namespace tarnel {
 
 namespace {
@@ -68,8 +67,8 @@ bool PopupFilter::filterDialog(const std::string& url, std::optional<double> sec
     const std::string tail = url.size() >= 4 ? url.substr(url.size() - 4) : std::string();
     if (tail == ".xsl" || tail == ".htc")
         return false;
-    if (settings_.flag(SettingKey::NotFilterClickDialog) && secondsSinceAction &&
-        *secondsSinceAction >= 0 && *secondsSinceAction < settings_.popupBoundSeconds())
+    if (settings_.flag(SettingKey::NotFilterClickDialog) && secondsSinceAction && *secondsSinceAction >= 0 &&
+        *secondsSinceAction < settings_.popupBoundSeconds())
         return false;
     if (!confirmBlock(url, true))
         return false;

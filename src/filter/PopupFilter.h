@@ -14,8 +14,8 @@ class SettingsStore;
 class PopupFilterUi {
   public:
     struct ConfirmAnswer {
-        std::string text;        // the edited address
-        bool addToList = false;  // "添加到弹出窗口过滤列表"
+        std::string text;       // the edited address
+        bool addToList = false; // "添加到弹出窗口过滤列表"
         bool dontAskAgain = false;
     };
     virtual ~PopupFilterUi() = default;

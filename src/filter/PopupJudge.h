@@ -19,7 +19,7 @@ struct PopupFacts {
 
 struct PopupVerdict {
     bool popup = false;
-    long progress = -1;       // the view's progress afterwards (a busy page counts as started)
+    long progress = -1; // the view's progress afterwards (a busy page counts as started)
     bool resetClickKind = false;
 };
 

@@ -17,16 +17,16 @@ TEST(ContentRules, LocalityTable) {
     };
     const Case cases[] = {
         {0, "file:///tmp/a.htm", "http://x.com/", kNow},
-        {1, "file:///tmp/a.htm", "http://x.com/", 0x70},      // a local file gets everything
-        {1, "C:\\a.htm", "about:blank", 0x70},                 // drive paths count as local files
-        {1, "http://x.com/", "file:///tmp/a.htm", kSaved},    // leaving the local file restores
+        {1, "file:///tmp/a.htm", "http://x.com/", 0x70},   // a local file gets everything
+        {1, "C:\\a.htm", "about:blank", 0x70},             // drive paths count as local files
+        {1, "http://x.com/", "file:///tmp/a.htm", kSaved}, // leaving the local file restores
         {1, "http://intra/", "file:///tmp/a.htm", kSaved},
-        {1, "http://x.com/b", "http://x.com/", kSaved},       // same site, internet: restore
-        {1, "http://y.com/", "http://x.com/", kNow},          // internet to internet: no change
-        {2, "http://intra/", "http://intra/a", 0x70},         // same site on the local network
+        {1, "http://x.com/b", "http://x.com/", kSaved}, // same site, internet: restore
+        {1, "http://y.com/", "http://x.com/", kNow},    // internet to internet: no change
+        {2, "http://intra/", "http://intra/a", 0x70},   // same site on the local network
         {2, "http://x.com/", "http://intra/a", kSaved},
-        {2, "http://intra/", "http://x.com/", kNow},          // written rule: no lift from the internet
-        {1, "about:blank", "about:blank", kSaved},            // internal page, same site
+        {2, "http://intra/", "http://x.com/", kNow}, // written rule: no lift from the internet
+        {1, "about:blank", "about:blank", kSaved},   // internal page, same site
         {1, "http://127.0.0.1.evil.com/", "file:///a", kSaved},
     };
     for (const Case& c : cases)
@@ -42,13 +42,15 @@ TEST(ContentRules, KillerFile) {
     EXPECT_FALSE(s.parseError);
     EXPECT_EQ(s.text, BuiltinKillerScript());
 
-    KillerScript ok = ParseKillerFile(std::string("<SCRIPT language=JavaScript>var a = 1;  </Script> trailing"));
+    KillerScript ok =
+        ParseKillerFile(std::string("<SCRIPT language=JavaScript>var a = 1;  </Script> trailing"));
     EXPECT_TRUE(ok.fromFile);
     EXPECT_EQ(ok.language, "javascript");
     EXPECT_EQ(ok.text, "var a = 1;  ");
 
     // An HTML file that holds no script never runs: the built-in killer does, and the caller is told.
-    KillerScript bad = ParseKillerFile(std::string("<html><body>nothing to run here at all, really.</body></html>"));
+    KillerScript bad =
+        ParseKillerFile(std::string("<html><body>nothing to run here at all, really.</body></html>"));
     EXPECT_TRUE(bad.parseError);
     EXPECT_FALSE(bad.fromFile);
     EXPECT_EQ(bad.text, BuiltinKillerScript());
