@@ -1,0 +1,25 @@
+// The browser on a given profile, saving its open pages on every frame tick, opening every address of its
+// command line and then running until it is killed. The crash-recovery test kills it with SIGKILL.
+#include "app/qt/TarnelApp.h"
+#include "frame/qt/MainFrame.h"
+#include "lists/qt/GroupController.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    tarnel::CTarnelApp::prepareProcess();
+    QApplication qapp(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3)
+        return 2;
+    tarnel::CommandLine cl;
+    cl.profileDir = args[1].toStdString();
+    tarnel::CTarnelApp app(cl);
+    if (!app.InitInstance())
+        return 1;
+    tarnel::CMainFrame* frame = app.mainFrame();
+    frame->groups().setVisitingSaveTicks(1);
+    for (const QString& url : args.mid(2))
+        frame->openFromInstance(true, url.toStdString());
+    return QApplication::exec();
+}
