@@ -33,7 +33,7 @@ void OpenQueue::OpenAll(const std::vector<std::string>& texts) {
     std::vector<Item> items;
     items.reserve(texts.size());
     for (const std::string& t : texts)
-        items.push_back({t, -1, false});
+        items.push_back({t, -1, false, {}});
     OpenAll(items);
 }
 

@@ -23,6 +23,7 @@ class OpenQueue {
         std::string text;
         int downloadFlags = -1;
         bool alwaysNew = false;
+        std::string title; // shown on the tab until the page says otherwise
     };
     using Opener = std::function<void(const Item&)>;
 

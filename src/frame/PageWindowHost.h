@@ -45,6 +45,9 @@ class PageWindowHost {
     virtual void inheritViewSettings(PageId page, PageId source) = 0;
     // First (or a later) navigation: kind 0 about:blank, 1 home page, 2 the text (about:blank when empty).
     virtual void navigatePage(PageId id, int kind, const std::string& text) = 0;
+    // The page's next navigation waits until the page is first activated (pages opened in bulk behind
+    // the active one cost nothing until someone looks at them).
+    virtual void deferNavigation(PageId /*id*/) {}
     // Gives a page its own download-control flags, kept through the locality rule.
     virtual void setPageDownloadFlags(PageId /*id*/, int /*flags*/) {}
     // Makes the page the frame's active child window.

@@ -26,7 +26,10 @@ PageWindowManager::PageWindowManager(PageWindowHost& host, SettingsStore& settin
     : host_(host), settings_(settings), clock_(clock),
       queue_(settings, host,
              [this](const OpenQueue::Item& item) {
-                 OpenUrl(item.alwaysNew ? 2 : 1, 2, item.text, kNoPage, false, item.downloadFlags);
+                 PageId page =
+                     OpenUrl(item.alwaysNew ? 2 : 1, 2, item.text, kNoPage, false, item.downloadFlags, deferBulk_);
+                 if (page != kNoPage && !item.title.empty())
+                     SetPageTitle(page, item.title);
              }),
       pageMax_(settings.integer(SettingKey::PageMax)) {}
 
@@ -65,7 +68,7 @@ PageId PageWindowManager::PageAtTab(int index) const {
 // Opening
 
 PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText, PageId source,
-                                  bool activate, int downloadFlags) {
+                                  bool activate, int downloadFlags, bool deferLoad) {
     std::string text = CleanOpenText(rawText);
     if (!text.empty()) {
         if (HoldsRefusedScheme(text) || host_.tryOpenOutside(text))
@@ -97,6 +100,8 @@ PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText
     }
     if (downloadFlags != -1)
         host_.setPageDownloadFlags(used, downloadFlags);
+    if (deferLoad && mode != 0 && !reused && used != active_)
+        host_.deferNavigation(used);
     if (mode != 0)
         host_.navigatePage(used, kind, text);
     return used;

@@ -73,8 +73,12 @@ class PageWindowManager {
     // mode 0 create or reuse without navigating, 1 create or reuse and navigate, 2 always create and
     // navigate; kind 0 about:blank, 1 home page, 2 the text. Returns the page used, or kNoPage.
     // downloadFlags other than -1 are the new page's own download-control flags, set before it navigates.
+    // deferLoad: a page opened in the background loads when it is first activated.
     PageId OpenUrl(int mode, int kind, const std::string& text, PageId source, bool activate,
-                   int downloadFlags = -1);
+                   int downloadFlags = -1, bool deferLoad = false);
+    // Pages opened in bulk in the background (open-all, groups, page lists) load on first activation.
+    void SetDeferBulkPages(bool on) { deferBulk_ = on; }
+    bool DeferBulkPages() const { return deferBulk_; }
     // The page's first navigation gives it a tab. Returns the tab index (or the existing one).
     int AddPageTab(PageId page, int index, const std::string& title);
     // Tab index of the page, -2 without a tab.
@@ -199,6 +203,7 @@ class PageWindowManager {
 
     int commandTarget_ = 0;
     PageId targetPage_ = kNoPage;
+    bool deferBulk_ = true;
 
     int protectedCount_ = 0;
     std::map<PageId, std::string> passwords_;

@@ -362,6 +362,18 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
 
 // ---------------------------------------------------------------- new window, complete events
 
+void CTarnelView::ShowDeferred(const std::string& url) {
+    f_.url = url;
+    if (!f_.showOnNavigate)
+        return;
+    // The window itself stays hidden behind the others until it is activated.
+    host_.addTab();
+    setStateIcon(0);
+    recalcTabBarIfCompact();
+    host_.postUpdateTabTips();
+    f_.showOnNavigate = false;
+}
+
 BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
     cancel = true;
     if (f_.closing)

@@ -104,6 +104,9 @@ class CTarnelView : public BrowserEvents {
     void InitialNavigation(int kind, const std::string& url);
     // The view's own navigation. noPlain: only go when the web proxy takes the URL.
     void Navigate(const std::string& url, const std::string& targetFrame = {}, bool noPlain = false);
+    // A page window opened behind the others that loads only when it is first activated: it gets its tab
+    // and shows its address now, as if it had started to navigate.
+    void ShowDeferred(const std::string& url);
     void GoBack();
     void GoForward();
 

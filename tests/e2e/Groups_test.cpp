@@ -56,20 +56,41 @@ TEST_F(GroupApp, OpeningAGroupOpensItsMembersInOrderWithTheirOwnFlags) {
                                                          b + "\nname2=C\nurl2=" + c + "\ndownload2=144\n");
     TempDir::writeFile(dir_ / "groups" / "order.txt", "news.cgp\r\n");
     frame_->groups().rebuildGroupMenu();
-    const std::size_t before = frame_->pageViews().size();
+    // The page being looked at; the members open behind it.
+    serve(server, {"/start.html"});
+    ASSERT_TRUE(load(server.url("/start.html")));
+    const int before = frame_->manager().TabCount();
 
     ASSERT_TRUE(frame_->runCommand(groupcmd::kOpenFirst));
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/a.html") == 1 && server.requestCount("/c.html") == 1; }));
-    EXPECT_EQ(server.requestCount("/b.html"), 0);
-    EXPECT_EQ(frame_->pageViews().size(), before + 2);
+    // Members open behind the active page: their tabs come at once with the members' names, and they load
+    // only when someone looks at them.
+    PageWindowManager& m = frame_->manager();
+    ASSERT_TRUE(waitUntil([&] { return m.TabCount() == before + 2; })) << m.TabCount() << " tabs";
     std::vector<std::string> urls = tabUrls();
-    ASSERT_GE(urls.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(urls.end() - 2, urls.end()), (std::vector<std::string>{a, c}));
+    const PageRecord* memberA = m.Page(m.PageAtTab(m.TabCount() - 2));
+    const PageRecord* memberC = m.Page(m.PageAtTab(m.TabCount() - 1));
+    EXPECT_EQ(memberA->title, "A");
+    EXPECT_EQ(memberC->title, "C");
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(server.requestCount("/a.html") + server.requestCount("/c.html"), 0);
+    // What a save writes is the same for a page that has not loaded yet.
+    std::vector<PageListEntry> listed = frame_->groups().currentPages();
+    EXPECT_EQ(listed.back().url, c);
+    EXPECT_EQ(listed.back().title, "C");
+
+    const PageId idC = memberC->id;
+    m.ActivatePage(idC);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/c.html") == 1; }));
+    EXPECT_EQ(server.requestCount("/b.html"), 0);
+    EXPECT_TRUE(waitUntil([&] { return m.Page(idC) && m.Page(idC)->title == "/c.html"; }));
     CTarnelView* last = frame_->pageViews().back();
     EXPECT_EQ(last->fields().downloadFlags, 144);
     EXPECT_TRUE(last->fields().downloadFlagsFixed);
     // A page that was not given flags keeps the default.
     EXPECT_FALSE(frame_->pageViews()[frame_->pageViews().size() - 2]->fields().downloadFlagsFixed);
+    m.ActivatePage(memberA->id);
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/a.html") == 1; }));
 }
 
 TEST_F(GroupApp, ExitWritesTheLastVisitAndTheClosedPages) {
@@ -78,9 +99,13 @@ TEST_F(GroupApp, ExitWritesTheLastVisitAndTheClosedPages) {
     for (const char* p : {"/a.html", "/b.html", "/c.html"})
         frame_->manager().OpenUrl(2, 2, server.url(p).toStdString(), kNoPage, true);
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("/c.html") == 1; }));
+    // Every page has its document title.
     ASSERT_TRUE(waitUntil([&] {
-        const PageRecord* r = frame_->manager().Page(frame_->manager().PageAtTab(frame_->manager().TabCount() - 1));
-        return r && r->title == "/c.html";
+        PageWindowManager& m = frame_->manager();
+        int titled = 0;
+        for (int i = 0; i < m.TabCount(); ++i)
+            titled += m.Page(m.PageAtTab(i))->title.rfind("/", 0) == 0;
+        return titled == 3;
     }));
     // Close C: it goes to the ring, which the exit writes.
     PageWindowManager& m = frame_->manager();

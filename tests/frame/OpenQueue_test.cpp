@@ -118,7 +118,7 @@ TEST(OpenQueueWithManager, HundredFiftyFavoritesOpenAHundredPagesInOrder) {
 } // namespace
 
 TEST_F(OpenQueueTest, GroupItemsKeepTheirFlagsThroughTheQueue) {
-    queue.OpenAll(std::vector<OpenQueue::Item>{{"http://a/", 0x10, true}, {"http://b/", -1, true}});
+    queue.OpenAll(std::vector<OpenQueue::Item>{{"http://a/", 0x10, true, {}}, {"http://b/", -1, true, {}}});
     queue.OnTimer();
     EXPECT_EQ(opened, (std::vector<std::string>{"http://a/", "http://b/"}));
     EXPECT_EQ(flags, (std::vector<int>{0x10, -1}));

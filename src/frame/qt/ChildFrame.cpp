@@ -68,6 +68,17 @@ CChildFrame::~CChildFrame() {
 }
 
 void CChildFrame::navigate(int kind, const std::string& text) {
+    if (deferNext_) {
+        deferNext_ = false;
+        if (!view_->fields().active) {
+            pending_ = Pending{kind, text};
+            // A shown engine page starts a renderer of its own for an empty document; the deferred page
+            // stays hidden to the engine until it has somewhere to go.
+            control_->view()->hide();
+            view_->ShowDeferred(kind == 2 ? text : std::string());
+            return;
+        }
+    }
     if (!navigated_) {
         navigated_ = true;
         view_->InitialNavigation(kind, text);
@@ -81,7 +92,18 @@ void CChildFrame::navigate(int kind, const std::string& text) {
         view_->Navigate("about:blank");
 }
 
+void CChildFrame::runDeferredNavigation() {
+    if (!pending_)
+        return;
+    Pending p = std::move(*pending_);
+    pending_.reset();
+    navigate(p.kind, p.text);
+    control_->view()->show();
+}
+
 void CChildFrame::setShownToEngine(bool shown) {
+    if (pending_)
+        return;
     if (QWebEnginePage* page = control_->page())
         page->setVisible(shown);
 }

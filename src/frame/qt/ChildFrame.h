@@ -4,6 +4,7 @@
 #include "view/ViewHost.h"
 
 #include <QMdiSubWindow>
+#include <optional>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -29,6 +30,10 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     WebEngineControl& control() { return *control_; }
     bool navigatedOnce() const { return navigated_; }
     void navigate(int kind, const std::string& text);
+    // The next navigation waits for runDeferredNavigation(), which the first activation calls.
+    void deferNextNavigation() { deferNext_ = true; }
+    void runDeferredNavigation();
+    bool navigationDeferred() const { return pending_.has_value(); }
     // Keeps the engine from painting a page nobody sees; it may throttle it.
     void setShownToEngine(bool shown);
 
@@ -122,6 +127,12 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     // The link under the mouse at the last click: the engine reports hovering, not hit tests.
     std::string linkAtClick_;
     bool navigated_ = false;
+    bool deferNext_ = false;
+    struct Pending {
+        int kind;
+        std::string text;
+    };
+    std::optional<Pending> pending_;
     bool closeApproved_ = false;
 };
 

@@ -123,6 +123,11 @@ void FramePageHost::inheritViewSettings(PageId page, PageId source) {
     frame_.filters().applyDownloadFlags(to->view());
 }
 
+void FramePageHost::deferNavigation(PageId id) {
+    if (CChildFrame* c = child(id))
+        c->deferNextNavigation();
+}
+
 void FramePageHost::setPageDownloadFlags(PageId id, int flags) {
     CChildFrame* c = child(id);
     if (!c)
@@ -157,6 +162,7 @@ void FramePageHost::activatePage(PageId id) {
         w->view().StopScrollTimer();
     }
     c->view().fields().active = true;
+    c->runDeferredNavigation();
     c->setShownToEngine(true);
     frame_.setActivatingByRule(true);
     frame_.pageArea()->setActiveSubWindow(c);

@@ -35,6 +35,7 @@ class FramePageHost : public QObject, public PageWindowHost {
     void inheritViewSettings(PageId page, PageId source) override;
     void navigatePage(PageId id, int kind, const std::string& text) override;
     void setPageDownloadFlags(PageId id, int flags) override;
+    void deferNavigation(PageId id) override;
     void activatePage(PageId id) override;
     void focusPage(PageId id) override;
     bool isPageWindowMaximised(PageId id) const override;

@@ -111,6 +111,9 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
         auto* child = qobject_cast<CChildFrame*>(w);
         if (child && !activatingByRule_)
             manager_->ActivatePage(child->pageId(), PageWindowManager::ActivationSource::Framework);
+        // Whatever brought it forward, a page that waited for its first activation loads now.
+        if (child && child == activeChild())
+            child->runDeferredNavigation();
     });
     connectTabBar();
 

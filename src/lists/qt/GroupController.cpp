@@ -129,7 +129,8 @@ void GroupController::runGroupCommand(int id) {
     case GroupMenu::Kind::Member:
         if (c.member)
             // An address from a group file: the queue asks before anything that names a program.
-            frame_.manager().OpenAll(std::vector<OpenQueue::Item>{{c.member->url, c.member->downloadFlags, false}});
+            frame_.manager().OpenAll(
+                std::vector<OpenQueue::Item>{{c.member->url, c.member->downloadFlags, false, {}}});
         break;
     case GroupMenu::Kind::None:
         break;
@@ -158,7 +159,7 @@ void GroupController::openGroup(const std::string& name) {
         return;
     std::vector<OpenQueue::Item> items;
     for (const GroupEntry& e : file->membersToOpen())
-        items.push_back({e.url, e.downloadFlags, true});
+        items.push_back({e.url, e.downloadFlags, true, e.name});
     if (!items.empty())
         frame_.manager().OpenAll(items);
 }
@@ -251,7 +252,9 @@ void GroupController::openPages(const std::vector<PageListEntry>& pages) {
     s.set(SettingKey::NewSequence, 0);
     PageWindowManager& m = frame_.manager();
     for (const PageListEntry& p : pages) {
-        PageId id = m.OpenUrl(2, 2, p.url, kNoPage, false);
+        PageId id = m.OpenUrl(2, 2, p.url, kNoPage, false, -1, m.DeferBulkPages());
+        if (id != kNoPage && !p.title.empty())
+            m.SetPageTitle(id, p.title);
         if (id != kNoPage && p.locked())
             m.ToggleLock(id);
     }

@@ -1,0 +1,96 @@
+#include "BenchSupport.h"
+
+#include "frame/qt/MainFrame.h"
+#include "view/TarnelView.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <QUrl>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace tarnel::bench {
+
+bool waitUntil(const std::function<bool()>& cond, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return cond();
+}
+
+// Sum of PSS (kB) of this process and every process below it.
+long pssOfTree(pid_t root) {
+    std::map<pid_t, pid_t> parent;
+    if (DIR* d = opendir("/proc")) {
+        while (dirent* e = readdir(d)) {
+            pid_t pid = static_cast<pid_t>(atoi(e->d_name));
+            if (pid <= 0)
+                continue;
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            auto close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream rest(line.substr(close + 2));
+            char state;
+            pid_t ppid;
+            rest >> state >> ppid;
+            parent[pid] = ppid;
+        }
+        closedir(d);
+    }
+    long total = 0;
+    for (const auto& [pid, ppid] : parent) {
+        pid_t p = pid;
+        while (p > 1 && p != root)
+            p = parent.count(p) ? parent[p] : 0;
+        if (p != root)
+            continue;
+        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        std::string key;
+        long value;
+        std::string unit;
+        while (rollup >> key) {
+            if (key == "Pss:") {
+                rollup >> value >> unit;
+                total += value;
+                break;
+            }
+            std::getline(rollup, unit);
+        }
+    }
+    return total;
+}
+
+QStringList makePages(const QString& dir, int count) {
+    QStringList urls;
+    for (int i = 0; i < count; ++i) {
+        QString path = dir + QStringLiteral("/page%1.html").arg(i);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(
+            QStringLiteral("<html><head><title>Page %1</title></head><body><h1>Page %1</h1>%2</body></html>")
+                .arg(i)
+                .arg(QString(QStringLiteral("<p>Some text to lay out and paint. </p>")).repeated(40))
+                .toUtf8());
+        urls << QUrl::fromLocalFile(path).toString();
+    }
+    return urls;
+}
+
+int countLoaded(tarnel::CMainFrame* frame) {
+    int n = 0;
+    for (tarnel::CTarnelView* v : frame->pageViews())
+        n += (v->fields().progress == -10 || v->fields().progress == -1) && !v->control().busy() ? 1 : 0;
+    return n;
+}
+
+} // namespace tarnel::bench

@@ -1,0 +1,24 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <sys/types.h>
+
+class QWidget;
+
+namespace tarnel {
+class CMainFrame;
+}
+
+namespace tarnel::bench {
+
+// Runs events until cond holds or the time is up.
+bool waitUntil(const std::function<bool()>& cond, int ms);
+// Sum of PSS (kB) of this process and every process below it.
+long pssOfTree(pid_t root);
+// count local pages of one site in dir, each with some text to lay out; their file URLs.
+QStringList makePages(const QString& dir, int count);
+// Pages of the frame that have finished loading.
+int countLoaded(tarnel::CMainFrame* frame);
+
+} // namespace tarnel::bench
