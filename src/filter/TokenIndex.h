@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -22,8 +23,9 @@ class TokenIndex {
     };
 
     static bool isTokenByte(unsigned char c) { return kTokenBytes[c]; }
-    static constexpr uint64_t hashStart() { return 1469598103934665603ull; } // FNV-1a
-    static uint64_t hashByte(uint64_t h, unsigned char c) { return (h ^ c) * 1099511628211ull; }
+    // A hash of the token's first and last eight bytes and its length: a few multiplies per token rather
+    // than a dependent step per byte. Long tokens that differ only in the middle collide, which costs an
+    // extra confirmation, never a miss.
     static uint64_t hash(std::string_view token);
 
     void build(const std::vector<Entry>& entries);
@@ -68,10 +70,29 @@ class TokenIndex {
 };
 
 inline uint64_t TokenIndex::hash(std::string_view token) {
-    uint64_t h = hashStart();
-    for (char c : token)
-        h = hashByte(h, static_cast<unsigned char>(c));
-    return h;
+    const size_t n = token.size();
+    const char* d = token.data();
+    uint64_t first = 0;
+    uint64_t last = 0;
+    if (n >= 8) {
+        std::memcpy(&first, d, 8);
+        std::memcpy(&last, d + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x = 0;
+        uint32_t y = 0;
+        std::memcpy(&x, d, 4);
+        std::memcpy(&y, d + n - 4, 4);
+        first = x;
+        last = y;
+    } else if (n > 0) {
+        first = static_cast<unsigned char>(d[0]) | uint64_t(static_cast<unsigned char>(d[n / 2])) << 8 |
+                uint64_t(static_cast<unsigned char>(d[n - 1])) << 16;
+    }
+    uint64_t h = (first ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+    h ^= (last + n) * 0x94D049BB133111EBull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 32);
 }
 
 template <class Fn> bool TokenIndex::lookup(uint64_t h, Fn& stop) const {
@@ -93,33 +114,40 @@ template <class Fn> bool TokenIndex::lookup(uint64_t h, Fn& stop) const {
 template <class Fn> bool TokenIndex::find(std::string_view text, Fn&& stop) const {
     if (empty())
         return false;
-    // Token boundaries are unpredictable, so the walk has no branch on them: the hash of every token that
-    // ends is appended to a small buffer, which is looked up when full and at the end.
-    uint64_t ended[32];
-    size_t count = 0;
+    // Token boundaries are unpredictable, so the walk has no branch on them: starts and ends are written
+    // to small arrays unconditionally and only the counts move; the tokens are hashed and looked up when
+    // the arrays fill and at the end.
+    constexpr size_t kBatch = 64;
+    size_t starts[kBatch + 1];
+    size_t ends[kBatch + 1];
+    size_t started = 0;
+    size_t ended = 0;
     auto lookUpEnded = [&] {
-        for (size_t i = 0; i < count; ++i) {
-            if (mayHold(ended[i]) && lookup(ended[i], stop))
+        for (size_t k = 0; k < ended; ++k) {
+            const uint64_t h = hash(text.substr(starts[k], ends[k] - starts[k]));
+            if (mayHold(h) && lookup(h, stop))
                 return true;
         }
-        count = 0;
         return false;
     };
-    uint64_t h = hashStart();
-    bool inToken = false;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool token = isTokenByte(c);
-        ended[count] = h;
-        count += inToken & !token;
-        const uint64_t keep = 0 - uint64_t(token); // a select the compiler cannot turn into a branch
-        h = (hashByte(h, c) & keep) | (hashStart() & ~keep);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    size_t inToken = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t token = kTokenBytes[bytes[i]];
+        starts[started] = i;
+        started += token & (inToken ^ 1);
+        ends[ended] = i;
+        ended += (token ^ 1) & inToken;
         inToken = token;
-        if (count == std::size(ended) && lookUpEnded())
-            return true;
+        if (ended == kBatch) {
+            if (lookUpEnded())
+                return true;
+            ended = 0;
+            started = 0; // the last token ended, so none is open
+        }
     }
     if (inToken)
-        ended[count++] = h; // there is room: a full buffer was emptied in the loop
+        ends[ended++] = text.size(); // there is room: a full batch was looked up in the loop
     return lookUpEnded();
 }
 
