@@ -511,6 +511,7 @@ void CMainFrame::showTabMenu(int index, const QPoint& at) {
     manager_->SetTargetTabIndex(index);
     QMenu* menu = MenuBuilder::buildMenu(tabMenuLayout(), this, [this](int id) { runCommand(id); });
     TranslateMenu(menu, "MenuTab");
+    groups_->fillAddToGroupList(menu);
     refreshCommandStates(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);

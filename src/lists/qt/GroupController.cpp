@@ -71,6 +71,13 @@ void GroupController::rebuildGroupMenu() {
     }
 }
 
+void GroupController::fillAddToGroupList(QMenu* menu) {
+    // The groups as the main menu has them; rebuilding here would renumber the main menu's member items.
+    auto slot = MenuBuilder::findList(menu, range::GroupAdd);
+    if (slot.menu)
+        fillGroupItems(slot.menu, slot.marker, true);
+}
+
 void GroupController::fillGroupItems(QMenu* menu, QAction* marker, bool addMenu) {
     for (QAction* a : menu->actions())
         if (a->objectName() == QLatin1String(kItemName))

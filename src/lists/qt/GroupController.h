@@ -28,6 +28,8 @@ class GroupController : public QObject {
     std::filesystem::path groupFolder() const;
     std::vector<std::string> groupNames() const;
     void rebuildGroupMenu();
+    // Fills the "添加到群组" list of another menu (the tab menu) with the current groups.
+    void fillAddToGroupList(QMenu* menu);
     // Opens the members of one group that open with it, in order, through the open-all queue.
     void openGroup(const std::string& name);
     void openGroupAt(std::size_t index);
