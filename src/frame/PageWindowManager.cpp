@@ -26,8 +26,8 @@ PageWindowManager::PageWindowManager(PageWindowHost& host, SettingsStore& settin
     : host_(host), settings_(settings), clock_(clock),
       queue_(settings, host,
              [this](const OpenQueue::Item& item) {
-                 PageId page =
-                     OpenUrl(item.alwaysNew ? 2 : 1, 2, item.text, kNoPage, false, item.downloadFlags, deferBulk_);
+                 PageId page = OpenUrl(item.alwaysNew ? 2 : 1, 2, item.text, kNoPage, false,
+                                       item.downloadFlags, deferBulk_);
                  if (page != kNoPage && !item.title.empty())
                      SetPageTitle(page, item.title);
              }),

@@ -1,9 +1,9 @@
 // The filters with the real engine against pages served by a local server.
+#include "app/ProfileFile.h"
+#include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "filter/PopupFilter.h"
 #include "filter/qt/BlockedImageScheme.h"
-#include "app/ProfileFile.h"
-#include "app/SettingsStore.h"
 #include "filter/qt/FilterController.h"
 #include "filter/qt/FilterListEditor.h"
 #include "filter/qt/PopupProp.h"
@@ -148,7 +148,8 @@ TEST_F(Popups, DuplicateWindowClosesAndTheOpenPageComesForward) {
                             "<button id=dup onclick=\"window.open('/a.html')\">dup</button></body></html>");
     ASSERT_TRUE(load(server.url("/a.html")));
     frame_->openFromInstance(true, server.url("/b.html").toStdString());
-    ASSERT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 2 && server.requestCount("/b.html") == 1; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return frame_->pageViews().size() == 2 && server.requestCount("/b.html") == 1; }));
     ASSERT_TRUE(waitUntil([&] {
         QWebEnginePage* p = frame_->activeWebPage();
         return p && p->url().path() == "/b.html" && !p->title().isEmpty();
@@ -217,7 +218,8 @@ TEST_F(FilterOptions, PagesEditTheListsAndTheBound) {
 
 TEST_F(Popups, ScriptDialogWithoutAClickIsAnsweredEmpty) {
     LocalHttpServer server;
-    server.serve("/", "<html><body><script>document.title = 'answer ' + confirm('leave?');</script></body></html>");
+    server.serve(
+        "/", "<html><body><script>document.title = 'answer ' + confirm('leave?');</script></body></html>");
     QWebEnginePage* page = load(server.url("/"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(waitUntil([&] { return page->title() == "answer false"; }));

@@ -52,8 +52,9 @@ TEST_F(GroupApp, OpeningAGroupOpensItsMembersInOrderWithTheirOwnFlags) {
     const std::string a = server.url("/a.html").toStdString(), b = server.url("/b.html").toStdString(),
                       c = server.url("/c.html").toStdString();
     // Member 1 stays behind when the group opens; member 2 has scripts off (0x80) and images on.
-    TempDir::writeFile(dir_ / "groups" / "news.cgp", "[Group]\nname0=A\nurl0=" + a + "\nstate1=0\nname1=B\nurl1=" +
-                                                         b + "\nname2=C\nurl2=" + c + "\ndownload2=144\n");
+    TempDir::writeFile(dir_ / "groups" / "news.cgp", "[Group]\nname0=A\nurl0=" + a +
+                                                         "\nstate1=0\nname1=B\nurl1=" + b +
+                                                         "\nname2=C\nurl2=" + c + "\ndownload2=144\n");
     TempDir::writeFile(dir_ / "groups" / "order.txt", "news.cgp\r\n");
     frame_->groups().rebuildGroupMenu();
     // The page being looked at; the members open behind it.
@@ -144,7 +145,8 @@ class CrashRecovery : public GroupApp {
 TEST_F(CrashRecovery, KilledBrowserIsOfferedItsPagesAgain) {
     LocalHttpServer server;
     serve(server, {"/a.html", "/b.html"});
-    TempDir::writeFile(dir_ / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\nStartupMode=0\n");
+    TempDir::writeFile(dir_ / "User" / "Tarnel.ini",
+                       "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\nStartupMode=0\n");
     QProcess child;
     child.start(QStringLiteral(TARNEL_CRASH_CHILD),
                 {QString::fromStdString(dir_.path().string()), server.url("/a.html"), server.url("/b.html")});
@@ -174,7 +176,8 @@ TEST_F(CrashRecovery, KilledBrowserIsOfferedItsPagesAgain) {
     startApp();
     ASSERT_TRUE(waitUntil([&] { return offered; }));
     poll.stop();
-    EXPECT_EQ(rows, (std::vector<std::string>{server.url("/a.html").toStdString(), server.url("/b.html").toStdString()}));
+    EXPECT_EQ(rows, (std::vector<std::string>{server.url("/a.html").toStdString(),
+                                              server.url("/b.html").toStdString()}));
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/b.html") > requestsBefore; }));
     std::vector<std::string> urls = tabUrls();
     EXPECT_NE(std::find(urls.begin(), urls.end(), server.url("/a.html").toStdString()), urls.end());

@@ -30,10 +30,10 @@
 #include <gtest/gtest.h>
 
 using namespace tarnel;
+using tarnel::test::clickElement;
 using tarnel::test::evalMainWorld;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::TempDir;
-using tarnel::test::clickElement;
 using tarnel::test::waitUntil;
 
 namespace {

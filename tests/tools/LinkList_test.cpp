@@ -74,12 +74,12 @@ TEST(LinkList, FiltersOnTextOrOnAddressCaseSensitively) {
          {"http://a.test/", "http://b.test/news", "http://c.test/x.JPG", "http://d.test/it's",
           "http://e.test/setup.exe"}},
         {".JPG", Field::Address, {"http://c.test/x.JPG"}},
-        {".jpg", Field::Address, {}},                   // case counts
+        {".jpg", Field::Address, {}}, // case counts
         {"news", Field::Address, {"http://b.test/news"}},
-        {"news", Field::Text, {}},                      // the text says "News"
+        {"news", Field::Text, {}}, // the text says "News"
         {"News", Field::Text, {"http://b.test/news"}},
-        {"test", Field::Text, {}},                      // the address is not searched by the text filter
-        {"\\n", Field::Text, {"http://b.test/news"}},   // the escaped text is what is searched
+        {"test", Field::Text, {}},                    // the address is not searched by the text filter
+        {"\\n", Field::Text, {"http://b.test/news"}}, // the escaped text is what is searched
         {"nothing here", Field::Address, {}},
     };
     for (const Case& c : cases) {

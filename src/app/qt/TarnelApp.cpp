@@ -2,12 +2,12 @@
 
 #include "app/HandOffMessage.h"
 #include "app/qt/ScreenshotRun.h"
+#include "filter/qt/BlockedImageScheme.h"
+#include "filter/qt/FilterController.h"
 #include "frame/qt/MainFrame.h"
 #include "lang/Lang.h"
 #include "platform/InstanceLock.h"
 #include "platform/qt/InstanceChannel.h"
-#include "filter/qt/BlockedImageScheme.h"
-#include "filter/qt/FilterController.h"
 #include "view/qt/ProgramScheme.h"
 
 #include <QAbstractEventDispatcher>

@@ -24,9 +24,9 @@ CDownProp::CDownProp(Registry& registry, QWidget* parent) : OptionsPage(parent),
         bool tickedWhenSet;
     };
     const Row rows[] = {
-        {1057, "显示图片", download::kImages, true},        {1058, "播放声音", download::kSounds, true},
-        {1059, "播放视频", download::kVideos, true},        {1062, "允许 ActiveX", download::kNoActiveXRun, false},
-        {1061, "允许 Java", download::kNoJava, false},      {1060, "允许 Script", download::kNoScripts, false},
+        {1057, "显示图片", download::kImages, true},   {1058, "播放声音", download::kSounds, true},
+        {1059, "播放视频", download::kVideos, true},   {1062, "允许 ActiveX", download::kNoActiveXRun, false},
+        {1061, "允许 Java", download::kNoJava, false}, {1060, "允许 Script", download::kNoScripts, false},
     };
     int i = 0;
     for (const Row& r : rows) {

@@ -114,7 +114,8 @@ bool FilterController::isUrlFiltered(const std::string& url) const {
 
 // ------------------------------------------------------------------------------------------ page hooks
 
-bool FilterController::judgePopup(CTarnelView& view, WebEngineControl& control, const std::string& linkAtClick) {
+bool FilterController::judgePopup(CTarnelView& view, WebEngineControl& control,
+                                  const std::string& linkAtClick) {
     CTarnelView::Fields& f = view.fields();
     // Our own input bookkeeping sees clicks and Enter in the page; a gesture it could not see (a key the
     // page handles, an accessibility action) still counts as the user asking when the engine says so.
@@ -132,8 +133,8 @@ bool FilterController::judgePopup(CTarnelView& view, WebEngineControl& control, 
     facts.controlBusy = control.busy();
     facts.bound = app_.settings().popupBoundSeconds();
     facts.filterRefresh = app_.settings().flag(SettingKey::FilterRefresh);
-    PopupVerdict v =
-        JudgePopup(facts, [&] { return linkAtClick; }, [&] { return frameClickLink_; });
+    PopupVerdict v = JudgePopup(
+        facts, [&] { return linkAtClick; }, [&] { return frameClickLink_; });
     f.progress = v.progress;
     if (v.resetClickKind)
         f.lastClickKind = 0;
@@ -283,7 +284,8 @@ void FilterController::addActivePageToPopupList() {
         url = child->view().fields().url;
     if (url.empty() || url == "about:blank")
         return;
-    auto r = PopupAddressDialog::ask(PopupAddressDialog::addToListForm(), QString::fromStdString(url), &frame_);
+    auto r =
+        PopupAddressDialog::ask(PopupAddressDialog::addToListForm(), QString::fromStdString(url), &frame_);
     if (!r)
         return;
     popup_.addToPopupList(r->address.toStdString());
@@ -302,12 +304,14 @@ void FilterController::toggleAllFilters() {
 
 void FilterController::bindCommands(CommandDispatcher& commands) {
     SettingsStore& s = app_.settings();
-    auto tick = [&s](SettingKey key) {
-        return [&s, key] { return CommandState{true, s.flag(key)}; };
-    };
-    commands.bind(cmd::AddToPopupFilter, [this] { addActivePageToPopupList(); },
-                  [this] { return CommandState{frame_.activeChild() != nullptr, false}; });
-    commands.bind(cmd::PopupFilter, [this] { toggleSetting(SettingKey::KillPop); }, tick(SettingKey::KillPop));
+    auto tick = [&s](SettingKey key) { return [&s, key] { return CommandState{true, s.flag(key)}; }; };
+    commands.bind(
+        cmd::AddToPopupFilter, [this] { addActivePageToPopupList(); },
+        [this] {
+            return CommandState{frame_.activeChild() != nullptr, false};
+        });
+    commands.bind(
+        cmd::PopupFilter, [this] { toggleSetting(SettingKey::KillPop); }, tick(SettingKey::KillPop));
     commands.bind(
         cmd::DialogFilter,
         [this] {
@@ -333,10 +337,14 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
             }
         },
         tick(SettingKey::UseFlyingFilter));
-    commands.bind(cmd::AllFilters, [this] { toggleAllFilters(); },
-                  [&s] { return CommandState{true, AnyFilterOn(s)}; });
-    commands.bind(cmd::BlockActiveXDownload, [this] { toggleSetting(SettingKey::DisDownActivex); },
-                  tick(SettingKey::DisDownActivex));
+    commands.bind(
+        cmd::AllFilters, [this] { toggleAllFilters(); },
+        [&s] {
+            return CommandState{true, AnyFilterOn(s)};
+        });
+    commands.bind(
+        cmd::BlockActiveXDownload, [this] { toggleSetting(SettingKey::DisDownActivex); },
+        tick(SettingKey::DisDownActivex));
 
     Registry& r = app_.registry();
     commands.bind(
@@ -345,7 +353,9 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
             bool on = r.readString(reg::kBrowserMain, reg::kPlayAnimations) == "yes";
             r.writeString(reg::kBrowserMain, reg::kPlayAnimations, on ? "no" : "yes");
         },
-        [&r] { return CommandState{true, r.readString(reg::kBrowserMain, reg::kPlayAnimations) != "yes"}; });
+        [&r] {
+            return CommandState{true, r.readString(reg::kBrowserMain, reg::kPlayAnimations) != "yes"};
+        });
     commands.bind(
         cmd::BlockFlash,
         [&r] {
@@ -353,7 +363,8 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
             r.writeString(reg::kFlashCompatibility, reg::kCompatibilityFlags, blocked ? "0" : "1024");
         },
         [&r] {
-            return CommandState{true, r.readString(reg::kFlashCompatibility, reg::kCompatibilityFlags) == "1024"};
+            return CommandState{true,
+                                r.readString(reg::kFlashCompatibility, reg::kCompatibilityFlags) == "1024"};
         });
 
     struct PageBit {
@@ -362,19 +373,20 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
         bool tickedWhenSet;
     };
     static constexpr PageBit kBits[] = {
-        {cmd::DownloadImages, download::kImages, true},   {cmd::DownloadVideos, download::kVideos, true},
-        {cmd::DownloadSounds, download::kSounds, true},   {cmd::AllowScripts, download::kNoScripts, false},
-        {cmd::AllowJava, download::kNoJava, false},       {cmd::AllowActiveX, download::kNoActiveXRun, false},
+        {cmd::DownloadImages, download::kImages, true}, {cmd::DownloadVideos, download::kVideos, true},
+        {cmd::DownloadSounds, download::kSounds, true}, {cmd::AllowScripts, download::kNoScripts, false},
+        {cmd::AllowJava, download::kNoJava, false},     {cmd::AllowActiveX, download::kNoActiveXRun, false},
     };
     for (const PageBit& b : kBits) {
-        commands.bind(b.id, [this, bit = b.bit] { togglePageFlag(bit); },
-                      [this, b] {
-                          CChildFrame* child = frame_.activeChild();
-                          if (!child)
-                              return CommandState{false, false};
-                          bool set = (child->view().fields().downloadFlags & b.bit) != 0;
-                          return CommandState{true, set == b.tickedWhenSet};
-                      });
+        commands.bind(
+            b.id, [this, bit = b.bit] { togglePageFlag(bit); },
+            [this, b] {
+                CChildFrame* child = frame_.activeChild();
+                if (!child)
+                    return CommandState{false, false};
+                bool set = (child->view().fields().downloadFlags & b.bit) != 0;
+                return CommandState{true, set == b.tickedWhenSet};
+            });
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWebEngineProfile>
 #include <QString>
+#include <QWebEngineProfile>
 #include <deque>
 #include <optional>
 #include <string>

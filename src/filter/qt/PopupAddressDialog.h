@@ -34,8 +34,8 @@ class PopupAddressDialog : public QDialog {
     PopupAddressDialog(const Form& form, const QString& address, QWidget* parent = nullptr);
     Result result() const;
 
-    static Form confirmForm();    // boxes: add to the list, do not ask again
-    static Form addToListForm();  // box: close the page
+    static Form confirmForm();   // boxes: add to the list, do not ask again
+    static Form addToListForm(); // box: close the page
     static std::optional<Result> ask(const Form& form, const QString& address, QWidget* parent);
 
   private:

@@ -17,7 +17,8 @@ PopupProp::PopupProp(FilterController& filters, QWidget* parent) : OptionsPage(p
     killPop_ = addCheck(1203, QStringLiteral("启用弹出窗口过滤器"), SettingKey::KillPop);
     autoWin_ = addCheck(1222, QStringLiteral("启用自动弹出窗口过滤器"), SettingKey::KillAutoWin);
     dupWin_ = addCheck(1127, QStringLiteral("启用重复弹出窗口过滤器"), SettingKey::KillDupWin);
-    listWin_ = addCheck(1000, QStringLiteral("启用弹出窗口过滤列表(可使用通配符 *)"), SettingKey::KillListWin);
+    listWin_ =
+        addCheck(1000, QStringLiteral("启用弹出窗口过滤列表(可使用通配符 *)"), SettingKey::KillListWin);
     layout->addWidget(killPop_);
     layout->addWidget(autoWin_);
     layout->addWidget(dupWin_);
@@ -34,7 +35,8 @@ PopupProp::PopupProp(FilterController& filters, QWidget* parent) : OptionsPage(p
     auto* checks = new QVBoxLayout;
     checks->addWidget(addCheck(1223, QStringLiteral("过滤自动弹出窗口时不显示确认对话框"),
                                SettingKey::NotConfirmPopupFilter));
-    checks->addWidget(addCheck(1297, QStringLiteral("过滤弹出窗口时播放音效"), SettingKey::PlayPopupFilterSound));
+    checks->addWidget(
+        addCheck(1297, QStringLiteral("过滤弹出窗口时播放音效"), SettingKey::PlayPopupFilterSound));
     checks->addWidget(addCheck(1298, QStringLiteral("刷新时过滤自动弹出窗口"), SettingKey::FilterRefresh));
     checks->addWidget(
         addCheck(1299, QStringLiteral("不过滤点击产生的对话框弹出窗口"), SettingKey::NotFilterClickDialog));

@@ -38,7 +38,8 @@ CChildFrame::CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profil
     if (view_->fields().downloadFlags < 0)
         view_->fields().downloadFlags = frame.app().settings().integer(SettingKey::DefaultProperty);
     frame.filters().applyDownloadFlags(*view_);
-    control_->setDialogFilter([this](const std::string& url) { return frame_.filters().filterDialog(*view_, url); });
+    control_->setDialogFilter(
+        [this](const std::string& url) { return frame_.filters().filterDialog(*view_, url); });
 
     scrollTimer_.setTimerType(Qt::PreciseTimer);
     connect(&scrollTimer_, &QTimer::timeout, this, [this] { view_->onScrollTimer(); });

@@ -4,10 +4,10 @@
 #include "view/ViewHost.h"
 
 #include <QMdiSubWindow>
-#include <optional>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QWebEngineProfile;
 

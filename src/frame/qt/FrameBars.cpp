@@ -135,10 +135,14 @@ void FrameBars::bindCommands(CommandDispatcher& commands) {
             });
     commands.bind(
         cmd::FullScreen, [this] { setFullScreen(!fullScreen_.on()); },
-        [this] { return CommandState{true, fullScreen_.on()}; });
+        [this] {
+            return CommandState{true, fullScreen_.on()};
+        });
     commands.bind(
         cmd::AutoHideToolbars, [this] { setAutoHide(!autoHide_.on()); },
-        [this] { return CommandState{true, autoHide_.on()}; });
+        [this] {
+            return CommandState{true, autoHide_.on()};
+        });
 }
 
 } // namespace tarnel

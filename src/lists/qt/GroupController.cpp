@@ -16,10 +16,10 @@
 #include "lists/GroupFolder.h"
 #include "lists/GroupNames.h"
 #include "lists/GroupOrder.h"
-#include "view/TarnelView.h"
 #include "lists/qt/DialogGroup.h"
 #include "lists/qt/DialogGroupSelect.h"
 #include "lists/qt/DialogGroupUrl.h"
+#include "view/TarnelView.h"
 
 #include <QAction>
 #include <QMenu>
@@ -292,7 +292,8 @@ void GroupController::showPageManagerWith(DialogPageManager::List list,
                 ReplaceClosedPages(frame_.manager().undoRing(), newestFirst);
                 frame_.rebuildUndoCloseMenu();
             });
-    connect(&dialog, &DialogPageManager::workOfflineClicked, this, [this] { frame_.runCommand(cmd::WorkOffline); });
+    connect(&dialog, &DialogPageManager::workOfflineClicked, this,
+            [this] { frame_.runCommand(cmd::WorkOffline); });
     dialog.exec();
 }
 
@@ -342,7 +343,8 @@ void GroupController::bindCommands(CommandDispatcher& commands) {
     commands.bind(cmd::SetupGroups, [this, &s] {
         DialogGroup::Settings current{s.text(SettingKey::StartGroup), s.flag(SettingKey::GroupMenuShowMember),
                                       s.flag(SettingKey::CloseAllBeforeNewGroup)};
-        DialogGroup dialog(groupFolder(), groupNames(), current, s.integer(SettingKey::DefaultProperty), &frame_);
+        DialogGroup dialog(groupFolder(), groupNames(), current, s.integer(SettingKey::DefaultProperty),
+                           &frame_);
         if (dialog.exec() == QDialog::Accepted) {
             DialogGroup::Settings chosen = dialog.settings();
             s.set(SettingKey::StartGroup, chosen.startGroup);
@@ -365,12 +367,14 @@ void GroupController::bindCommands(CommandDispatcher& commands) {
                     flags = c->view().fields().downloadFlags;
                 pages.push_back({p.title, p.url, true, flags});
             }
-            DialogGroupSelect dialog(groupFolder(), pages, groupNames(), s.integer(SettingKey::DefaultProperty),
-                                     &frame_);
+            DialogGroupSelect dialog(groupFolder(), pages, groupNames(),
+                                     s.integer(SettingKey::DefaultProperty), &frame_);
             if (dialog.exec() == QDialog::Accepted)
                 rebuildGroupMenu();
         },
-        [this] { return CommandState{frame_.manager().TabCount() > 0, false}; });
+        [this] {
+            return CommandState{frame_.manager().TabCount() > 0, false};
+        });
     commands.bind(cmd::PageManager, [this] { showPageManager(DialogPageManager::LastVisit); });
     commands.bind(cmd::WindowManager, [this] { showPageManager(DialogPageManager::Current); });
     commands.bind(cmd::ClosedPagesList, [this] { showPageManager(DialogPageManager::Closed); });

@@ -11,11 +11,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -97,8 +97,8 @@ LinkListWindow::LinkListWindow(CMainFrame& frame) : QWidget(&frame, Qt::Tool), f
     addressFilter_->setProperty("ctrlId", 1048);
     addressFilter_->setEditable(true);
     addressFilter_->setInsertPolicy(QComboBox::NoInsert);
-    addressFilter_->addItems({QString(), QStringLiteral(".htm"), QStringLiteral(".jpg"), QStringLiteral(".gif"),
-                              QStringLiteral(".zip"), QStringLiteral(".exe")});
+    addressFilter_->addItems({QString(), QStringLiteral(".htm"), QStringLiteral(".jpg"),
+                              QStringLiteral(".gif"), QStringLiteral(".zip"), QStringLiteral(".exe")});
     connect(addressFilter_->lineEdit(), &QLineEdit::returnPressed, this, &LinkListWindow::applyAddressFilter);
     connect(addressFilter_, &QComboBox::activated, this, [this](int index) {
         addressFilter_->setEditText(addressFilter_->itemText(index));

@@ -3,15 +3,15 @@
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "frame/CommandIds.h"
+#include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
+#include "frame/qt/FramePageHost.h"
 #include "frame/qt/MainFrame.h"
 #include "lang/Lang.h"
 #include "lists/UrlUtil.h"
-#include "frame/PageWindowManager.h"
-#include "frame/qt/FramePageHost.h"
 #include "view/PageCommands.h"
-#include "view/ViewStatus.h"
 #include "view/TarnelView.h"
+#include "view/ViewStatus.h"
 #include "view/qt/PagePrinter.h"
 #include "view/qt/WebEngineControl.h"
 
@@ -102,7 +102,9 @@ void bindAutoScrollCommands(CMainFrame& frame) {
                 c->view().StopScrollTimer();
             }
         },
-        [&settings] { return CommandState{true, settings.flag(SettingKey::UseAutoScroll)}; });
+        [&settings] {
+            return CommandState{true, settings.flag(SettingKey::UseAutoScroll)};
+        });
     commands.bind(
         cmd::AutoScrollAfterLoad,
         [active, &settings] {
@@ -126,7 +128,9 @@ void bindAutoScrollCommands(CMainFrame& frame) {
             if (!on && c && c->view().fields().scrollTimerRunning)
                 restart(*c);
         },
-        [&settings] { return CommandState{true, settings.flag(SettingKey::MouseCtrlSpeed)}; });
+        [&settings] {
+            return CommandState{true, settings.flag(SettingKey::MouseCtrlSpeed)};
+        });
 
     const std::pair<int, int> portions[] = {{cmd::ScrollByLine, 0},
                                             {cmd::ScrollByQuarterPage, 4},
@@ -319,8 +323,9 @@ void bindPageViewCommands(CMainFrame& frame) {
     bind(cmd::SetRefreshInterval, onPage([f](CChildFrame& c) {
              CTarnelView::Fields& fields = c.view().fields();
              bool ok = false;
-             int seconds = QInputDialog::getInt(f, QStringLiteral("设置刷新频率"), QStringLiteral("刷新间隔(秒):"),
-                                                std::max(fields.refreshInterval, 1), 1, 24 * 3600, 1, &ok);
+             int seconds =
+                 QInputDialog::getInt(f, QStringLiteral("设置刷新频率"), QStringLiteral("刷新间隔(秒):"),
+                                      std::max(fields.refreshInterval, 1), 1, 24 * 3600, 1, &ok);
              if (!ok)
                  return;
              fields.refreshInterval = seconds;

@@ -33,7 +33,8 @@ class EnginePage : public QWebEnginePage {
         return !control_->filterDialog(origin.toString().toStdString()) &&
                QWebEnginePage::javaScriptConfirm(origin, msg);
     }
-    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& def, QString* result) override {
+    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& def,
+                          QString* result) override {
         return !control_->filterDialog(origin.toString().toStdString()) &&
                QWebEnginePage::javaScriptPrompt(origin, msg, def, result);
     }

@@ -48,7 +48,9 @@ class WebEngineControl : public QObject, public BrowserControl {
     // Facts of the page's last request for a new window, as the engine gave them.
     bool newWindowUserInitiated() const { return newWindowUserInitiated_; }
     // Script dialogs and windows opened as dialogs are asked here first; true answers them empty.
-    void setDialogFilter(std::function<bool(const std::string& url)> filter) { dialogFilter_ = std::move(filter); }
+    void setDialogFilter(std::function<bool(const std::string& url)> filter) {
+        dialogFilter_ = std::move(filter);
+    }
     bool filterDialog(const std::string& url) const { return dialogFilter_ && dialogFilter_(url); }
     bool mediaBlocked() const;
 
