@@ -79,6 +79,10 @@ class FakePageWindowHost : public PageWindowHost {
     void destroyPageWindow(PageId id) override { destroyed.push_back(id); }
     void requestClosePage(PageId id) override { closeRequests.push_back(id); }
     void inheritViewSettings(PageId, PageId) override {}
+    std::vector<PageId> deferred;
+    std::vector<std::pair<PageId, int>> flagsSet;
+    void deferNavigation(PageId id) override { deferred.push_back(id); }
+    void setPageDownloadFlags(PageId id, int flags) override { flagsSet.emplace_back(id, flags); }
     void navigatePage(PageId id, int kind, const std::string& text) override {
         navigations.push_back({id, kind, text});
         if (!autoTab)

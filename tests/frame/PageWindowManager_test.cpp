@@ -651,3 +651,23 @@ TEST_F(PageWindowManagerTest, GoHomeUsesTheActivePageUnlessHomeOpensNew) {
 }
 
 } // namespace
+
+TEST_F(PageWindowManagerTest, BulkPagesBehindTheActiveOneWaitAndCarryTheirFlags) {
+    PageId front = open("http://a/");
+    // The queue's pages: group members with their own flags, opened behind the active page.
+    mgr.OpenAll(std::vector<OpenQueue::Item>{{"http://b/", 0x90, true, "B"}, {"http://c/", -1, true, {}}});
+    mgr.OnQueueTimer();
+    ASSERT_EQ(mgr.TabCount(), 3);
+    const PageId b = mgr.PageAtTab(1), c = mgr.PageAtTab(2);
+    EXPECT_EQ(host.deferred, (std::vector<PageId>{b, c}));
+    EXPECT_EQ(host.flagsSet, (std::vector<std::pair<PageId, int>>{{b, 0x90}}));
+    EXPECT_EQ(mgr.Page(b)->title, "B");
+    EXPECT_EQ(mgr.ActivePage(), front);
+
+    // A page opened to the front, or with deferral off, never waits.
+    host.deferred.clear();
+    open("http://d/");
+    mgr.SetDeferBulkPages(false);
+    mgr.OpenAll(std::vector<std::string>{"http://e/"});
+    EXPECT_TRUE(host.deferred.empty());
+}
