@@ -11,14 +11,18 @@
 #include "frame/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
+#include "frame/qt/OptionsDialog.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
 #include <QListWidget>
 #include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
@@ -226,4 +230,22 @@ TEST_F(Popups, ScriptDialogWithoutAClickIsAnsweredEmpty) {
     EXPECT_EQ(frame_->filters().popup().blockedDialogs(), 1);
     ASSERT_FALSE(frame_->filters().outputLines().empty());
     EXPECT_EQ(frame_->filters().outputLines().back().second.rfind("对话框过滤器 => ", 0), 0u);
+}
+
+TEST_F(FilterOptions, SetupCommandOpensTheOptionsAtThePopupPage) {
+    QString shown;
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        pages = dialog->pageCount();
+        if (auto* stack = dialog->findChild<QStackedWidget*>())
+            if (auto* page = qobject_cast<OptionsPage*>(stack->currentWidget()))
+                shown = page->title();
+        dialog->reject();
+    });
+    ASSERT_TRUE(frame_->runCommand(cmd::SetupAdFilter));
+    EXPECT_EQ(shown, PopupProp(frame_->filters()).title());
+    EXPECT_GE(pages, 9);
 }
