@@ -93,7 +93,8 @@ TEST_F(UrlFilterOnly, ListedImageNeverReachesTheServer) {
 
     // Switched off, the same page fetches everything.
     ASSERT_TRUE(frame_->runCommand(cmd::ContentFilter));
-    EXPECT_FALSE(frame_->filters().handlerRegistered() && app_->settings().flag(SettingKey::UseUrlFilter));
+    EXPECT_FALSE(app_->settings().flag(SettingKey::UseUrlFilter));
+    EXPECT_TRUE(frame_->filters().handlerRegistered()) << "the dialog filter still needs it";
     page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/ads/banner.png") == 1; }));
     EXPECT_TRUE(waitUntil([&] { return imageWidth(page, "ad") == 2; }));
@@ -248,4 +249,20 @@ TEST_F(FilterOptions, SetupCommandOpensTheOptionsAtThePopupPage) {
     ASSERT_TRUE(frame_->runCommand(cmd::SetupAdFilter));
     EXPECT_EQ(shown, PopupProp(frame_->filters()).title());
     EXPECT_GE(pages, 9);
+}
+
+TEST_F(UrlFilterOnly, HandlerIsRegisteredWhileEitherFilterIsOn) {
+    EXPECT_TRUE(frame_->filters().handlerRegistered());
+    frame_->runCommand(cmd::ContentFilter);
+    EXPECT_TRUE(frame_->filters().handlerRegistered());
+    frame_->runCommand(cmd::DialogFilter);
+    EXPECT_FALSE(frame_->filters().handlerRegistered());
+    EXPECT_FALSE(frame_->commands().state(cmd::DialogFilter).checked);
+    // The all-filters switch brings back what was on before it switched everything off.
+    frame_->runCommand(cmd::AllFilters); // popup and floating filters still on: all off
+    EXPECT_FALSE(frame_->commands().state(cmd::AllFilters).checked);
+    frame_->runCommand(cmd::AllFilters);
+    EXPECT_TRUE(app_->settings().flag(SettingKey::KillPop));
+    EXPECT_FALSE(app_->settings().flag(SettingKey::UseUrlFilter));
+    EXPECT_FALSE(frame_->filters().handlerRegistered());
 }

@@ -33,7 +33,6 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     // The next navigation waits for runDeferredNavigation(), which the first activation calls.
     void deferNextNavigation() { deferNext_ = true; }
     void runDeferredNavigation();
-    bool navigationDeferred() const { return pending_.has_value(); }
     // Keeps the engine from painting a page nobody sees; it may throttle it.
     void setShownToEngine(bool shown);
 

@@ -258,10 +258,6 @@ void WebEngineControl::setDownloadFlags(int flags) {
     page()->setAudioMuted((flags & 0x40) == 0);
 }
 
-bool WebEngineControl::mediaBlocked() const {
-    return media_->blockMedia();
-}
-
 void WebEngineControl::runScript(const std::string& code, std::function<void(const ScriptValue&)> done) {
     page()->runJavaScript(QString::fromStdString(code), kScriptWorld, [done](const QVariant& v) {
         if (!done)

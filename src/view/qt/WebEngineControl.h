@@ -52,7 +52,6 @@ class WebEngineControl : public QObject, public BrowserControl {
         dialogFilter_ = std::move(filter);
     }
     bool filterDialog(const std::string& url) const { return dialogFilter_ && dialogFilter_(url); }
-    bool mediaBlocked() const;
 
     // The home page the home command goes to.
     void setHomeUrl(const std::string& url) { homeUrl_ = url; }
