@@ -266,3 +266,25 @@ TEST_F(UrlFilterOnly, HandlerIsRegisteredWhileEitherFilterIsOn) {
     EXPECT_FALSE(app_->settings().flag(SettingKey::UseUrlFilter));
     EXPECT_FALSE(frame_->filters().handlerRegistered());
 }
+
+TEST_F(UrlFilterOnly, PageCommandsSwitchImagesAndScriptsOfThePage) {
+    LocalHttpServer server;
+    server.serve("/",
+                 "<html><body><img id=ok src='/ok.png'><script>document.title='ran'</script></body></html>");
+    server.serve("/ok.png", pngBytes(), "image/png");
+    QWebEnginePage* page = load(server.url("/"));
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return imageWidth(page, "ok") == 2 && page->title() == "ran"; }));
+    EXPECT_TRUE(frame_->commands().state(cmd::DownloadImages).checked);
+
+    // Images off, then scripts off: each reloads the page under the new flags.
+    frame_->runCommand(cmd::DownloadImages);
+    EXPECT_FALSE(frame_->commands().state(cmd::DownloadImages).checked);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/") == 2; }));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(server.requestCount("/ok.png"), 1);
+    frame_->runCommand(cmd::AllowScripts);
+    EXPECT_FALSE(frame_->commands().state(cmd::AllowScripts).checked);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/") == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return !page->title().isEmpty() && page->title() != "ran"; }));
+}
