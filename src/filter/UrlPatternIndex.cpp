@@ -2,6 +2,7 @@
 
 #include "filter/PatternList.h"
 
+#include <bit>
 #include <unordered_map>
 
 namespace tarnel {
@@ -59,6 +60,13 @@ UrlPatternIndex::UrlPatternIndex(const std::vector<std::string>& entries) {
         else
             patterns_.push_back(std::move(entry));
     }
+    // About sixteen bits per exact entry.
+    exactSeen_.assign(std::max<size_t>(1, std::bit_ceil(exact_.size() * 16) / 64), 0);
+    exactMask_ = exactSeen_.size() * 64 - 1;
+    for (const std::string& e : exact_) {
+        const size_t bit = static_cast<size_t>(TokenIndex::hash(e) >> 20) & exactMask_;
+        exactSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
     buildIndex();
 }
 
@@ -109,7 +117,7 @@ void UrlPatternIndex::buildIndex() {
 }
 
 bool UrlPatternIndex::matches(std::string_view url) const {
-    if (!exact_.empty() && exact_.find(url) != exact_.end())
+    if (!exact_.empty() && mayBeExact(url) && exact_.find(url) != exact_.end())
         return true;
     auto confirmed = [&](uint32_t id) { return PatternList::matchesUrlRule(patterns_[id], url); };
     for (uint32_t id : matchAll_) {

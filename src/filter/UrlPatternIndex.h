@@ -49,6 +49,14 @@ class UrlPatternIndex {
     void buildIndex();
 
     std::unordered_set<std::string, Hash, std::equal_to<>> exact_;
+    // One bit per exact entry under a cheap hash of the URL's ends and length: most URLs are turned away
+    // before the full hash and the table.
+    std::vector<uint64_t> exactSeen_ = std::vector<uint64_t>(1, 0);
+    size_t exactMask_ = 63;
+    bool mayBeExact(std::string_view url) const {
+        const size_t bit = static_cast<size_t>(TokenIndex::hash(url) >> 20) & exactMask_;
+        return exactSeen_[bit / 64] >> (bit % 64) & 1;
+    }
     std::vector<std::string> patterns_;
     std::vector<uint32_t> matchAll_;
     TokenIndex tokens_;
