@@ -404,7 +404,11 @@ void CMainFrame::OnLateInit() {
     // After the start has settled: the offer after an unfinished run, or the start-up mode's pages.
     QMetaObject::invokeMethod(
         this,
-        [this] { groups_->onStartup(app_.previousRunUnfinished(), !app_.commandLine().target.empty()); },
+        [this] {
+            // A screenshot run is unattended: nobody would answer a question.
+            if (!app_.commandLine().screenshot)
+                groups_->onStartup(app_.previousRunUnfinished(), !app_.commandLine().target.empty());
+        },
         Qt::QueuedConnection);
     raise();
     emit lateInitDone();
