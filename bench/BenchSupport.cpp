@@ -6,8 +6,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <QUrl>
+#include <cstdio>
 #include <dirent.h>
 #include <fstream>
 #include <map>
@@ -84,6 +86,17 @@ QStringList makePages(const QString& dir, int count) {
         urls << QUrl::fromLocalFile(path).toString();
     }
     return urls;
+}
+
+void runVariantsInChildren(const char* self, std::initializer_list<const char*> variants, int timeoutMs) {
+    for (const char* variant : variants) {
+        std::printf("== %s\n", variant);
+        std::fflush(stdout);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        p.start(QString::fromLocal8Bit(self), {QString::fromLatin1(variant)});
+        p.waitForFinished(timeoutMs);
+    }
 }
 
 int countLoaded(tarnel::CMainFrame* frame) {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <sys/types.h>
 
 class QWidget;
@@ -18,6 +19,9 @@ bool waitUntil(const std::function<bool()>& cond, int ms);
 long pssOfTree(pid_t root);
 // count local pages of one site in dir, each with some text to lay out; their file URLs.
 QStringList makePages(const QString& dir, int count);
+// Runs this program once per variant, each in a fresh process (so memory figures do not mix), with the
+// variant as its only argument; their output goes to ours.
+void runVariantsInChildren(const char* self, std::initializer_list<const char*> variants, int timeoutMs);
 // Pages of the frame that have finished loading.
 int countLoaded(tarnel::CMainFrame* frame);
 

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -99,11 +98,6 @@ int main(int argc, char** argv) {
         QApplication qapp(argc, argv);
         return run(mode == QLatin1String("deferred"));
     }
-    for (const char* variant : {"eager", "deferred"}) {
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        p.start(QString::fromLocal8Bit(argv[0]), {QString::fromLatin1(variant)});
-        p.waitForFinished(600000);
-    }
+    tarnel::bench::runVariantsInChildren(argv[0], {"eager", "deferred"}, 600000);
     return 0;
 }

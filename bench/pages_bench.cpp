@@ -14,7 +14,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWebEngineView>
@@ -126,14 +125,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         return code;
     }
-    // Driver: each variant in its own process, so the memory figures do not mix.
-    for (const char* variant : {"tarnel", "bare"}) {
-        std::printf("== %s\n", variant);
-        std::fflush(stdout);
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        p.start(QString::fromLocal8Bit(argv[0]), {QString::fromLatin1(variant)});
-        p.waitForFinished(300000);
-    }
+    tarnel::bench::runVariantsInChildren(argv[0], {"tarnel", "bare"}, 300000);
     return 0;
 }

@@ -196,7 +196,15 @@ std::string ReloadImagesScript() {
 
 std::string JsStringLiteral(std::string_view text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        // U+2028 / U+2029 end lines in older script parsers.
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) {
+            out += rest[2] == '\xA8' ? "\\u2028" : "\\u2029";
+            i += 2;
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";
@@ -227,20 +235,7 @@ std::string JsStringLiteral(std::string_view text) {
             }
         }
     }
-    // U+2028 / U+2029 end lines in older script parsers.
-    std::string fixed;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out.compare(i, 3, "\xE2\x80\xA8") == 0) {
-            fixed += "\\u2028";
-            i += 2;
-        } else if (out.compare(i, 3, "\xE2\x80\xA9") == 0) {
-            fixed += "\\u2029";
-            i += 2;
-        } else {
-            fixed += out[i];
-        }
-    }
-    return fixed + "\"";
+    return out + "\"";
 }
 
 } // namespace tarnel

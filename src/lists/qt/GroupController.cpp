@@ -63,7 +63,8 @@ std::vector<std::string> GroupController::groupNames() const {
 // ------------------------------------------------------------------------------------------ group menu
 
 void GroupController::rebuildGroupMenu() {
-    menu_.rebuild(GroupOrder::load(groupFolder()));
+    order_ = GroupOrder::load(groupFolder());
+    menu_.rebuild(order_);
     for (bool add : {false, true}) {
         auto slot = MenuBuilder::findList(frame_.menuBar(), add ? range::GroupAdd : range::Groups);
         if (slot.menu)
@@ -96,7 +97,6 @@ void GroupController::fillGroupItems(QMenu* menu, QAction* marker, bool addMenu)
     }
     const bool showMembers = frame_.app().settings().flag(SettingKey::GroupMenuShowMember);
     const GroupFolder folder(groupFolder());
-    const GroupOrder order = GroupOrder::load(groupFolder());
     for (const GroupMenuItem& g : menu_.groups()) {
         if (addMenu) {
             addAction(menu, marker, menuText(g.text), g.addCommand);
@@ -113,7 +113,7 @@ void GroupController::fillGroupItems(QMenu* menu, QAction* marker, bool addMenu)
         addAction(sub, nullptr, QStringLiteral("打开本层所选子项"), g.openCommand);
         sub->addSeparator();
         std::vector<GroupEntry> entries;
-        if (auto name = groupNameFromFile(order.fileName(g.group).value_or("")))
+        if (auto name = groupNameFromFile(order_.fileName(g.group).value_or("")))
             if (auto file = folder.group(*name))
                 entries = file->entries();
         for (const GroupMemberItem& m : menu_.memberItems(g.group, entries)) {
@@ -149,7 +149,7 @@ void GroupController::openGroupAt(std::size_t index) {
         LangMessageBox(&frame_, 61305, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    std::optional<std::string> file = GroupOrder::load(groupFolder()).fileName(index);
+    std::optional<std::string> file = order_.fileName(index);
     if (!file)
         return;
     std::optional<std::string> name = groupNameFromFile(*file);
@@ -182,7 +182,7 @@ void GroupController::addPageToGroup(std::size_t index) {
         LangMessageBox(&frame_, 61305, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
-    std::optional<std::string> file = GroupOrder::load(groupFolder()).fileName(index);
+    std::optional<std::string> file = order_.fileName(index);
     std::optional<std::string> name = file ? groupNameFromFile(*file) : std::nullopt;
     if (!name)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "lists/GroupMenu.h"
+#include "lists/GroupOrder.h"
 #include "lists/PageLists.h"
 #include "lists/qt/DialogPageManager.h"
 
@@ -60,6 +61,8 @@ class GroupController : public QObject {
     void showPageManagerWith(DialogPageManager::List list, std::function<std::vector<PageListEntry>()> first);
 
     CMainFrame& frame_;
+    // The group order the menu was built from: command i of the menu means element i of this.
+    GroupOrder order_;
     GroupMenu menu_;
     int tick_ = 0;
     int saveTicks_ = 41;
