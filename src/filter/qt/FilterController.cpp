@@ -15,6 +15,7 @@
 #include "frame/CommandDispatcher.h"
 #include "frame/CommandIds.h"
 #include "frame/qt/ChildFrame.h"
+#include "frame/qt/FramePageHost.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/OptionsDialog.h"
 #include "lang/qt/LangUi.h"
@@ -23,7 +24,6 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -40,10 +40,6 @@ std::optional<double> secondsSince(const std::optional<Clock::time_point>& t, co
     if (!t)
         return std::nullopt;
     return std::chrono::duration<double>(clock.now() - *t).count();
-}
-
-bool ctrlHeld() {
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
 }
 } // namespace
 
@@ -217,7 +213,9 @@ bool FilterController::filterDialog(CTarnelView& view, const std::string& url) {
     if (CChildFrame* child = frame_.activeChild())
         active = &child->view();
     const CTarnelView& judged = active ? *active : view;
-    return popup_.filterDialog(url, secondsSince(judged.fields().lastActionTime, frame_.clock()), ctrlHeld());
+    CChildFrame* page = frame_.pages().childOf(view);
+    return popup_.filterDialog(url, secondsSince(judged.fields().lastActionTime, frame_.clock()),
+                               page && page->ctrlHeld());
 }
 
 // ------------------------------------------------------------------------------------------ the popup UI
@@ -271,7 +269,7 @@ void FilterController::togglePageFlag(int bit) {
     f.downloadFlags ^= bit;
     f.savedDownloadFlags = f.downloadFlags;
     applyDownloadFlags(child->view());
-    if (!ctrlHeld())
+    if (!child->ctrlHeld())
         child->view().Refresh();
 }
 
