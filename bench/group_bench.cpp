@@ -9,6 +9,7 @@
 #include "frame/qt/MainFrame.h"
 #include "lists/GroupMenu.h"
 #include "lists/qt/GroupController.h"
+#include "main/qt/Composition.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,13 +48,13 @@ int run(bool deferred) {
 
     tarnel::CommandLine cl;
     cl.profileDir = profile.path().toStdString();
-    tarnel::CTarnelApp app(cl);
+    tarnel::CTarnelApp app(cl, tarnel::makeMainFrame);
     if (!app.InitInstance())
         return 1;
-    tarnel::CMainFrame* frame = app.mainFrame();
+    tarnel::CMainFrame* frame = static_cast<tarnel::CMainFrame*>(app.mainFrame());
     frame->manager().SetDeferBulkPages(deferred);
     waitUntil([] { return false; }, 500);
-    frame->groups().rebuildGroupMenu();
+    frame->feature<tarnel::GroupController>().rebuildGroupMenu();
     const int before = frame->manager().TabCount();
 
     // The longest gap between ticks of a 5 ms timer is the longest the window could not answer.
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("eager") || mode == QLatin1String("deferred")) {
-        tarnel::CTarnelApp::prepareProcess();
+        tarnel::prepareTarnelProcess();
         QApplication qapp(argc, argv);
         return run(mode == QLatin1String("deferred"));
     }

@@ -5,6 +5,7 @@
 #include "app/qt/TarnelApp.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
+#include "main/qt/Composition.h"
 #include "view/TarnelView.h"
 
 #include <QApplication>
@@ -43,10 +44,10 @@ int runTarnel(const QString& pagesDir) {
     ini.close();
     tarnel::CommandLine cl;
     cl.profileDir = profile.path().toStdString();
-    tarnel::CTarnelApp app(cl);
+    tarnel::CTarnelApp app(cl, tarnel::makeMainFrame);
     if (!app.InitInstance())
         return 1;
-    tarnel::CMainFrame* frame = app.mainFrame();
+    tarnel::CMainFrame* frame = static_cast<tarnel::CMainFrame*>(app.mainFrame());
     waitUntil([] { return false; }, 300);
 
     // OpenUrl to document complete, one page at a time.
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("tarnel") || mode == QLatin1String("bare")) {
         if (mode == QLatin1String("tarnel"))
-            tarnel::CTarnelApp::prepareProcess();
+            tarnel::prepareTarnelProcess();
         else
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication qapp(argc, argv);

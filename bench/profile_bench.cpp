@@ -1,6 +1,6 @@
 // Reading the profile's INI files: a 50,000-entry filter section, and one full settings save.
-#include "app/ProfileFile.h"
 #include "app/SettingsStore.h"
+#include "platform/ProfileFile.h"
 
 #include <benchmark/benchmark.h>
 

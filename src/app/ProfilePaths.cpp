@@ -1,6 +1,6 @@
 #include "app/ProfilePaths.h"
 
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/ProfileFile.h"
 #include "app/SettingsStore.h"
+#include "platform/ProfileFile.h"
 
 #include <condition_variable>
 #include <mutex>

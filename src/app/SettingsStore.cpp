@@ -1,6 +1,6 @@
 #include "app/SettingsStore.h"
 
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 namespace tarnel {
 

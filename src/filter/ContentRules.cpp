@@ -1,6 +1,6 @@
 #include "filter/ContentRules.h"
 
-#include "lists/UrlUtil.h"
+#include "base/UrlUtil.h"
 #include "view/PageUrl.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "filter/FilterFile.h"
 
-#include "app/ProfileFile.h"
-#include "lists/UrlUtil.h"
+#include "base/UrlUtil.h"
+#include "platform/ProfileFile.h"
 
 namespace tarnel {
 

@@ -1,6 +1,6 @@
 #include "filter/PatternList.h"
 
-#include "lists/UrlUtil.h"
+#include "base/UrlUtil.h"
 
 #include <algorithm>
 

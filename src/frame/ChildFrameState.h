@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/TabIcon.h"
+#include "base/TabIcon.h"
 #include <optional>
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "frame/MenuLayout.h"
 
-#include "frame/CommandIds.h"
-#include "frame/CommandTable.h"
+#include "base/CommandIds.h"
+#include "base/CommandTable.h"
 
 namespace tarnel {
 

@@ -1,7 +1,7 @@
 #include "frame/PageWindowManager.h"
 
 #include "app/SettingsStore.h"
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 #include "frame/OpenText.h"
 
 #include <algorithm>

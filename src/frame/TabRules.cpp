@@ -1,7 +1,7 @@
 #include "frame/TabRules.h"
 
 #include "app/SettingsStore.h"
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 
 #include <algorithm>
 #include <array>

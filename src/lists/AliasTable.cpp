@@ -1,8 +1,8 @@
 #include "lists/AliasTable.h"
 
-#include "app/IniDocument.h"
-#include "app/ProfileFile.h"
-#include "lists/UrlUtil.h"
+#include "base/UrlUtil.h"
+#include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "lists/GoCommand.h"
 
-#include "app/ProfileFile.h"
+#include "base/UrlUtil.h"
 #include "lists/AliasTable.h"
-#include "lists/UrlUtil.h"
+#include "platform/ProfileFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "lists/GroupFile.h"
 
-#include "app/IniDocument.h"
+#include "platform/IniDocument.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/ProfileFile.h"
 #include "lists/GoCommand.h"
 #include "lists/GroupEntry.h"
+#include "platform/ProfileFile.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "lists/GroupOrder.h"
 
-#include "app/ProfileFile.h"
 #include "lists/GroupNames.h"
+#include "platform/ProfileFile.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,7 +1,7 @@
 #include "lists/PageLists.h"
 
-#include "app/IniDocument.h"
-#include "app/ProfileFile.h"
+#include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
 
 #include <algorithm>
 #include <optional>

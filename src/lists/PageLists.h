@@ -1,6 +1,6 @@
 #pragma once
+#include "base/TabIcon.h"
 #include "frame/PageWindowHost.h"
-#include "frame/TabIcon.h"
 #include "frame/UndoCloseRing.h"
 
 #include <filesystem>

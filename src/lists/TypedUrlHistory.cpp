@@ -1,6 +1,6 @@
 #include "lists/TypedUrlHistory.h"
 
-#include "lists/UrlUtil.h"
+#include "base/UrlUtil.h"
 #include "platform/Registry.h"
 
 #include <algorithm>

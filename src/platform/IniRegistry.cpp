@@ -1,6 +1,6 @@
 #include "platform/IniRegistry.h"
 
-#include "app/IniDocument.h"
+#include "platform/IniDocument.h"
 
 namespace tarnel {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 
 namespace tarnel {

@@ -1,7 +1,7 @@
 #include "view/ExternalCommandPolicy.h"
 
-#include "frame/CommandIds.h"
-#include "frame/CommandTable.h"
+#include "base/CommandIds.h"
+#include "base/CommandTable.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "view/PageCommands.h"
 
-#include "lists/UrlUtil.h"
+#include "base/UrlUtil.h"
 
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "view/PageUrl.h"
 
-#include "lists/UrlUtil.h"
+#include "base/UrlUtil.h"
 
 #include <algorithm>
 #include <array>

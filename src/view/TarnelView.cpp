@@ -1,6 +1,6 @@
 #include "view/TarnelView.h"
 
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 
 #include "app/SettingsStore.h"
 #include "lang/Lang.h"
@@ -234,12 +234,12 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
         cancel = true;
         return;
     }
-    if (host_.handOffDownload(url)) {
+    if (host_.policy().handOffDownload(url)) {
         cancel = true;
         return;
     }
     if (!host_.ctrlHeld() && (textStartsWith(url, "ftp://") || textStartsWith(url, "ftp.")) &&
-        host_.handOffFtp(url)) {
+        host_.policy().handOffFtp(url)) {
         cancel = true;
         return;
     }
@@ -257,7 +257,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     url = normalisePageUrl(url);
 
     if (!f_.downloadFlagsFixed)
-        f_.downloadFlags = host_.downloadFlagsForLocality(url, f_.downloadFlags);
+        f_.downloadFlags = host_.policy().downloadFlagsForLocality(*this, url, f_.downloadFlags);
 
     // The same URL again right after the link went elsewhere: a script or a second Enter repeating it.
     if (url == f_.lastBeforeNavigateUrl && withinPopupBound(f_.lastActionTime)) {
@@ -278,11 +278,11 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     bool listedBlock = false;
     if (selfNavigation && killPop && settings_.flag(SettingKey::KillListWin) && url != kBlank &&
         url == normalisePageUrl(f_.url)) {
-        if (host_.isPopupListed(url)) {
-            if (host_.confirmPopupBlock(url, false)) {
+        if (host_.policy().isPopupListed(url, host_.ctrlHeld())) {
+            if (host_.policy().confirmPopupBlock(url, false)) {
                 cancel = true;
                 blockAsPopup(url, -1);
-                host_.logPopupBlock(url, 2);
+                host_.policy().logPopupBlock(url, 2);
                 listedBlock = true;
             }
         } else {
@@ -325,11 +325,11 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
 
     if (f_.popupSuspect) {
         f_.popupSuspect = false;
-        if (!host_.isPopupExcepted(url) && host_.confirmPopupBlock(url, true)) {
+        if (!host_.policy().isPopupExcepted(url) && host_.policy().confirmPopupBlock(url, true)) {
             cancel = true;
             blockAsPopup(url, -1);
             closeThisPage();
-            host_.logPopupBlock(url, 0);
+            host_.policy().logPopupBlock(url, 0);
             return;
         }
     }
@@ -379,7 +379,7 @@ BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
     if (f_.closing)
         return nullptr;
     bool popup = settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillAutoWin) &&
-                 !host_.ctrlHeld() && host_.judgePopup(*this);
+                 !host_.ctrlHeld() && host_.policy().judgePopup(*this);
     f_.actionPending = false;
 
     const bool foreground = openForeground(f_.openFlags);
@@ -466,11 +466,11 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     f_.url = normalisePageUrl(shown);
 
     if (settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillListWin) && !f_.popupClosed &&
-        !shown.empty() && shown == f_.url && host_.isPopupListed(shown) &&
-        host_.confirmPopupBlock(shown, false)) {
+        !shown.empty() && shown == f_.url && host_.policy().isPopupListed(shown, host_.ctrlHeld()) &&
+        host_.policy().confirmPopupBlock(shown, false)) {
         blockAsPopup(shown, ViewStatus::kFinished);
         closeThisPage();
-        host_.logPopupBlock(shown, 2);
+        host_.policy().logPopupBlock(shown, 2);
         return;
     }
 
@@ -504,11 +504,11 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     if (settings_.flag(SettingKey::LockHomepage))
         checkLockedHomepage();
     if (settings_.flag(SettingKey::AutoRunExternal) && !f_.toolsRun) {
-        host_.runMarkedPlugins(*this);
+        host_.policy().runMarkedPlugins(*this);
         f_.toolsRun = true;
     }
     if (f_.url != kBlank && settings_.flag(SettingKey::ReloadUnShownImage))
-        host_.reloadUnshownImages(*this);
+        host_.policy().reloadUnshownImages(*this);
     if (f_.queuedCommand != 0) {
         int command = f_.queuedCommand;
         f_.queuedCommand = 0;
@@ -610,9 +610,9 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     }
     if (f_.stateIcon != 0) {
         if (settings_.flag(SettingKey::UseFlyingFilter))
-            host_.killFloatingAds(*this);
+            host_.policy().killFloatingAds(*this);
         if (settings_.flag(SettingKey::KillBlank) && settings_.flag(SettingKey::UseUrlFilter))
-            host_.blankAds(*this);
+            host_.policy().blankAds(*this);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "view/PagePolicy.h"
 #include "view/ViewStatus.h"
 
 #include <optional>
@@ -101,25 +102,11 @@ class ViewHost {
     virtual void scrollPageBy(int pixels, bool smooth) = 0;
     virtual ScrollGeometry scrollGeometry() const = 0;
 
-    // --- hooks of later features; the defaults keep the page as it is ---
-    // Gives the URL to the external download manager; true when it took it.
-    virtual bool handOffDownload(const std::string& /*url*/) { return false; }
-    // Gives an FTP URL to the external FTP program; true when one is configured and took it.
-    virtual bool handOffFtp(const std::string& /*url*/) { return false; }
-    // Judges a page's request for a new window: true for an unwanted popup.
-    virtual bool judgePopup(const CTarnelView& /*view*/) { return false; }
-    virtual bool isPopupListed(const std::string& /*url*/) { return false; }
-    virtual bool isPopupExcepted(const std::string& /*url*/) { return false; }
-    // Asks (when ask) whether to block the URL as a popup; true blocks.
-    virtual bool confirmPopupBlock(const std::string& /*url*/, bool /*ask*/) { return false; }
-    // Counts and logs a blocked popup: kind 0 automatic, 2 listed.
-    virtual void logPopupBlock(const std::string& /*url*/, int /*kind*/) {}
-    // The download-control flags a page gets by the locality of its URL.
-    virtual int downloadFlagsForLocality(const std::string& /*url*/, int flags) { return flags; }
-    virtual void runMarkedPlugins(CTarnelView& /*view*/) {}
-    virtual void reloadUnshownImages(CTarnelView& /*view*/) {}
-    virtual void killFloatingAds(CTarnelView& /*view*/) {}
-    virtual void blankAds(CTarnelView& /*view*/) {}
+    // --- navigation policies that features register; the default leaves the page as it is ---
+    virtual PagePolicy& policy() {
+        static PagePolicy none;
+        return none;
+    }
 };
 
 } // namespace tarnel

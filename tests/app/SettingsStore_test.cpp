@@ -1,6 +1,6 @@
-#include "app/ProfileFile.h"
 #include "app/SettingsSaver.h"
 #include "app/SettingsStore.h"
+#include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/FramePlacement.h"
-#include "app/HandOffMessage.h"
 #include "app/ProfilePaths.h"
+#include "platform/HandOffMessage.h"
 #include "platform/IniRegistry.h"
 #include "platform/InstanceLock.h"
 #include "support/TempDir.h"

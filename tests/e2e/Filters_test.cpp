@@ -1,20 +1,21 @@
 // The filters with the real engine against pages served by a local server.
-#include "app/ProfileFile.h"
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
 #include "filter/PopupFilter.h"
 #include "filter/qt/BlockedImageScheme.h"
 #include "filter/qt/FilterController.h"
 #include "filter/qt/FilterListEditor.h"
 #include "filter/qt/PopupProp.h"
 #include "filter/qt/UrlFilterProp.h"
-#include "frame/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/OptionsDialog.h"
+#include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
+#include "tools/qt/CollectorFeature.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -53,7 +54,7 @@ class FilterApp : public tarnel::test::EngineAppTest {
         TempDir::writeFile(dir_ / "User" / "Filter.ini", filterIni());
         EngineAppTest::SetUp();
         if (frame_)
-            frame_->filters().waitForCompile();
+            frame_->feature<FilterController>().waitForCompile();
     }
     int imageWidth(QWebEnginePage* page, const char* id) {
         return evalMainWorld(page, QStringLiteral("document.getElementById('%1') ? "
@@ -94,7 +95,8 @@ TEST_F(UrlFilterOnly, ListedImageNeverReachesTheServer) {
     // Switched off, the same page fetches everything.
     ASSERT_TRUE(frame_->runCommand(cmd::ContentFilter));
     EXPECT_FALSE(app_->settings().flag(SettingKey::UseUrlFilter));
-    EXPECT_TRUE(frame_->filters().handlerRegistered()) << "the dialog filter still needs it";
+    EXPECT_TRUE(frame_->feature<FilterController>().handlerRegistered())
+        << "the dialog filter still needs it";
     page->triggerAction(QWebEnginePage::ReloadAndBypassCache);
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/ads/banner.png") == 1; }));
     EXPECT_TRUE(waitUntil([&] { return imageWidth(page, "ad") == 2; }));
@@ -133,17 +135,17 @@ TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
     server.serve("/wanted.html", "<html><body>wanted</body></html>");
     ASSERT_TRUE(load(server.url("/")));
     // The popup's window came and went without fetching anything.
-    ASSERT_TRUE(waitUntil([&] { return frame_->filters().popup().filteredCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return frame_->feature<FilterController>().popup().filteredCount() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 1; }));
     EXPECT_EQ(server.requestCount("/pop.html"), 0);
-    ASSERT_FALSE(frame_->filters().outputLines().empty());
-    EXPECT_EQ(frame_->filters().outputLines().back().second,
+    ASSERT_FALSE(frame_->feature<CollectorFeature>().output().lines().empty());
+    EXPECT_EQ(frame_->feature<CollectorFeature>().output().lines().back().second,
               "弹出过滤器 => " + server.url("/pop.html").toStdString());
 
     clickElement(frame_, "go");
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/wanted.html") == 1; }));
     EXPECT_EQ(frame_->pageViews().size(), 2u);
-    EXPECT_EQ(frame_->filters().popup().filteredCount(), 1);
+    EXPECT_EQ(frame_->feature<FilterController>().popup().filteredCount(), 1);
 }
 
 TEST_F(Popups, DuplicateWindowClosesAndTheOpenPageComesForward) {
@@ -177,7 +179,7 @@ class FilterOptions : public FilterApp {
 };
 
 TEST_F(FilterOptions, PagesEditTheListsAndTheBound) {
-    PopupProp popup(frame_->filters());
+    PopupProp popup(frame_->feature<FilterController>());
     popup.load(app_->settings());
     // Five positions from strict to lenient; a stored value between them takes the nearest.
     QSlider* bound = popup.boundSlider();
@@ -202,21 +204,21 @@ TEST_F(FilterOptions, PagesEditTheListsAndTheBound) {
     popup.apply(s);
     popup.commitExtra();
     EXPECT_EQ(s.integer(SettingKey::PopupBound), 100);
-    EXPECT_TRUE(frame_->filters().popup().isListed("file:///C:/ads/x.gif", false));
-    EXPECT_FALSE(frame_->filters().popup().isListed("http://pop.example/a", false));
+    EXPECT_TRUE(frame_->feature<FilterController>().popup().isListed("file:///C:/ads/x.gif", false));
+    EXPECT_FALSE(frame_->feature<FilterController>().popup().isListed("http://pop.example/a", false));
     ProfileFile file(dir_ / "User" / "Filter.ini");
     EXPECT_EQ(file.readNumbered("PopFilter", "pop"), std::vector<std::string>{"file:///C:/ads/x.gif"});
 
     // The URL page: its OK recompiles the lists the requests are checked against, and writes them.
-    CUrlFilterProp urls(frame_->filters());
+    CUrlFilterProp urls(frame_->feature<FilterController>());
     urls.load(s);
     EXPECT_EQ(urls.filterEditor()->entries(), std::vector<std::string>{"*/ads/*"});
     urls.filterEditor()->setEntries({"*/banner/*", "", "*.SWF"});
     urls.commitExtra();
-    frame_->filters().waitForCompile();
-    EXPECT_TRUE(frame_->filters().isUrlFiltered("http://x.com/banner/1.gif"));
-    EXPECT_TRUE(frame_->filters().isUrlFiltered("http://x.com/Movie.swf"));
-    EXPECT_FALSE(frame_->filters().isUrlFiltered("http://x.com/ads/1.gif"));
+    frame_->feature<FilterController>().waitForCompile();
+    EXPECT_TRUE(frame_->feature<FilterController>().isUrlFiltered("http://x.com/banner/1.gif"));
+    EXPECT_TRUE(frame_->feature<FilterController>().isUrlFiltered("http://x.com/Movie.swf"));
+    EXPECT_FALSE(frame_->feature<FilterController>().isUrlFiltered("http://x.com/ads/1.gif"));
     // The empty entry is not written, so it cannot end the list at the next start.
     EXPECT_EQ(file.readNumbered("UrlFilter", "url"), (std::vector<std::string>{"*/banner/*", "*.SWF"}));
 }
@@ -228,9 +230,10 @@ TEST_F(Popups, ScriptDialogWithoutAClickIsAnsweredEmpty) {
     QWebEnginePage* page = load(server.url("/"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(waitUntil([&] { return page->title() == "answer false"; }));
-    EXPECT_EQ(frame_->filters().popup().blockedDialogs(), 1);
-    ASSERT_FALSE(frame_->filters().outputLines().empty());
-    EXPECT_EQ(frame_->filters().outputLines().back().second.rfind("对话框过滤器 => ", 0), 0u);
+    EXPECT_EQ(frame_->feature<FilterController>().popup().blockedDialogs(), 1);
+    ASSERT_FALSE(frame_->feature<CollectorFeature>().output().lines().empty());
+    EXPECT_EQ(frame_->feature<CollectorFeature>().output().lines().back().second.rfind("对话框过滤器 => ", 0),
+              0u);
 }
 
 TEST_F(FilterOptions, SetupCommandOpensTheOptionsAtThePopupPage) {
@@ -247,16 +250,16 @@ TEST_F(FilterOptions, SetupCommandOpensTheOptionsAtThePopupPage) {
         dialog->reject();
     });
     ASSERT_TRUE(frame_->runCommand(cmd::SetupAdFilter));
-    EXPECT_EQ(shown, PopupProp(frame_->filters()).title());
+    EXPECT_EQ(shown, PopupProp(frame_->feature<FilterController>()).title());
     EXPECT_GE(pages, 9);
 }
 
 TEST_F(UrlFilterOnly, HandlerIsRegisteredWhileEitherFilterIsOn) {
-    EXPECT_TRUE(frame_->filters().handlerRegistered());
+    EXPECT_TRUE(frame_->feature<FilterController>().handlerRegistered());
     frame_->runCommand(cmd::ContentFilter);
-    EXPECT_TRUE(frame_->filters().handlerRegistered());
+    EXPECT_TRUE(frame_->feature<FilterController>().handlerRegistered());
     frame_->runCommand(cmd::DialogFilter);
-    EXPECT_FALSE(frame_->filters().handlerRegistered());
+    EXPECT_FALSE(frame_->feature<FilterController>().handlerRegistered());
     EXPECT_FALSE(frame_->commands().state(cmd::DialogFilter).checked);
     // The all-filters switch brings back what was on before it switched everything off.
     frame_->runCommand(cmd::AllFilters); // popup and floating filters still on: all off
@@ -264,7 +267,7 @@ TEST_F(UrlFilterOnly, HandlerIsRegisteredWhileEitherFilterIsOn) {
     frame_->runCommand(cmd::AllFilters);
     EXPECT_TRUE(app_->settings().flag(SettingKey::KillPop));
     EXPECT_FALSE(app_->settings().flag(SettingKey::UseUrlFilter));
-    EXPECT_FALSE(frame_->filters().handlerRegistered());
+    EXPECT_FALSE(frame_->feature<FilterController>().handlerRegistered());
 }
 
 TEST_F(UrlFilterOnly, PageCommandsSwitchImagesAndScriptsOfThePage) {

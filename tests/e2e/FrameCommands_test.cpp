@@ -1,7 +1,7 @@
 // Frame commands around the pages: bars, full screen, automatic hiding and automatic scrolling.
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "support/qt/EngineAppTest.h"

@@ -1,6 +1,5 @@
 // Groups, the pages of the last visit, closed pages across runs and the offer after a crash, with the real
 // engine and a local server.
-#include "app/ProfileFile.h"
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "frame/PageWindowManager.h"
@@ -10,6 +9,8 @@
 #include "lists/PageLists.h"
 #include "lists/qt/DialogPageManager.h"
 #include "lists/qt/GroupController.h"
+#include "main/qt/Composition.h"
+#include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
@@ -56,7 +57,7 @@ TEST_F(GroupApp, OpeningAGroupOpensItsMembersInOrderWithTheirOwnFlags) {
                                                          "\nstate1=0\nname1=B\nurl1=" + b +
                                                          "\nname2=C\nurl2=" + c + "\ndownload2=144\n");
     TempDir::writeFile(dir_ / "groups" / "order.txt", "news.cgp\r\n");
-    frame_->groups().rebuildGroupMenu();
+    frame_->feature<GroupController>().rebuildGroupMenu();
     // The page being looked at; the members open behind it.
     serve(server, {"/start.html"});
     ASSERT_TRUE(load(server.url("/start.html")));
@@ -76,7 +77,7 @@ TEST_F(GroupApp, OpeningAGroupOpensItsMembersInOrderWithTheirOwnFlags) {
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(server.requestCount("/a.html") + server.requestCount("/c.html"), 0);
     // What a save writes is the same for a page that has not loaded yet.
-    std::vector<PageListEntry> listed = frame_->groups().currentPages();
+    std::vector<PageListEntry> listed = frame_->feature<GroupController>().currentPages();
     EXPECT_EQ(listed.back().url, c);
     EXPECT_EQ(listed.back().title, "C");
 
@@ -134,9 +135,9 @@ class CrashRecovery : public GroupApp {
     void startApp() {
         CommandLine cl;
         cl.profileDir = dir_.path().string();
-        app_ = std::make_unique<CTarnelApp>(cl);
+        app_ = std::make_unique<CTarnelApp>(cl, makeMainFrame);
         ASSERT_TRUE(app_->InitInstance());
-        frame_ = app_->mainFrame();
+        frame_ = static_cast<CMainFrame*>(app_->mainFrame());
     }
 };
 

@@ -1,6 +1,6 @@
 // The link list window on a page served by a local server, the application running in this process.
 #include "app/qt/TarnelApp.h"
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
 #include "support/TempDir.h"

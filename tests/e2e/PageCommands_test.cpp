@@ -1,6 +1,6 @@
 // The page commands against real pages: zoom, background colour, and commands with no page at all.
 #include "app/qt/TarnelApp.h"
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "support/TempDir.h"

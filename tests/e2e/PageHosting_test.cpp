@@ -1,7 +1,7 @@
 // Program pages, web pages and downloads with the real engine, the application running in this process.
 #include "app/qt/TarnelApp.h"
-#include "frame/CommandIds.h"
-#include "frame/CommandTable.h"
+#include "base/CommandIds.h"
+#include "base/CommandTable.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
+#include "tools/qt/DownloadFeature.h"
 #include "tools/qt/DownloadWindow.h"
 #include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
@@ -94,7 +95,7 @@ TEST_F(EngineApp, DownloadKeepsBytesAndCancelLeavesNoFile) {
     server.serve("/",
                  "<html><body><a id=f href='/file.bin'>f</a><a id=s href='/stall.bin'>s</a></body></html>");
 
-    DownloadWindow* downloads = frame_->downloads();
+    DownloadWindow* downloads = frame_->feature<DownloadFeature>().window();
     ASSERT_TRUE(downloads);
     QString target = QString::fromStdString((dir_ / "got.bin").string());
     QString stalled = QString::fromStdString((dir_ / "stall.bin").string());

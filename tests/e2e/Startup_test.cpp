@@ -1,5 +1,5 @@
 // The real program against pages served by the test itself on 127.0.0.1.
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 #include "support/qt/LocalHttpServer.h"
 

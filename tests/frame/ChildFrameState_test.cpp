@@ -1,7 +1,7 @@
 #include "frame/ChildFrameState.h"
 
 #include "app/SettingsStore.h"
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 #include "frame/FakePageWindowHost.h"
 #include "frame/PageWindowManager.h"
 #include "platform/Clock.h"

@@ -1,9 +1,9 @@
 #include "lists/GoCommand.h"
 
-#include "app/ProfileFile.h"
 #include "lists/AliasTable.h"
 #include "lists/TypedUrlHistory.h"
 #include "platform/IniRegistry.h"
+#include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 namespace tarnel::test {
 
 // A recording host for one page view. Answers are plain fields a test sets; every action is recorded.
-class FakeViewHost : public ViewHost {
+class FakeViewHost : public ViewHost, public PagePolicy {
   public:
     // --- scripted answers ---
     std::vector<CTarnelView*>* views = nullptr; // shared between the hosts of one test's pages
@@ -129,10 +129,12 @@ class FakeViewHost : public ViewHost {
     void scrollPageBy(int pixels, bool smooth) override { scrolls.emplace_back(pixels, smooth); }
     ScrollGeometry scrollGeometry() const override { return geometry; }
 
+    // The policies the features would register, recorded in the fake.
+    PagePolicy& policy() override { return *this; }
     bool handOffDownload(const std::string& /*url*/) override { return acceptDownload; }
     bool handOffFtp(const std::string& /*url*/) override { return acceptFtp; }
-    bool judgePopup(const CTarnelView& /*view*/) override { return popupJudged; }
-    bool isPopupListed(const std::string& url) override { return listed.count(url) > 0; }
+    bool judgePopup(CTarnelView& /*view*/) override { return popupJudged; }
+    bool isPopupListed(const std::string& url, bool /*ctrlHeld*/) override { return listed.count(url) > 0; }
     bool isPopupExcepted(const std::string& url) override { return excepted.count(url) > 0; }
     bool confirmPopupBlock(const std::string& url, bool ask) override;
     void logPopupBlock(const std::string& url, int kind) override { blockLogs.emplace_back(url, kind); }

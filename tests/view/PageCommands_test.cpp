@@ -1,6 +1,6 @@
 #include "view/PageCommands.h"
 
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/qt/GeneralProp.h"
 
-#include "app/ProfileFile.h"
+#include "platform/ProfileFile.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/ProfilePaths.h"
-#include "frame/qt/OptionsDialog.h"
+#include "app/qt/OptionsPage.h"
 
 class QCheckBox;
 

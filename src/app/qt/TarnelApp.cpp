@@ -1,14 +1,10 @@
 #include "app/qt/TarnelApp.h"
 
-#include "app/HandOffMessage.h"
-#include "app/qt/ScreenshotRun.h"
-#include "filter/qt/BlockedImageScheme.h"
-#include "filter/qt/FilterController.h"
-#include "frame/qt/MainFrame.h"
+#include "base/CommandIds.h"
 #include "lang/Lang.h"
+#include "platform/HandOffMessage.h"
 #include "platform/InstanceLock.h"
 #include "platform/qt/InstanceChannel.h"
-#include "view/qt/ProgramScheme.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -42,11 +38,10 @@ void CTarnelApp::prepareProcess() {
     QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!engineFlags.contains("--process-per-site"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (engineFlags + " --process-per-site").trimmed());
-    ProgramScheme::registerScheme();
-    BlockedImageScheme::registerScheme();
 }
 
-CTarnelApp::CTarnelApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {
+CTarnelApp::CTarnelApp(CommandLine commandLine, FrameFactory makeFrame)
+    : commandLine_(std::move(commandLine)), makeFrame_(std::move(makeFrame)) {
     gApp = this;
 }
 
@@ -61,7 +56,7 @@ CTarnelApp* CTarnelApp::instance() {
 }
 
 bool CTarnelApp::InitInstance() {
-    // 1. Component-server switches: there is no component server here, so they end the process quietly.
+    // Component-server switches: there is no component server here, so they end the process quietly.
     if (commandLine_.endQuietly)
         return false;
     if (!commandLine_.error.empty()) {
@@ -70,7 +65,7 @@ bool CTarnelApp::InitInstance() {
         return false;
     }
 
-    // 3. Folders. The profile lives beside the program when that folder is writable.
+    // Folders. The profile lives beside the program when that folder is writable.
     ProfileInputs in;
     in.exeDir = QCoreApplication::applicationDirPath().toStdString();
     if (commandLine_.profileDir)
@@ -83,13 +78,13 @@ bool CTarnelApp::InitInstance() {
     settingsFile_ = ProfileFile(layout_.settingsFile);
     registry_ = std::make_unique<IniRegistry>(ProfileFile(layout_.userDir / "Registry.ini"));
 
-    // 2. Which instance are we? Decided per profile.
+    // Which instance are we? Decided per profile.
     socketPath_ = QString::fromStdString(InstanceLock::runtimeFolder() + "/" +
                                          InstanceLock::baseName(layout_.root.string()));
     instanceLock_ = std::make_unique<InstanceLock>(socketPath_.toStdString() + ".lock");
     firstInstance_ = instanceLock_->isFirst();
 
-    // 4, 5.
+    // The user folder and the default copies of the files the first settings come from.
     if (!ensureFolderPath(layout_.userDir)) {
         printError(QStringLiteral("cannot create the profile folder %1")
                        .arg(QString::fromStdString(layout_.userDir)));
@@ -99,7 +94,7 @@ bool CTarnelApp::InitInstance() {
     for (const char* name : {"Tarnel.ini", "SearchEngine.ini", "Filter.ini"})
         seedDefaultFile(layout_, name);
 
-    // 6, 7, 12, 17, 19-21: the start-phase keys.
+    // The start-phase keys, then the group and skin folders they may move.
     settings_.setDefault(SettingKey::DefaultProperty, currentDownloadFlags(*registry_));
     settings_.load(settingsFile_, settings::kStart);
     if (const std::string& g = settings_.text(SettingKey::GroupPath); !g.empty())
@@ -115,7 +110,7 @@ bool CTarnelApp::InitInstance() {
                            .arg(QString::fromStdString(*commandLine_.languageFile)));
     }
 
-    // 8. Single-instance decision.
+    // A second instance hands its text to the first and ends.
     if (!firstInstance_ && decideSecondInstance())
         return false;
 
@@ -123,20 +118,20 @@ bool CTarnelApp::InitInstance() {
     idle_ = std::make_unique<IdleWork>(IdleWork::Hooks{
         [this](int v) {
             if (frame_)
-                frame_->postMessage(FrameMessage::DeferredRefresh, v);
+                frame_->postDeferredRefresh(v);
         },
         [] { return false; }, // no external tools are marked for automatic start yet
         [this] {
             saver_->saveAsync(settings_);
             if (frame_)
-                frame_->filters().saveChangedLists();
+                frame_->saveChangedLists();
         },
     });
     idle_->setFirstInstance(firstInstance_);
 
-    // 13-16: the frame, created with the frame-phase keys, then the load phase positions it.
+    // The frame, created with the frame-phase keys, then the load phase positions it.
     settings_.load(settingsFile_, settings::kFrame);
-    frame_ = new CMainFrame(*this);
+    frame_ = makeFrame_(*this);
     frame_->LoadSettings();
     if (firstInstance_) {
         channel_ = new InstanceChannel(
@@ -149,7 +144,7 @@ bool CTarnelApp::InitInstance() {
         if (!channel_->listen())
             printError(QStringLiteral("another start cannot hand its address to this one"));
     }
-    // 22. The address or file of the command line. It starts loading before the frame is shown, so the
+    // The address or file of the command line. It starts loading before the frame is shown, so the
     // engine fetches while the window appears.
     if (!commandLine_.target.empty()) {
         std::string target = absoluteTarget(commandLine_.target, QDir::currentPath().toStdString());
@@ -157,16 +152,16 @@ bool CTarnelApp::InitInstance() {
             target = readInternetShortcut(target);
         frame_->openInitialTarget(target);
     }
-    // 18.
+    // Shown where the last run left it.
     frame_->showWithPlacement();
 
-    // 20. The blank page that keeps one page open (the command line's page already is one).
+    // The blank page that keeps one page open (the command line's page already is one).
     if (commandLine_.target.empty() && settings_.flag(SettingKey::KeepOnePage) &&
         settings_.integer(SettingKey::StartupMode) != 0 && settings_.integer(SettingKey::StartupMode) != 6)
-        frame_->postCommand(32772);
-    // 24, 25.
+        frame_->postCommand(cmd::NewBlankPage);
+    // Whether the last run ended, then this run marked as running; the second phase comes from the loop.
     previousRunUnfinished_ = settings_.flag(SettingKey::Running);
-    frame_->postMessage(FrameMessage::LateInit, 0);
+    frame_->postLateInit();
     settingsFile_.writeInt("Settings", settingDef(SettingKey::Running).name, 1);
     installIdleHook();
     if (commandLine_.screenshot)
@@ -222,13 +217,11 @@ int CTarnelApp::ExitInstance() {
 }
 
 void CTarnelApp::startScreenshotRun() {
-    auto* run = new ScreenshotRun(frame_, QString::fromStdString(*commandLine_.screenshot), this);
-    connect(run, &ScreenshotRun::finished, this, [this](int code) {
+    frame_->startScreenshotRun(QString::fromStdString(*commandLine_.screenshot), [this](int code) {
         exitCode_ = code;
         frame_->closeUnattended();
         QCoreApplication::exit(code);
     });
-    run->start();
 }
 
 } // namespace tarnel

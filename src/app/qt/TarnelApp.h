@@ -1,11 +1,12 @@
 #pragma once
 #include "app/CommandLine.h"
 #include "app/IdleWork.h"
-#include "app/ProfileFile.h"
 #include "app/ProfilePaths.h"
 #include "app/SettingsSaver.h"
 #include "app/SettingsStore.h"
+#include "app/qt/AppFrame.h"
 #include "platform/IniRegistry.h"
+#include "platform/ProfileFile.h"
 
 #include <QObject>
 #include <QString>
@@ -13,7 +14,6 @@
 
 namespace tarnel {
 
-class CMainFrame;
 class InstanceChannel;
 class InstanceLock;
 
@@ -21,10 +21,11 @@ class InstanceLock;
 class CTarnelApp : public QObject {
     Q_OBJECT
   public:
-    explicit CTarnelApp(CommandLine commandLine);
+    CTarnelApp(CommandLine commandLine, FrameFactory makeFrame);
     ~CTarnelApp() override;
 
-    // What must happen before the QApplication exists: the engine's process settings and our URL schemes.
+    // What must happen before the QApplication exists: the engine's process settings. The URL schemes of
+    // the areas above register themselves through the composition root.
     static void prepareProcess();
 
     // False ends the process at once with exitCode().
@@ -37,7 +38,7 @@ class CTarnelApp : public QObject {
     ProfileFile& settingsFile() { return settingsFile_; }
     SettingsStore& settings() { return settings_; }
     Registry& registry() { return *registry_; }
-    CMainFrame* mainFrame() const { return frame_; }
+    AppFrame* mainFrame() const { return frame_; }
     const CommandLine& commandLine() const { return commandLine_; }
     // "Running" was still 1 at this start: the previous run of this profile did not reach its end.
     bool previousRunUnfinished() const { return previousRunUnfinished_; }
@@ -65,7 +66,8 @@ class CTarnelApp : public QObject {
     std::unique_ptr<IdleWork> idle_;
     std::unique_ptr<InstanceLock> instanceLock_;
     InstanceChannel* channel_ = nullptr;
-    CMainFrame* frame_ = nullptr;
+    FrameFactory makeFrame_;
+    AppFrame* frame_ = nullptr;
     QString socketPath_;
     bool firstInstance_ = false;
     int exitCode_ = 0;

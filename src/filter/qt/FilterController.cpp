@@ -1,8 +1,8 @@
 #include "filter/qt/FilterController.h"
 
-#include "app/ProfileFile.h"
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
 #include "filter/ContentRules.h"
 #include "filter/PatternList.h"
 #include "filter/PopupJudge.h"
@@ -12,13 +12,13 @@
 #include "filter/qt/PopupProp.h"
 #include "filter/qt/UrlFilterInterceptor.h"
 #include "filter/qt/UrlFilterProp.h"
+#include "frame/CollectorSink.h"
 #include "frame/CommandDispatcher.h"
-#include "frame/CommandIds.h"
 #include "frame/qt/ChildFrame.h"
-#include "frame/qt/FramePageHost.h"
-#include "frame/qt/MainFrame.h"
+#include "frame/qt/FrameServices.h"
 #include "frame/qt/OptionsDialog.h"
 #include "lang/qt/LangUi.h"
+#include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
@@ -33,7 +33,6 @@
 namespace tarnel {
 
 namespace {
-constexpr std::size_t kOutputLines = 1000;
 constexpr int kCollectorUrlFilterLine = 15;
 
 std::optional<double> secondsSince(const std::optional<Clock::time_point>& t, const Clock& clock) {
@@ -43,14 +42,21 @@ std::optional<double> secondsSince(const std::optional<Clock::time_point>& t, co
 }
 } // namespace
 
-FilterController::FilterController(CMainFrame& frame, CTarnelApp& app, QWebEngineProfile* profile)
-    : QObject(&frame), frame_(frame), app_(app), profile_(profile), popup_(app.settings(), *this),
-      file_(app.layout().userDir / "Filter.ini") {
+FilterController::FilterController(FrameServices& frame)
+    : QObject(&frame.window()), frame_(frame), app_(frame.app()), profile_(frame.webProfile()),
+      popup_(app_.settings(), *this), file_(app_.layout().userDir / "Filter.ini") {
     profile_->installUrlSchemeHandler(BlockedImageScheme::kScheme, new BlockedImageScheme(profile_));
     interceptor_ = new UrlFilterInterceptor(urlLists_, this);
     connect(interceptor_, &UrlFilterInterceptor::filtered, this, [this](const QString& url) {
         collectorLine(kCollectorUrlFilterLine, "内容过滤器 => " + url.toStdString());
     });
+    frame_.addPagePolicy(*this);
+    loadLists();
+}
+
+void FilterController::exitStep(ExitStep step) {
+    if (step == ExitStep::SaveLists)
+        saveChangedLists();
 }
 
 FilterController::~FilterController() {
@@ -110,8 +116,12 @@ bool FilterController::isUrlFiltered(const std::string& url) const {
 
 // ------------------------------------------------------------------------------------------ page hooks
 
-bool FilterController::judgePopup(CTarnelView& view, WebEngineControl& control,
-                                  const std::string& linkAtClick) {
+bool FilterController::judgePopup(CTarnelView& view) {
+    CChildFrame* page = frame_.pageOf(view);
+    if (!page)
+        return false;
+    WebEngineControl& control = page->control();
+    const std::string& linkAtClick = page->linkAtClick();
     CTarnelView::Fields& f = view.fields();
     // Our own input bookkeeping sees clicks and Enter in the page; a gesture it could not see (a key the
     // page handles, an accessibility action) still counts as the user asking when the engine says so.
@@ -137,7 +147,23 @@ bool FilterController::judgePopup(CTarnelView& view, WebEngineControl& control,
     return v.popup;
 }
 
-int FilterController::localityFlags(CTarnelView& view, const std::string& url, int flags) {
+bool FilterController::isPopupListed(const std::string& url, bool ctrlHeld) {
+    return popup_.isListed(url, ctrlHeld);
+}
+
+bool FilterController::isPopupExcepted(const std::string& url) {
+    return popup_.isExcepted(url);
+}
+
+bool FilterController::confirmPopupBlock(const std::string& url, bool ask) {
+    return popup_.confirmBlock(url, ask);
+}
+
+void FilterController::logPopupBlock(const std::string& url, int kind) {
+    popup_.logBlock(url, kind);
+}
+
+int FilterController::downloadFlagsForLocality(CTarnelView& view, const std::string& url, int flags) {
     const SettingsStore& s = app_.settings();
     CTarnelView::Fields& f = view.fields();
     if (s.integer(SettingKey::DownAll) == 0 || f.downloadFlagsFixed)
@@ -166,7 +192,7 @@ std::string FilterController::killerScript() {
             text = std::move(bytes);
         KillerScript k = ParseKillerFile(text);
         if (k.parseError)
-            QMessageBox::warning(&frame_, QStringLiteral("Tarnel"), QStringLiteral("脚本内容错误!"));
+            QMessageBox::warning(&frame_.window(), QStringLiteral("Tarnel"), QStringLiteral("脚本内容错误!"));
         killer_ = k.text;
     }
     return *killer_;
@@ -213,7 +239,7 @@ bool FilterController::filterDialog(CTarnelView& view, const std::string& url) {
     if (CChildFrame* child = frame_.activeChild())
         active = &child->view();
     const CTarnelView& judged = active ? *active : view;
-    CChildFrame* page = frame_.pages().childOf(view);
+    CChildFrame* page = frame_.pageOf(view);
     return popup_.filterDialog(url, secondsSince(judged.fields().lastActionTime, frame_.clock()),
                                page && page->ctrlHeld());
 }
@@ -235,17 +261,15 @@ void FilterController::playBlockSound() {
 }
 
 std::optional<PopupFilterUi::ConfirmAnswer> FilterController::askBlockPopup(const std::string& url) {
-    auto r = PopupAddressDialog::ask(PopupAddressDialog::confirmForm(), QString::fromStdString(url), &frame_);
+    auto r = PopupAddressDialog::ask(PopupAddressDialog::confirmForm(), QString::fromStdString(url),
+                                     &frame_.window());
     if (!r)
         return std::nullopt;
     return ConfirmAnswer{r->address.toStdString(), r->checks.at(0), r->checks.at(1)};
 }
 
 void FilterController::collectorLine(int type, const std::string& text) {
-    output_.emplace_back(type, text);
-    while (output_.size() > kOutputLines)
-        output_.pop_front();
-    emit outputLine(type, QString::fromStdString(text));
+    frame_.collector().AddToCollector(text, type);
 }
 
 void FilterController::writeSettingNow(SettingKey key) {
@@ -282,8 +306,8 @@ void FilterController::addActivePageToPopupList() {
         url = child->view().fields().url;
     if (url.empty() || url == "about:blank")
         return;
-    auto r =
-        PopupAddressDialog::ask(PopupAddressDialog::addToListForm(), QString::fromStdString(url), &frame_);
+    auto r = PopupAddressDialog::ask(PopupAddressDialog::addToListForm(), QString::fromStdString(url),
+                                     &frame_.window());
     if (!r)
         return;
     popup_.addToPopupList(r->address.toStdString());

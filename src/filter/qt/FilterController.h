@@ -2,12 +2,13 @@
 #include "filter/FilterFile.h"
 #include "filter/PopupFilter.h"
 #include "filter/UrlFilterHolder.h"
+#include "frame/qt/Feature.h"
+#include "view/PagePolicy.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWebEngineProfile>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,8 @@ class QWidget;
 
 namespace tarnel {
 
-class CMainFrame;
 class CTarnelApp;
+class FrameServices;
 class CTarnelView;
 class CommandDispatcher;
 class OptionsDialog;
@@ -27,10 +28,10 @@ class WebEngineControl;
 // The frame's filters on this engine: the popup filter's lists and questions, the URL filter's compiled
 // lists and the request interceptor that applies them, the per-page download controls and the advertisement
 // scripts run after a page loads, and the commands and options pages of all of them.
-class FilterController : public QObject, public PopupFilterUi {
+class FilterController : public QObject, public Feature, public PagePolicy, public PopupFilterUi {
     Q_OBJECT
   public:
-    FilterController(CMainFrame& frame, CTarnelApp& app, QWebEngineProfile* profile);
+    explicit FilterController(FrameServices& frame);
     ~FilterController() override;
 
     // Filter.ini into memory, the URL lists compiled, the interceptor registered as the switches say.
@@ -38,10 +39,15 @@ class FilterController : public QObject, public PopupFilterUi {
     // Installs the interceptor while the URL filter or the dialog filter is on, removes it otherwise.
     void registerHandler();
     bool handlerRegistered() const { return registered_; }
-    void bindCommands(CommandDispatcher& commands);
-    void addOptionsPages(OptionsDialog& dialog);
     // Writes the popup lists when something added entries since the last write.
     void saveChangedLists();
+
+    // --- Feature
+    void bindCommands(CommandDispatcher& commands) override;
+    void addOptionsPages(OptionsDialog& dialog) override;
+    void optionsApplied() override { registerHandler(); }
+    void saveChanged() override { saveChangedLists(); }
+    void exitStep(ExitStep step) override;
 
     PopupFilter& popup() { return popup_; }
     const std::vector<std::string>& urlFilterList() const { return urlFilter_; }
@@ -54,29 +60,28 @@ class FilterController : public QObject, public PopupFilterUi {
     // The URL-filtered query, lowercasing the address as the interceptor does.
     bool isUrlFiltered(const std::string& url) const;
 
-    // --- page hooks
-    bool judgePopup(CTarnelView& view, WebEngineControl& control, const std::string& linkAtClick);
-    void noteFrameClickLink(const std::string& link) { frameClickLink_ = link; }
-    int localityFlags(CTarnelView& view, const std::string& url, int flags);
+    // --- PagePolicy
+    bool judgePopup(CTarnelView& view) override;
+    bool isPopupListed(const std::string& url, bool ctrlHeld) override;
+    bool isPopupExcepted(const std::string& url) override;
+    bool confirmPopupBlock(const std::string& url, bool ask) override;
+    void logPopupBlock(const std::string& url, int kind) override;
+    void notePageClick(const std::string& link) override { frameClickLink_ = link; }
+    int downloadFlagsForLocality(CTarnelView& view, const std::string& url, int flags) override;
     // Effective flags to the engine, with the ActiveX download bit when that is forbidden everywhere.
-    void applyDownloadFlags(CTarnelView& view);
-    void killFloatingAds(CTarnelView& view);
-    void blankAds(CTarnelView& view);
-    void reloadUnshownImages(CTarnelView& view);
+    void applyDownloadFlags(CTarnelView& view) override;
+    void killFloatingAds(CTarnelView& view) override;
+    void blankAds(CTarnelView& view) override;
+    void reloadUnshownImages(CTarnelView& view) override;
     // Script dialogs and dialog windows of a page: true answers them empty.
-    bool filterDialog(CTarnelView& view, const std::string& url);
-
-    // Collector output lines (type, text), newest last; the collector window shows them.
-    const std::deque<std::pair<int, std::string>>& outputLines() const { return output_; }
+    bool filterDialog(CTarnelView& view, const std::string& url) override;
+    bool isAdContent(const std::string& url) override { return isUrlFiltered(url); }
 
     // --- PopupFilterUi
     void playBlockSound() override;
     std::optional<ConfirmAnswer> askBlockPopup(const std::string& url) override;
     void collectorLine(int type, const std::string& text) override;
     void writeSettingNow(SettingKey key) override;
-
-  signals:
-    void outputLine(int type, const QString& text);
 
   private:
     void toggleSetting(SettingKey key);
@@ -85,7 +90,7 @@ class FilterController : public QObject, public PopupFilterUi {
     void toggleAllFilters();
     std::string killerScript();
 
-    CMainFrame& frame_;
+    FrameServices& frame_;
     CTarnelApp& app_;
     QPointer<QWebEngineProfile> profile_; // may go first when the frame is torn down
     PopupFilter popup_;
@@ -97,7 +102,6 @@ class FilterController : public QObject, public PopupFilterUi {
     bool registered_ = false;
     std::string frameClickLink_;
     std::optional<std::string> killer_;
-    std::deque<std::pair<int, std::string>> output_;
 };
 
 } // namespace tarnel

@@ -1,7 +1,6 @@
 #include "frame/qt/ChildFrame.h"
 
 #include "app/qt/TarnelApp.h"
-#include "filter/qt/FilterController.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
 #include "platform/Registry.h"
@@ -37,9 +36,9 @@ CChildFrame::CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profil
     control_->setHomeUrl(systemStartPage());
     if (view_->fields().downloadFlags < 0)
         view_->fields().downloadFlags = frame.app().settings().integer(SettingKey::DefaultProperty);
-    frame.filters().applyDownloadFlags(*view_);
+    frame.policies().applyDownloadFlags(*view_);
     control_->setDialogFilter(
-        [this](const std::string& url) { return frame_.filters().filterDialog(*view_, url); });
+        [this](const std::string& url) { return frame_.policies().filterDialog(*view_, url); });
 
     scrollTimer_.setTimerType(Qt::PreciseTimer);
     connect(&scrollTimer_, &QTimer::timeout, this, [this] { view_->onScrollTimer(); });
@@ -182,7 +181,7 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
         auto* e = static_cast<QMouseEvent*>(event);
         QPoint p = e->position().toPoint();
         linkAtClick_ = control_->hoveredLink();
-        frame_.filters().noteFrameClickLink(linkAtClick_);
+        frame_.policies().notePageClick(linkAtClick_);
         if (e->button() == Qt::LeftButton)
             view_->onLeftButtonDown(p.x(), p.y());
         else if (e->button() == Qt::RightButton)
@@ -412,41 +411,9 @@ ScrollGeometry CChildFrame::scrollGeometry() const {
     return g;
 }
 
-// --- ViewHost: filters
-bool CChildFrame::judgePopup(const CTarnelView&) {
-    return frame_.filters().judgePopup(*view_, *control_, linkAtClick_);
-}
-
-bool CChildFrame::isPopupListed(const std::string& url) {
-    return frame_.filters().popup().isListed(url, ctrlHeld());
-}
-
-bool CChildFrame::isPopupExcepted(const std::string& url) {
-    return frame_.filters().popup().isExcepted(url);
-}
-
-bool CChildFrame::confirmPopupBlock(const std::string& url, bool ask) {
-    return frame_.filters().popup().confirmBlock(url, ask);
-}
-
-void CChildFrame::logPopupBlock(const std::string& url, int kind) {
-    frame_.filters().popup().logBlock(url, kind);
-}
-
-int CChildFrame::downloadFlagsForLocality(const std::string& url, int flags) {
-    return frame_.filters().localityFlags(*view_, url, flags);
-}
-
-void CChildFrame::reloadUnshownImages(CTarnelView& view) {
-    frame_.filters().reloadUnshownImages(view);
-}
-
-void CChildFrame::killFloatingAds(CTarnelView& view) {
-    frame_.filters().killFloatingAds(view);
-}
-
-void CChildFrame::blankAds(CTarnelView& view) {
-    frame_.filters().blankAds(view);
+// --- ViewHost: the policies the features registered
+PagePolicy& CChildFrame::policy() {
+    return frame_.policies();
 }
 
 } // namespace tarnel

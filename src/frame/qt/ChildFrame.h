@@ -29,6 +29,8 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     const CTarnelView& view() const { return *view_; }
     WebEngineControl& control() { return *control_; }
     bool navigatedOnce() const { return navigated_; }
+    // The link under the pointer at the last click in the page; empty when there was none.
+    const std::string& linkAtClick() const { return linkAtClick_; }
     void navigate(int kind, const std::string& text);
     // The next navigation waits for runDeferredNavigation(), which the first activation calls.
     void deferNextNavigation() { deferNext_ = true; }
@@ -84,15 +86,7 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     void stopRefreshTimer() override;
     void scrollPageBy(int pixels, bool smooth) override;
     ScrollGeometry scrollGeometry() const override;
-    bool judgePopup(const CTarnelView& view) override;
-    bool isPopupListed(const std::string& url) override;
-    bool isPopupExcepted(const std::string& url) override;
-    bool confirmPopupBlock(const std::string& url, bool ask) override;
-    void logPopupBlock(const std::string& url, int kind) override;
-    int downloadFlagsForLocality(const std::string& url, int flags) override;
-    void reloadUnshownImages(CTarnelView& view) override;
-    void killFloatingAds(CTarnelView& view) override;
-    void blankAds(CTarnelView& view) override;
+    PagePolicy& policy() override;
 
     // BrowserEvents: each goes to the view, then what the page window rules keep about the page follows.
     void onStatusTextChange(const std::string& text) override;

@@ -2,12 +2,13 @@
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
 #include "frame/CommandDispatcher.h"
-#include "frame/CommandIds.h"
-#include "frame/qt/MainFrame.h"
+#include "frame/qt/FrameServices.h"
 #include "frame/qt/TabBar.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -21,22 +22,23 @@ constexpr int kAllBars[] = {bar::kToolBar, bar::kAddressBar, bar::kTabBar, bar::
 constexpr int kTopEdge = 4;
 } // namespace
 
-FrameBars::FrameBars(CMainFrame& frame) : QObject(&frame), frame_(frame) {
+FrameBars::FrameBars(FrameServices& frame)
+    : QObject(&frame.window()), frame_(frame), window_(frame.window()) {
     qApp->installEventFilter(this);
 }
 
 QWidget* FrameBars::barOf(int bit) const {
     switch (bit) {
     case bar::kToolBar:
-        return frame_.findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+        return window_.findChild<QToolBar*>(QStringLiteral("MainToolBar"));
     case bar::kAddressBar:
-        return frame_.findChild<QToolBar*>(QStringLiteral("AddressBar"));
+        return window_.findChild<QToolBar*>(QStringLiteral("AddressBar"));
     case bar::kTabBar:
         return frame_.tabStrip();
     case bar::kMenuBar:
-        return frame_.menuBar();
+        return window_.menuBar();
     case bar::kStatusBar:
-        return frame_.statusBar();
+        return window_.statusBar();
     default:
         return nullptr;
     }
@@ -63,8 +65,8 @@ void FrameBars::toggleBar(int bit) {
 }
 
 void FrameBars::restoreFrame() {
-    if (frame_.isMinimized() || frame_.isHidden())
-        frame_.showNormal();
+    if (window_.isMinimized() || window_.isHidden())
+        window_.showNormal();
 }
 
 void FrameBars::setFullScreen(bool on) {
@@ -75,17 +77,17 @@ void FrameBars::setFullScreen(bool on) {
     if (on) {
         if (autoHide_.on())
             setAutoHide(false);
-        wasMaximized_ = frame_.isMaximized();
-        normalGeometry_ = frame_.geometry();
+        wasMaximized_ = window_.isMaximized();
+        normalGeometry_ = window_.geometry();
         setBits(fullScreen_.enter(s.integer(SettingKey::FullScreenShow), visibleBits()), false);
-        frame_.showFullScreen();
+        window_.showFullScreen();
     } else {
         setBits(fullScreen_.leave(), true);
-        frame_.showNormal();
+        window_.showNormal();
         if (wasMaximized_)
-            frame_.showMaximized();
+            window_.showMaximized();
         else if (normalGeometry_.isValid())
-            frame_.setGeometry(normalGeometry_);
+            window_.setGeometry(normalGeometry_);
     }
     s.set(SettingKey::FullScreen, on ? 1 : 0);
 }
@@ -109,16 +111,24 @@ bool FrameBars::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseMove || !(fullScreen_.on() || autoHide_.on()))
         return QObject::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != &frame_)
+    if (!w || w->window() != &window_)
         return QObject::eventFilter(watched, event);
-    const QPoint at = frame_.mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    const QPoint at = window_.mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
     // The upper bar area ends where the page area begins.
-    const int pagesTop = frame_.centralWidget() ? frame_.centralWidget()->geometry().top() : 0;
+    const int pagesTop = window_.centralWidget() ? window_.centralWidget()->geometry().top() : 0;
     BarMode& mode = fullScreen_.on() ? fullScreen_ : autoHide_;
     BarMode::Change change = mode.pointerMoved(at.y() < kTopEdge, at.y() < pagesTop);
     if (change != BarMode::Change::None)
         setBits(mode.hiddenBits(), change == BarMode::Change::Show);
     return QObject::eventFilter(watched, event);
+}
+
+void FrameBars::frameShown() {
+    const SettingsStore& s = frame_.app().settings();
+    if (s.flag(SettingKey::FullScreen))
+        setFullScreen(true);
+    else if (s.flag(SettingKey::AutoHide))
+        setAutoHide(true);
 }
 
 void FrameBars::bindCommands(CommandDispatcher& commands) {

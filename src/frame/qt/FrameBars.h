@@ -1,24 +1,28 @@
 #pragma once
 #include "frame/BarMode.h"
+#include "frame/qt/Feature.h"
 
 #include <QObject>
 #include <QRect>
 
+class QMainWindow;
 class QWidget;
 
 namespace tarnel {
 
-class CMainFrame;
+class FrameServices;
 class CommandDispatcher;
 
 // The frame's bars as one set: the view menu's switches, full screen and the automatic hiding of the tool
 // bars, both of which hide the bars they do not keep and bring them back when the pointer reaches the top.
-class FrameBars : public QObject {
+class FrameBars : public QObject, public Feature {
     Q_OBJECT
   public:
-    explicit FrameBars(CMainFrame& frame);
+    explicit FrameBars(FrameServices& frame);
 
-    void bindCommands(CommandDispatcher& commands);
+    void bindCommands(CommandDispatcher& commands) override;
+    // Full screen or hidden bars as the last run left them.
+    void frameShown() override;
     // The bar of one bit; nullptr for bars this frame does not have.
     QWidget* barOf(int bit) const;
     int visibleBits() const;
@@ -35,7 +39,8 @@ class FrameBars : public QObject {
     void toggleBar(int bit);
     void restoreFrame();
 
-    CMainFrame& frame_;
+    FrameServices& frame_;
+    QMainWindow& window_;
     BarMode fullScreen_;
     BarMode autoHide_;
     QRect normalGeometry_;

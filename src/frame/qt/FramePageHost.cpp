@@ -1,12 +1,10 @@
 #include "frame/qt/FramePageHost.h"
 
-#include "filter/qt/FilterController.h"
-
 #include "app/qt/TarnelApp.h"
-#include "chrome/qt/DialogPassword.h"
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
 #include "frame/qt/ChildFrame.h"
+#include "frame/qt/DialogPassword.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/TabBar.h"
 #include "lang/qt/LangUi.h"
@@ -79,6 +77,7 @@ bool FramePageHost::createPageWindow(PageId id, const PageWindowCreation& how) {
     }
     frame_.pageArea()->addSubWindow(c);
     connect(c, &CChildFrame::loadFinished, &frame_, &CMainFrame::pageLoadFinished);
+    frame_.pageCreated(*c);
     if (how.visible) {
         if (how.maximised)
             c->showMaximized();
@@ -120,7 +119,7 @@ void FramePageHost::inheritViewSettings(PageId page, PageId source) {
     }
     if (f.downloadFlags < 0)
         f.downloadFlags = frame_.app().settings().integer(SettingKey::DefaultProperty);
-    frame_.filters().applyDownloadFlags(to->view());
+    frame_.policies().applyDownloadFlags(to->view());
 }
 
 void FramePageHost::deferNavigation(PageId id) {
@@ -136,7 +135,7 @@ void FramePageHost::setPageDownloadFlags(PageId id, int flags) {
     f.downloadFlags = flags;
     f.savedDownloadFlags = flags;
     f.downloadFlagsFixed = true;
-    frame_.filters().applyDownloadFlags(c->view());
+    frame_.policies().applyDownloadFlags(c->view());
 }
 
 void FramePageHost::navigatePage(PageId id, int kind, const std::string& text) {

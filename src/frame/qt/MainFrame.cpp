@@ -1,28 +1,23 @@
 #include "frame/qt/MainFrame.h"
 
 #include "app/FramePlacement.h"
-#include "app/HandOffMessage.h"
 #include "app/qt/TarnelApp.h"
-#include "filter/qt/FilterController.h"
-#include "frame/CommandIds.h"
-#include "frame/CommandTable.h"
+#include "base/CommandIds.h"
+#include "base/CommandTable.h"
 #include "frame/MenuLayout.h"
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
-#include "frame/qt/AddressInput.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameBars.h"
 #include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
 #include "frame/qt/OptionsDialog.h"
+#include "frame/qt/ScreenshotRun.h"
 #include "frame/qt/TabBar.h"
 #include "lang/Lang.h"
 #include "lang/qt/LangUi.h"
-#include "lists/qt/GroupController.h"
-#include "tools/qt/DownloadWindow.h"
-#include "tools/qt/LinkListWindow.h"
+#include "platform/HandOffMessage.h"
 #include "view/qt/ExternalBridge.h"
-#include "view/qt/PageCommandBinder.h"
 #include "view/qt/ProgramScheme.h"
 #include "view/qt/WebEngineControl.h"
 
@@ -87,12 +82,6 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
         new ProgramScheme(QString::fromStdString((app_.layout().resourceDir / "pages").string()),
                           webProfile_));
     ExternalBridge::installScripts(webProfile_);
-    filters_ = new FilterController(*this, app_, webProfile_);
-    bars_ = new FrameBars(*this);
-    groups_ = new GroupController(*this);
-    filters_->loadLists();
-    downloads_ = new DownloadWindow(
-        webProfile_, [this] { return QString::fromStdString(saveFolders_[0]); }, this);
 
     pages_ = std::make_unique<FramePageHost>(*this);
     manager_ = std::make_unique<PageWindowManager>(*pages_, app_.settings(), clock_);
@@ -121,17 +110,22 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     bindPageCommands();
     createBars();
     createTray();
-    bindPageViewCommands(*this);
-    filters_->bindCommands(commands_);
-    groups_->bindCommands(commands_);
-    bindLinkList(*this);
 }
 
 CMainFrame::~CMainFrame() {
-    // Pages go before the engine profile they use.
+    // Pages go before the engine profile they use, and before the features whose policies they ask.
     pages_->destroyAll();
     delete mdi_;
     mdi_ = nullptr;
+}
+
+void CMainFrame::addFeature(std::unique_ptr<Feature> feature) {
+    feature->bindCommands(commands_);
+    features_.push_back(std::move(feature));
+}
+
+void CMainFrame::pageCreated(CChildFrame& page) {
+    eachFeature([&](Feature& f) { f.pageCreated(page); });
 }
 
 void CMainFrame::createBars() {
@@ -185,8 +179,6 @@ void CMainFrame::createBars() {
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     address_->setObjectName(QStringLiteral("address"));
     addressBar->addWidget(address_);
-    addressInput_ = new AddressInput(app_, address_, this);
-    connect(addressInput_, &AddressInput::openRequested, this, &CMainFrame::openAddress);
     QAction* go = addressBar->addAction(QStringLiteral("转到"));
     connect(go, &QAction::triggered, address_->lineEdit(), &QLineEdit::returnPressed);
 
@@ -253,7 +245,6 @@ void CMainFrame::bindCommands() {
     commands_.bind(cmd::Options, [this] { showOptions(); });
     commands_.bind(cmd::SetupAdFilter, [this] { showOptions(kPopupOptionsPage); });
     commands_.bind(cmd::Exit, [this] { close(); });
-    bars_->bindCommands(commands_);
     commands_.bind(cmd::ShowHide, [this] {
         if (isVisible() && !isMinimized()) {
             hide();
@@ -358,7 +349,7 @@ void CMainFrame::LoadSettings() {
         Rect c = clampToScreens(*r, screens);
         setGeometry(c.left, c.top, c.width, c.height);
     }
-    groups_->loadClosedPages();
+    eachFeature([](Feature& f) { f.loadSettings(); });
 }
 
 void CMainFrame::showWithPlacement() {
@@ -366,10 +357,25 @@ void CMainFrame::showWithPlacement() {
         showMaximized();
     else
         show();
-    if (app_.settings().flag(SettingKey::FullScreen))
-        bars_->setFullScreen(true);
-    else if (app_.settings().flag(SettingKey::AutoHide))
-        bars_->setAutoHide(true);
+    eachFeature([](Feature& f) { f.frameShown(); });
+}
+
+void CMainFrame::postLateInit() {
+    postMessage(FrameMessage::LateInit, 0);
+}
+
+void CMainFrame::postDeferredRefresh(int value) {
+    postMessage(FrameMessage::DeferredRefresh, value);
+}
+
+void CMainFrame::saveChangedLists() {
+    eachFeature([](Feature& f) { f.saveChanged(); });
+}
+
+void CMainFrame::startScreenshotRun(const QString& file, std::function<void(int)> done) {
+    auto* run = new ScreenshotRun(this, file, this);
+    connect(run, &ScreenshotRun::finished, this, [done = std::move(done)](int code) { done(code); });
+    run->start();
 }
 
 void CMainFrame::OnLateInit() {
@@ -396,18 +402,16 @@ void CMainFrame::OnLateInit() {
     if (!s.text(SettingKey::DefaultDir).empty())
         app_.registry().writeString(reg::kBrowserMain, reg::kSaveDirectory, saveFolders_[0]);
 
-    addressInput_->load();
+    eachFeature([](Feature& f) { f.lateInit(); });
     frameTimer_ = new QTimer(this);
-    connect(frameTimer_, &QTimer::timeout, groups_, &GroupController::onFrameTick);
+    connect(frameTimer_, &QTimer::timeout, this, [this] { eachFeature([](Feature& f) { f.frameTick(); }); });
     frameTimer_->start(750);
-    groups_->rebuildGroupMenu();
-    // After the start has settled: the offer after an unfinished run, or the start-up mode's pages.
+    // After the start has settled. A screenshot run is unattended: nobody would answer a question.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            // A screenshot run is unattended: nobody would answer a question.
-            if (!app_.commandLine().screenshot)
-                groups_->onStartup(app_.previousRunUnfinished(), !app_.commandLine().target.empty());
+            const bool unattended = app_.commandLine().screenshot.has_value();
+            eachFeature([unattended](Feature& f) { f.startupSettled(unattended); });
         },
         Qt::QueuedConnection);
     raise();
@@ -416,6 +420,18 @@ void CMainFrame::OnLateInit() {
 
 CChildFrame* CMainFrame::activeChild() const {
     return pages_->activeChild();
+}
+
+CChildFrame* CMainFrame::page(PageId id) const {
+    return pages_->child(id);
+}
+
+CChildFrame* CMainFrame::pageOf(const CTarnelView& view) const {
+    return pages_->childOf(view);
+}
+
+MenuBuilder::ListSlot CMainFrame::menuList(std::string_view range) {
+    return MenuBuilder::findList(menuBar(), range);
 }
 
 bool CMainFrame::activeChildMaximised() const {
@@ -432,7 +448,7 @@ std::vector<CTarnelView*> CMainFrame::pageViews() const {
     return pages_->pageViews();
 }
 
-CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, quint64 sourcePage) {
+CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, PageId sourcePage) {
     PageId id = manager_->OpenUrl(request.mode, request.kind, request.text, sourcePage, request.activate);
     CChildFrame* c = pages_->child(id);
     if (!c)
@@ -442,7 +458,7 @@ CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, quint64 sour
     manager_->SetOpenFlags(id, request.openFlags);
     if (request.downloadFlags != -1) {
         f.downloadFlags = request.downloadFlags;
-        filters_->applyDownloadFlags(c->view());
+        policies_.applyDownloadFlags(c->view());
     }
     if (sourcePage != kNoPage)
         manager_->NoteOpenedBy(sourcePage, id);
@@ -515,7 +531,7 @@ void CMainFrame::showTabMenu(int index, const QPoint& at) {
     manager_->SetTargetTabIndex(index);
     QMenu* menu = MenuBuilder::buildMenu(tabMenuLayout(), this, [this](int id) { runCommand(id); });
     TranslateMenu(menu, "MenuTab");
-    groups_->fillAddToGroupList(menu);
+    eachFeature([menu](Feature& f) { f.fillMenu(MenuKind::Tab, menu); });
     refreshCommandStates(menu);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);
@@ -525,7 +541,7 @@ ExternalBridge::Handlers CMainFrame::bridgeHandlers() {
     ExternalBridge::Handlers h;
     h.runCommand = [this](int id) { postCommand(id); };
     // The address as the page gives it, lowercased as the request filter sees it.
-    h.isAdContent = [this](const QString& url) { return filters_->isUrlFiltered(url.toStdString()); };
+    h.isAdContent = [this](const QString& url) { return policies_.isAdContent(url.toStdString()); };
     h.confirm = [this](const QString& question) {
         return QMessageBox::question(this, appTitle(), question) == QMessageBox::Yes;
     };
@@ -657,14 +673,14 @@ bool CMainFrame::anyPageLoading() const {
 
 void CMainFrame::showOptions(int startPage) {
     OptionsDialog dlg(app_, this);
-    filters_->addOptionsPages(dlg);
+    eachFeature([&dlg](Feature& f) { f.addOptionsPages(dlg); });
     dlg.showPage(startPage);
     if (dlg.exec() != QDialog::Accepted)
         return;
     app_.setSettingsDirty();
     tabs_->applySettings();
     placeTabBar();
-    filters_->registerHandler();
+    eachFeature([](Feature& f) { f.optionsApplied(); });
 }
 
 void CMainFrame::changeEvent(QEvent* event) {
@@ -745,14 +761,12 @@ bool CMainFrame::runExitPath() {
                                     s.flag(SettingKey::UseUrlFilter), s.flag(SettingKey::UseDialogFilter),
                                     s.flag(SettingKey::UseFlyingFilter)));
         app_.saveSettingsNow();
-        addressInput_->save();
-        filters_->saveChangedLists();
+        eachFeature([](Feature& f) { f.exitStep(ExitStep::SaveLists); });
         return true;
     });
     // The pages of this visit and the closed pages, while the page windows still exist.
     guarded([&] {
-        groups_->saveLastVisit();
-        groups_->saveClosedPagesAtExit();
+        eachFeature([](Feature& f) { f.exitStep(ExitStep::SavePages); });
         return true;
     });
     return true;

@@ -1,14 +1,20 @@
 #pragma once
+#include "app/qt/AppFrame.h"
+#include "frame/CollectorSink.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/FrameMessage.h"
+#include "frame/qt/Feature.h"
+#include "frame/qt/FrameServices.h"
 #include "platform/Clock.h"
+#include "view/PagePolicies.h"
 #include "view/ViewHost.h"
 #include "view/qt/ExternalBridge.h"
 
-#include <QMainWindow>
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QVBoxLayout;
@@ -23,71 +29,88 @@ class QWebEngineProfile;
 
 namespace tarnel {
 
-class AddressInput;
 class CChildFrame;
 class CTarnelApp;
 class CTarnelView;
-class DownloadWindow;
-class FilterController;
-class FrameBars;
-class GroupController;
 class FramePageHost;
 class CTabBar;
 class PageWindowManager;
 
 // The main window: menu bar, tool bar, address bar, tab strip, the page windows' area, status bar and tray
-// icon. Every command goes through one dispatcher, so features plug in by command id.
-class CMainFrame : public QMainWindow {
+// icon. Every command goes through one dispatcher; the features registered on it bring their own commands,
+// options pages, menu lists, page policies and exit steps, and see the frame only as FrameServices.
+class CMainFrame : public AppFrame, public FrameServices {
     Q_OBJECT
   public:
     explicit CMainFrame(CTarnelApp& app);
     ~CMainFrame() override;
 
-    CTarnelApp& app() { return app_; }
-    const Clock& clock() const { return clock_; }
-    CommandDispatcher& commands() { return commands_; }
-    PageWindowManager& manager() { return *manager_; }
+    // Registers a feature: it binds its commands now and takes part in every later hook.
+    void addFeature(std::unique_ptr<Feature> feature);
+    // The registered feature of that type (tests and the composition root).
+    template <class F> F& feature() const {
+        for (const auto& f : features_)
+            if (auto* found = dynamic_cast<F*>(f.get()))
+                return *found;
+        throw std::logic_error("feature not registered");
+    }
+
+    // AppFrame
+    void LoadSettings() override;
+    void showWithPlacement() override;
+    void openInitialTarget(const std::string& text) override;
+    void openFromInstance(bool open, const std::string& text) override;
+    void postCommand(int id) override;
+    void postLateInit() override;
+    void postDeferredRefresh(int value) override;
+    void saveChangedLists() override;
+    void closeUnattended() override;
+    void startScreenshotRun(const QString& file, std::function<void(int)> done) override;
+
+    // FrameServices
+    CTarnelApp& app() override { return app_; }
+    const Clock& clock() const override { return clock_; }
+    CommandDispatcher& commands() override { return commands_; }
+    bool runCommand(int id) override;
+    PageWindowManager& manager() override { return *manager_; }
+    CChildFrame* page(PageId id) const override;
+    CChildFrame* activeChild() const override;
+    CChildFrame* pageOf(const CTarnelView& view) const override;
+    std::vector<CTarnelView*> pageViews() const override;
+    void openAddress(const QString& url, bool newWindow) override;
+    void addPagePolicy(PagePolicy& policy) override { policies_.add(policy); }
+    QMainWindow& window() override { return *this; }
+    CTabBar* tabStrip() const override { return tabs_; }
+    QComboBox* addressBar() const override { return address_; }
+    QWebEngineProfile* webProfile() const override { return webProfile_; }
+    void setStatusText(const QString& text) override;
+    MenuBuilder::ListSlot menuList(std::string_view range) override;
+    void rebuildUndoCloseMenu() override;
+    const std::array<std::string, 3>& saveFolders() const override { return saveFolders_; }
+    CollectorSink& collector() override { return collector_ ? *collector_ : noCollector_; }
+    void setCollector(CollectorSink* sink) override { collector_ = sink; }
+
     FramePageHost& pages() { return *pages_; }
     QMdiArea* pageArea() const { return mdi_; }
-    CTabBar* tabStrip() const { return tabs_; }
-    QComboBox* addressBar() const { return address_; }
-    QWebEngineProfile* webProfile() const { return webProfile_; }
-    DownloadWindow* downloads() const { return downloads_; }
-    FilterController& filters() { return *filters_; }
-    GroupController& groups() { return *groups_; }
-
-    void LoadSettings();
-    void showWithPlacement();
+    PagePolicies& policies() { return policies_; }
     void postMessage(FrameMessage message, int param);
-    void postCommand(int id);
-    bool runCommand(int id);
-
-    // Opens a text from the command line, another instance or the address bar.
-    void openInitialTarget(const std::string& text);
-    void openFromInstance(bool open, const std::string& text);
-    // Ends the program without questions (screenshot runs, tests).
-    void closeUnattended();
     bool anyPageLoading() const;
     // The engine page of the active page window, if any.
     QWebEnginePage* activeWebPage();
-    CChildFrame* activeChild() const;
     bool activeChildMaximised() const;
-    // The resolved folders for saved pages, sorted saves and images, each ending with a separator.
-    const std::array<std::string, 3>& saveFolders() const { return saveFolders_; }
+    // A page window was created: the features see it before its first navigation.
+    void pageCreated(CChildFrame& page);
 
     // What page windows ask of the frame.
-    std::vector<CTarnelView*> pageViews() const;
-    CTarnelView* openPageWindow(const OpenRequest& request, quint64 sourcePage);
+    CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage);
     void activateView(CTarnelView& view);
     void setTabText(int index, const std::string& text);
     void updateCaption(const QString& pageTitle);
-    void setStatusText(const QString& text);
     void setStatusProgress(int percent);
     void setSecureIndicator(bool secure);
     void setAddressText(const std::string& text);
     void focusAddressBar();
     void refreshNavigationBar();
-    void rebuildUndoCloseMenu();
     void setLastClickPoint(int x, int y) { lastClickX_ = x, lastClickY_ = y; }
     void setLastRequestedUrl(const std::string& url) { lastRequestedUrl_ = url; }
     const std::string& lastRequestedUrl() const { return lastRequestedUrl_; }
@@ -107,6 +130,14 @@ class CMainFrame : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
+    struct NoCollector : CollectorSink {
+        void AddToCollector(const std::string&, int) override {}
+    };
+    template <class F> void eachFeature(F&& call) {
+        for (const auto& f : features_)
+            call(*f);
+    }
+
     void handleMessage(FrameMessage message, int param);
     void OnLateInit();
     void createBars();
@@ -114,7 +145,6 @@ class CMainFrame : public QMainWindow {
     void bindCommands();
     void bindPageCommands();
     void refreshCommandStates(QMenu* menu);
-    void openAddress(const QString& url, bool newWindow);
     bool runExitPath();
     // Opens the options dialog; startPage picks the page shown first.
     void showOptions(int startPage = 0);
@@ -126,23 +156,22 @@ class CMainFrame : public QMainWindow {
     CTarnelApp& app_;
     SteadyClock clock_;
     CommandDispatcher commands_;
+    PagePolicies policies_;
+    NoCollector noCollector_;
+    CollectorSink* collector_ = nullptr;
+    std::vector<std::unique_ptr<Feature>> features_;
     std::unique_ptr<FramePageHost> pages_;
     std::unique_ptr<PageWindowManager> manager_;
     QMdiArea* mdi_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     CTabBar* tabs_ = nullptr;
     QComboBox* address_ = nullptr;
-    AddressInput* addressInput_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* secure_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QTimer* frameTimer_ = nullptr;
     QWebEngineProfile* webProfile_ = nullptr;
-    DownloadWindow* downloads_ = nullptr;
-    FilterController* filters_ = nullptr;
-    FrameBars* bars_ = nullptr;
-    GroupController* groups_ = nullptr;
     QMenu* undoMenu_ = nullptr;
     std::array<std::string, 3> saveFolders_;
     std::string lastRequestedUrl_;

@@ -1,6 +1,6 @@
 #include "frame/qt/TabProp.h"
 
-#include "frame/CommandTable.h"
+#include "base/CommandTable.h"
 #include "frame/MenuLayout.h"
 #include "frame/TabRules.h"
 

@@ -1,6 +1,6 @@
 #include "lists/qt/DialogGroup.h"
 
-#include "chrome/qt/DialogButtons.h"
+#include "frame/qt/DialogButtons.h"
 #include "lang/qt/LangUi.h"
 #include "lists/GroupNames.h"
 #include "lists/GroupOrder.h"

@@ -1,6 +1,6 @@
 #include "lists/qt/DialogGroupUrl.h"
 
-#include "chrome/qt/DialogButtons.h"
+#include "frame/qt/DialogButtons.h"
 #include "lang/qt/LangUi.h"
 #include "lists/DownloadChoices.h"
 

@@ -1,6 +1,6 @@
 #include "lists/qt/DialogPageManager.h"
 
-#include "chrome/qt/DialogButtons.h"
+#include "frame/qt/DialogButtons.h"
 #include "lang/qt/LangUi.h"
 
 #include <QCheckBox>

@@ -2,13 +2,12 @@
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
+#include "base/CommandTable.h"
 #include "frame/CommandDispatcher.h"
-#include "frame/CommandIds.h"
-#include "frame/CommandTable.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
-#include "frame/qt/FramePageHost.h"
-#include "frame/qt/MainFrame.h"
+#include "frame/qt/FrameServices.h"
 #include "frame/qt/MenuBuilder.h"
 #include "lang/Lang.h"
 #include "lang/qt/LangUi.h"
@@ -46,7 +45,7 @@ bool samePages(const std::vector<PageListEntry>& a, const std::vector<PageListEn
 }
 } // namespace
 
-GroupController::GroupController(CMainFrame& frame) : QObject(&frame), frame_(frame) {}
+GroupController::GroupController(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {}
 
 std::filesystem::path GroupController::groupFolder() const {
     return frame_.app().layout().groupsDir;
@@ -66,7 +65,7 @@ void GroupController::rebuildGroupMenu() {
     order_ = GroupOrder::load(groupFolder());
     menu_.rebuild(order_);
     for (bool add : {false, true}) {
-        auto slot = MenuBuilder::findList(frame_.menuBar(), add ? range::GroupAdd : range::Groups);
+        auto slot = frame_.menuList(add ? range::GroupAdd : range::Groups);
         if (slot.menu)
             fillGroupItems(slot.menu, slot.marker, add);
     }
@@ -146,7 +145,7 @@ void GroupController::runGroupCommand(int id) {
 
 void GroupController::openGroupAt(std::size_t index) {
     if (!GroupFolder(groupFolder()).exists()) {
-        LangMessageBox(&frame_, 61305, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), 61305, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     std::optional<std::string> file = order_.fileName(index);
@@ -179,7 +178,7 @@ void GroupController::addPageToGroup(std::size_t index) {
         return;
     const GroupFolder folder(groupFolder());
     if (!folder.exists()) {
-        LangMessageBox(&frame_, 61305, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), 61305, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     std::optional<std::string> file = order_.fileName(index);
@@ -188,7 +187,7 @@ void GroupController::addPageToGroup(std::size_t index) {
         return;
     GroupEntry entry{record->shownTitle(), record->url, true, -1};
     std::optional<GroupEntry> edited = DialogGroupUrl::edit(
-        &frame_, entry, true, frame_.app().settings().integer(SettingKey::DefaultProperty));
+        &frame_.window(), entry, true, frame_.app().settings().integer(SettingKey::DefaultProperty));
     if (!edited)
         return;
     std::optional<GroupFile> group = folder.group(*name);
@@ -275,7 +274,7 @@ void GroupController::showPageManagerWith(DialogPageManager::List list,
     sources.lastClosed = [this] { return ReadClosedPages(userFile(pagelist::kLastCloseFile)); };
     sources.current = [this] { return currentPages(); };
     sources.closed = [this] { return ClosedPagesOf(frame_.manager().undoRing()); };
-    DialogPageManager dialog(sources, list, false, &frame_);
+    DialogPageManager dialog(sources, list, false, &frame_.window());
     connect(&dialog, &DialogPageManager::openPages, this, &GroupController::openPages);
     connect(&dialog, &DialogPageManager::activatePage, this,
             [this](PageId page) { frame_.manager().ActivatePage(page); });
@@ -299,6 +298,19 @@ void GroupController::showPageManagerWith(DialogPageManager::List list,
 
 void GroupController::showPageManager(DialogPageManager::List list) {
     showPageManagerWith(list, [this] { return LoadPageList(userFile(pagelist::kLastVisitFile)); });
+}
+
+void GroupController::startupSettled(bool unattended) {
+    // The offer after an unfinished run, or the start-up mode's pages.
+    if (!unattended)
+        onStartup(frame_.app().previousRunUnfinished(), !frame_.app().commandLine().target.empty());
+}
+
+void GroupController::exitStep(ExitStep step) {
+    if (step != ExitStep::SavePages)
+        return;
+    saveLastVisit();
+    saveClosedPagesAtExit();
 }
 
 void GroupController::onStartup(bool previousRunUnfinished, bool commandLineTarget) {
@@ -344,7 +356,7 @@ void GroupController::bindCommands(CommandDispatcher& commands) {
         DialogGroup::Settings current{s.text(SettingKey::StartGroup), s.flag(SettingKey::GroupMenuShowMember),
                                       s.flag(SettingKey::CloseAllBeforeNewGroup)};
         DialogGroup dialog(groupFolder(), groupNames(), current, s.integer(SettingKey::DefaultProperty),
-                           &frame_);
+                           &frame_.window());
         if (dialog.exec() == QDialog::Accepted) {
             DialogGroup::Settings chosen = dialog.settings();
             s.set(SettingKey::StartGroup, chosen.startGroup);
@@ -363,12 +375,12 @@ void GroupController::bindCommands(CommandDispatcher& commands) {
                 if (p.url.empty() || p.closing)
                     continue;
                 int flags = -1;
-                if (CChildFrame* c = frame_.pages().child(p.page))
+                if (CChildFrame* c = frame_.page(p.page))
                     flags = c->view().fields().downloadFlags;
                 pages.push_back({p.title, p.url, true, flags});
             }
             DialogGroupSelect dialog(groupFolder(), pages, groupNames(),
-                                     s.integer(SettingKey::DefaultProperty), &frame_);
+                                     s.integer(SettingKey::DefaultProperty), &frame_.window());
             if (dialog.exec() == QDialog::Accepted)
                 rebuildGroupMenu();
         },

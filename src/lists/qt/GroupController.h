@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/qt/Feature.h"
 #include "lists/GroupMenu.h"
 #include "lists/GroupOrder.h"
 #include "lists/PageLists.h"
@@ -13,18 +14,29 @@ class QMenu;
 
 namespace tarnel {
 
-class CMainFrame;
+class FrameServices;
 class CommandDispatcher;
 
 // The frame's groups and page lists: the group menu and its commands, the group dialogs, the pages of the
 // last visit, the periodic copy of the open pages and the closed pages kept across runs, the page manager,
 // and what the start does with them (the start-up modes, and the offer after a run that did not end).
-class GroupController : public QObject {
+class GroupController : public QObject, public Feature {
     Q_OBJECT
   public:
-    explicit GroupController(CMainFrame& frame);
+    explicit GroupController(FrameServices& frame);
 
-    void bindCommands(CommandDispatcher& commands);
+    // --- Feature
+    void bindCommands(CommandDispatcher& commands) override;
+    void fillMenu(MenuKind kind, QMenu* menu) override {
+        if (kind == MenuKind::Tab)
+            fillAddToGroupList(menu);
+    }
+    void loadSettings() override { loadClosedPages(); }
+    void lateInit() override { rebuildGroupMenu(); }
+    void startupSettled(bool unattended) override;
+    void frameTick() override { onFrameTick(); }
+    void exitStep(ExitStep step) override;
+
     // The group folder as the settings name it.
     std::filesystem::path groupFolder() const;
     std::vector<std::string> groupNames() const;
@@ -60,7 +72,7 @@ class GroupController : public QObject {
     void runGroupCommand(int id);
     void showPageManagerWith(DialogPageManager::List list, std::function<std::vector<PageListEntry>()> first);
 
-    CMainFrame& frame_;
+    FrameServices& frame_;
     // The group order the menu was built from: command i of the menu means element i of this.
     GroupOrder order_;
     GroupMenu menu_;

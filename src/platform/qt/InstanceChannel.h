@@ -1,5 +1,5 @@
 #pragma once
-#include "app/HandOffMessage.h"
+#include "platform/HandOffMessage.h"
 
 #include <QObject>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
-#include "frame/qt/MainFrame.h"
+#include "frame/qt/FrameServices.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QAction>
@@ -54,7 +54,7 @@ const char* LinkListWindow::collectScript() {
            "})()";
 }
 
-LinkListWindow::LinkListWindow(CMainFrame& frame) : QWidget(&frame, Qt::Tool), frame_(frame) {
+LinkListWindow::LinkListWindow(FrameServices& frame) : QWidget(&frame.window(), Qt::Tool), frame_(frame) {
     setObjectName(QStringLiteral("LinkListWindow"));
     auto* layout = new QVBoxLayout(this);
 
@@ -284,17 +284,15 @@ void LinkListWindow::copyAddresses() {
         QGuiApplication::clipboard()->setText(toQ(text));
 }
 
-void bindLinkList(CMainFrame& frame) {
-    if (frame.commands().isBound(cmd::LinkList))
-        return;
-    CMainFrame* f = &frame;
-    frame.commands().bind(
+void LinkListFeature::bindCommands(CommandDispatcher& commands) {
+    FrameServices* f = &frame_;
+    commands.bind(
         cmd::LinkList,
         [f] {
             CChildFrame* page = f->activeChild();
             if (!page)
                 return;
-            auto* window = f->findChild<LinkListWindow*>(QString(), Qt::FindDirectChildrenOnly);
+            auto* window = f->window().findChild<LinkListWindow*>(QString(), Qt::FindDirectChildrenOnly);
             if (!window)
                 window = new LinkListWindow(*f);
             window->showFor(*page);

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/qt/Feature.h"
 #include "tools/LinkList.h"
 
 #include <QWidget>
@@ -13,7 +14,7 @@ class QTreeWidget;
 namespace tarnel {
 
 class CChildFrame;
-class CMainFrame;
+class FrameServices;
 
 // The link list: a floating tool window of the main frame listing the links of the active page, with a
 // filter, ticks in bulk, and open / remove / copy of the ticked rows. It lives, hidden or shown, as long as
@@ -21,7 +22,7 @@ class CMainFrame;
 class LinkListWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit LinkListWindow(CMainFrame& frame);
+    explicit LinkListWindow(FrameServices& frame);
 
     // Shows the window (placing it from the settings the first time) and collects the links of `page`.
     void showFor(CChildFrame& page);
@@ -61,7 +62,7 @@ class LinkListWindow : public QWidget {
     void openRow(std::size_t row);
     template <class Fn> void changeTicks(Fn fn);
 
-    CMainFrame& frame_;
+    FrameServices& frame_;
     LinkList model_;
     QLineEdit* filter_ = nullptr;
     QComboBox* addressFilter_ = nullptr;
@@ -70,6 +71,14 @@ class LinkListWindow : public QWidget {
 };
 
 // Binds the link list command of the main frame; it opens the window on the active page.
-void bindLinkList(CMainFrame& frame);
+// The link list as a feature of the frame: its command opens the window for the active page.
+class LinkListFeature : public Feature {
+  public:
+    explicit LinkListFeature(FrameServices& frame) : frame_(frame) {}
+    void bindCommands(CommandDispatcher& commands) override;
+
+  private:
+    FrameServices& frame_;
+};
 
 } // namespace tarnel

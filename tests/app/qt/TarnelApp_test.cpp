@@ -1,5 +1,4 @@
 // The application object and the main frame in this process, on a temporary profile.
-#include "app/ProfileFile.h"
 #include "app/qt/GeneralProp.h"
 #include "app/qt/StartProp.h"
 #include "app/qt/TarnelApp.h"
@@ -7,6 +6,8 @@
 #include "frame/qt/OptionsDialog.h"
 #include "frame/qt/TabStyleProp.h"
 #include "lang/Lang.h"
+#include "main/qt/Composition.h"
+#include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
@@ -36,7 +37,7 @@ class AppFixture : public ::testing::Test {
         TempDir::writeFile(dir_ / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\nSilent=1\nZoomed=0\n");
         CommandLine cl;
         cl.profileDir = dir_.path().string();
-        app_ = std::make_unique<CTarnelApp>(cl);
+        app_ = std::make_unique<CTarnelApp>(cl, makeMainFrame);
         ASSERT_TRUE(app_->InitInstance());
         QCoreApplication::processEvents(); // runs the queued second start-up phase
     }
@@ -56,7 +57,7 @@ class AppFixture : public ::testing::Test {
 
 TEST_F(AppFixture, StartMarksRunningAndCleanExitStoresPlacement) {
     EXPECT_EQ(ini().readInt("Settings", "Running", 0), 1);
-    CMainFrame* frame = app_->mainFrame();
+    CMainFrame* frame = static_cast<CMainFrame*>(app_->mainFrame());
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->menuBar()->actions().size(), 7);
     frame->setGeometry(30, 40, 800, 600);
@@ -71,7 +72,7 @@ TEST_F(AppFixture, StartMarksRunningAndCleanExitStoresPlacement) {
 }
 
 TEST_F(AppFixture, ClosingWhileMinimisedLeavesTheRectangleAlone) {
-    CMainFrame* frame = app_->mainFrame();
+    CMainFrame* frame = static_cast<CMainFrame*>(app_->mainFrame());
     frame->showMinimized();
     QCoreApplication::processEvents();
     if (!frame->isMinimized())
@@ -130,7 +131,7 @@ TEST(LanguageUi, EnglishFileTranslatesTheOptionsDialog) {
     cl.profileDir = dir.path().string();
     cl.languageFile = std::string(TARNEL_SOURCE_DIR) + "/Resource/lang/English.lng";
     {
-        CTarnelApp app(cl);
+        CTarnelApp app(cl, makeMainFrame);
         ASSERT_TRUE(app.InitInstance());
         EXPECT_EQ(app.mainFrame()->menuBar()->actions().value(0)->text(), QStringLiteral("&File"));
         OptionsDialog dlg(app);

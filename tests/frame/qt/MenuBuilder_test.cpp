@@ -1,5 +1,5 @@
-#include "frame/CommandIds.h"
-#include "frame/CommandTable.h"
+#include "base/CommandIds.h"
+#include "base/CommandTable.h"
 #include "frame/MenuLayout.h"
 #include "frame/qt/MenuBuilder.h"
 

@@ -1,6 +1,6 @@
 #include "app/SettingsStore.h"
-#include "frame/CommandIds.h"
-#include "frame/TabIcon.h"
+#include "base/CommandIds.h"
+#include "base/TabIcon.h"
 #include "frame/qt/TabBar.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "app/IniDocument.h"
 #include "lists/GroupFile.h"
 #include "lists/qt/DialogGroup.h"
 #include "lists/qt/DialogGroupSelect.h"
 #include "lists/qt/DialogGroupUrl.h"
+#include "platform/IniDocument.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

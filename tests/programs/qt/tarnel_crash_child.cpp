@@ -3,22 +3,23 @@
 #include "app/qt/TarnelApp.h"
 #include "frame/qt/MainFrame.h"
 #include "lists/qt/GroupController.h"
+#include "main/qt/Composition.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    tarnel::CTarnelApp::prepareProcess();
+    tarnel::prepareTarnelProcess();
     QApplication qapp(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3)
         return 2;
     tarnel::CommandLine cl;
     cl.profileDir = args[1].toStdString();
-    tarnel::CTarnelApp app(cl);
+    tarnel::CTarnelApp app(cl, tarnel::makeMainFrame);
     if (!app.InitInstance())
         return 1;
-    tarnel::CMainFrame* frame = app.mainFrame();
-    frame->groups().setVisitingSaveTicks(1);
+    tarnel::CMainFrame* frame = static_cast<tarnel::CMainFrame*>(app.mainFrame());
+    frame->feature<tarnel::GroupController>().setVisitingSaveTicks(1);
     for (const QString& url : args.mid(2))
         frame->openFromInstance(true, url.toStdString());
     return QApplication::exec();

@@ -1,4 +1,5 @@
 #include "support/qt/EngineAppTest.h"
+#include "main/qt/Composition.h"
 
 #include "app/qt/TarnelApp.h"
 #include "frame/qt/ChildFrame.h"
@@ -63,9 +64,9 @@ void EngineAppTest::SetUp() {
                        "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n" + extraSettings());
     CommandLine cl;
     cl.profileDir = dir_.path().string();
-    app_ = std::make_unique<CTarnelApp>(cl);
+    app_ = std::make_unique<CTarnelApp>(cl, makeMainFrame);
     ASSERT_TRUE(app_->InitInstance());
-    frame_ = app_->mainFrame();
+    frame_ = static_cast<CMainFrame*>(app_->mainFrame());
 }
 
 void EngineAppTest::TearDown() {

@@ -1,5 +1,6 @@
 // GoogleTest main for tests that need a QApplication (offscreen unless a display is set).
 #include "app/qt/TarnelApp.h"
+#include "main/qt/Composition.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
-    tarnel::CTarnelApp::prepareProcess();
+    tarnel::prepareTarnelProcess();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,4 @@
-#include "chrome/qt/DialogButtons.h"
+#include "frame/qt/DialogButtons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/qt/Feature.h"
 #include "lists/AliasTable.h"
 #include "lists/GoCommand.h"
 #include "lists/TypedUrlHistory.h"
@@ -12,13 +13,19 @@ class QWidget;
 namespace tarnel {
 
 class CTarnelApp;
+class FrameServices;
 
 // The address box: the typed history it offers, and what Enter does with the text (aliases, engine
 // keywords, completion, outside hand-off), carried out by the frame.
-class AddressInput : public QObject {
+class AddressInput : public QObject, public Feature {
     Q_OBJECT
   public:
-    AddressInput(CTarnelApp& app, QComboBox* box, QWidget* dialogParent);
+    // Takes over the frame's address box.
+    explicit AddressInput(FrameServices& frame);
+
+    // --- Feature
+    void lateInit() override { load(); }
+    void exitStep(ExitStep step) override;
 
     // Aliases, engines, affixes and the typed history; run once the late settings are read.
     void load();

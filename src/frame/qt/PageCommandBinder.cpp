@@ -1,14 +1,14 @@
-#include "view/qt/PageCommandBinder.h"
+#include "frame/qt/PageCommandBinder.h"
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
-#include "frame/CommandIds.h"
+#include "base/CommandIds.h"
+#include "base/UrlUtil.h"
+#include "frame/CommandDispatcher.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
-#include "frame/qt/FramePageHost.h"
-#include "frame/qt/MainFrame.h"
+#include "frame/qt/FrameServices.h"
 #include "lang/Lang.h"
-#include "lists/UrlUtil.h"
 #include "view/PageCommands.h"
 #include "view/TarnelView.h"
 #include "view/ViewStatus.h"
@@ -19,6 +19,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -57,9 +58,8 @@ void setEncoding(CChildFrame& child, std::string_view name) {
 
 } // namespace
 
-void bindAutoScrollCommands(CMainFrame& frame) {
-    CommandDispatcher& commands = frame.commands();
-    CMainFrame* f = &frame;
+void bindAutoScrollCommands(FrameServices& frame, CommandDispatcher& commands) {
+    FrameServices* f = &frame;
     SettingsStore& settings = frame.app().settings();
     auto active = [f] { return f->activeChild(); };
     auto restart = [](CChildFrame& c) {
@@ -166,9 +166,9 @@ void bindAutoScrollCommands(CMainFrame& frame) {
             });
 }
 
-void bindPageViewCommands(CMainFrame& frame) {
-    CommandDispatcher& commands = frame.commands();
-    CMainFrame* f = &frame;
+void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
+    FrameServices& frame = frame_;
+    FrameServices* f = &frame_;
 
     // Every handler looks up the active page window first and quietly does nothing without one.
     auto onPage = [f](std::function<void(CChildFrame&)> fn) {
@@ -199,7 +199,7 @@ void bindPageViewCommands(CMainFrame& frame) {
         bind(id, onPage([edit](CChildFrame& c) { c.control().exec(edit); }), pageEnabled);
 
     // Printing: one printer helper per frame keeps the page setup between prints.
-    auto* printer = new PagePrinter(f);
+    auto* printer = new PagePrinter(&f->window());
     bind(cmd::Print, onPage([printer](CChildFrame& c) { printer->print(c.control().view()); }), pageEnabled);
     bind(cmd::PrintPreview, onPage([printer](CChildFrame& c) { printer->preview(c.control().view()); }),
          pageEnabled);
@@ -210,7 +210,7 @@ void bindPageViewCommands(CMainFrame& frame) {
     bind(cmd::Find, onPage([f](CChildFrame& c) {
              CTarnelView::Fields& fields = c.view().fields();
              bool ok = false;
-             QString text = QInputDialog::getText(f, QString(), QString(), QLineEdit::Normal,
+             QString text = QInputDialog::getText(&f->window(), QString(), QString(), QLineEdit::Normal,
                                                   QString::fromStdString(fields.findText), &ok);
              if (!ok)
                  return;
@@ -219,7 +219,7 @@ void bindPageViewCommands(CMainFrame& frame) {
          }),
          pageEnabled);
     bind(cmd::Properties, onPage([f](CChildFrame& c) {
-             QMessageBox::information(f, c.control().page()->title(),
+             QMessageBox::information(&f->window(), c.control().page()->title(),
                                       QString::fromStdString(c.view().locationUrl()));
          }),
          pageEnabled);
@@ -313,19 +313,19 @@ void bindPageViewCommands(CMainFrame& frame) {
     bind(
         cmd::BlockSelfRefreshTab,
         [f] {
-            if (CChildFrame* c = f->pages().child(f->manager().CommandTargetPage()))
+            if (CChildFrame* c = f->page(f->manager().CommandTargetPage()))
                 c->view().fields().refreshLock = !c->view().fields().refreshLock;
         },
         [f] {
-            CChildFrame* c = f->pages().child(f->manager().CommandTargetPage());
+            CChildFrame* c = f->page(f->manager().CommandTargetPage());
             return c ? CommandState{true, c->view().fields().refreshLock} : CommandState{};
         });
     bind(cmd::SetRefreshInterval, onPage([f](CChildFrame& c) {
              CTarnelView::Fields& fields = c.view().fields();
              bool ok = false;
-             int seconds =
-                 QInputDialog::getInt(f, QStringLiteral("设置刷新频率"), QStringLiteral("刷新间隔(秒):"),
-                                      std::max(fields.refreshInterval, 1), 1, 24 * 3600, 1, &ok);
+             int seconds = QInputDialog::getInt(&f->window(), QStringLiteral("设置刷新频率"),
+                                                QStringLiteral("刷新间隔(秒):"),
+                                                std::max(fields.refreshInterval, 1), 1, 24 * 3600, 1, &ok);
              if (!ok)
                  return;
              fields.refreshInterval = seconds;
@@ -335,7 +335,7 @@ void bindPageViewCommands(CMainFrame& frame) {
          }),
          pageEnabled);
 
-    bindAutoScrollCommands(frame);
+    bindAutoScrollCommands(frame, commands);
 
     // One level up from the page's address.
     bind(cmd::UpOneLevel, onPage([](CChildFrame& c) {
@@ -357,7 +357,7 @@ void bindPageViewCommands(CMainFrame& frame) {
         [f] {
             SettingsStore& settings = f->app().settings();
             QColor start(QString::fromStdString(settings.text(SettingKey::BGColor)));
-            QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::white), f);
+            QColor chosen = QColorDialog::getColor(start.isValid() ? start : QColor(Qt::white), &f->window());
             if (!chosen.isValid())
                 return;
             settings.set(SettingKey::BGColor, colourText(chosen.red(), chosen.green(), chosen.blue()));
@@ -398,7 +398,8 @@ void bindPageViewCommands(CMainFrame& frame) {
              fields.webProxyOn = s.on;
              fields.webProxyTemplate = s.proxyTemplate;
              if (s.askForProxy) {
-                 QMessageBox::information(f, QString(), QString::fromStdString(LoadLangString(157)));
+                 QMessageBox::information(&f->window(), QString(),
+                                          QString::fromStdString(LoadLangString(157)));
                  return;
              }
              if (s.renavigate)

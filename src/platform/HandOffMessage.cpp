@@ -1,7 +1,7 @@
-#include "app/HandOffMessage.h"
+#include "platform/HandOffMessage.h"
 
-#include "app/IniDocument.h"
-#include "app/ProfileFile.h"
+#include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "lists/UrlUtil.h"
+#include "base/UrlUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/qt/ScreenshotRun.h"
+#include "frame/qt/ScreenshotRun.h"
 
 #include "frame/qt/MainFrame.h"
 

@@ -1,4 +1,4 @@
-#include "frame/CommandTable.h"
+#include "base/CommandTable.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,7 +9,7 @@ namespace {
 
 constexpr CommandInfo kCommands[] = {
 #define TARNEL_COMMAND(symbol, id, text) {id, text, #symbol},
-#include "frame/CommandList.inc"
+#include "base/CommandList.inc"
 #undef TARNEL_COMMAND
 };
 

@@ -1,8 +1,9 @@
-#include "frame/qt/AddressInput.h"
+#include "lists/qt/AddressInput.h"
 
-#include "app/ProfileFile.h"
 #include "app/qt/TarnelApp.h"
+#include "frame/qt/FrameServices.h"
 #include "lang/qt/LangUi.h"
+#include "platform/ProfileFile.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -16,14 +17,22 @@
 
 namespace tarnel {
 
-AddressInput::AddressInput(CTarnelApp& app, QComboBox* box, QWidget* dialogParent)
-    : QObject(box), app_(app), box_(box), dialogParent_(dialogParent) {
+AddressInput::AddressInput(FrameServices& frame)
+    : QObject(frame.addressBar()), app_(frame.app()), box_(frame.addressBar()),
+      dialogParent_(&frame.window()) {
+    connect(this, &AddressInput::openRequested, this,
+            [&frame](const QString& url, bool newWindow) { frame.openAddress(url, newWindow); });
     auto* completer = new QCompleter(this);
     completer->setModel(new QStringListModel(completer));
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setFilterMode(Qt::MatchContains);
     box_->setCompleter(completer);
     connect(box_->lineEdit(), &QLineEdit::returnPressed, this, &AddressInput::go);
+}
+
+void AddressInput::exitStep(ExitStep step) {
+    if (step == ExitStep::SaveLists)
+        save();
 }
 
 void AddressInput::load() {

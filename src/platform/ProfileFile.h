@@ -1,5 +1,5 @@
 #pragma once
-#include "app/IniDocument.h"
+#include "platform/IniDocument.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "chrome/qt/DialogPassword.h"
+#include "frame/qt/DialogPassword.h"
 
-#include "chrome/qt/DialogButtons.h"
+#include "frame/qt/DialogButtons.h"
 
 #include "lang/qt/LangUi.h"
 #include <QDialogButtonBox>

@@ -6,7 +6,7 @@
 namespace tarnel::cmd {
 
 #define TARNEL_COMMAND(symbol, id, text) inline constexpr int symbol = id;
-#include "frame/CommandList.inc"
+#include "base/CommandList.inc"
 #undef TARNEL_COMMAND
 
 } // namespace tarnel::cmd

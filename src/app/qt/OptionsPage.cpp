@@ -1,0 +1,96 @@
+#include "app/qt/OptionsPage.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVariant>
+
+namespace tarnel {
+
+void OptionsPage::setCtrlId(QWidget* w, int id) {
+    w->setProperty("ctrlId", id);
+}
+
+QCheckBox* OptionsPage::addCheck(int ctrlId, const QString& text, SettingKey key) {
+    auto* box = new QCheckBox(text, this);
+    setCtrlId(box, ctrlId);
+    bindings_.push_back({key, box, nullptr, nullptr, nullptr, nullptr, false});
+    return box;
+}
+
+QLineEdit* OptionsPage::addText(int ctrlId, SettingKey key) {
+    auto* edit = new QLineEdit(this);
+    setCtrlId(edit, ctrlId);
+    bindings_.push_back({key, nullptr, edit, nullptr, nullptr, nullptr, false});
+    return edit;
+}
+
+void OptionsPage::bindRadios(QButtonGroup* group, SettingKey key) {
+    bindings_.push_back({key, nullptr, nullptr, group, nullptr, nullptr, false});
+}
+
+QComboBox* OptionsPage::addCombo(int ctrlId, const QStringList& items, SettingKey key) {
+    auto* combo = new QComboBox(this);
+    combo->addItems(items);
+    setCtrlId(combo, ctrlId);
+    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr, false});
+    return combo;
+}
+
+QComboBox* OptionsPage::addDataCombo(int ctrlId, const std::vector<std::pair<QString, int>>& items,
+                                     SettingKey key) {
+    auto* combo = new QComboBox(this);
+    for (const auto& [text, value] : items)
+        combo->addItem(text, value);
+    setCtrlId(combo, ctrlId);
+    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr, true});
+    return combo;
+}
+
+QSpinBox* OptionsPage::addSpin(int ctrlId, int minimum, int maximum, SettingKey key) {
+    auto* spin = new QSpinBox(this);
+    spin->setRange(minimum, maximum);
+    setCtrlId(spin, ctrlId);
+    bindings_.push_back({key, nullptr, nullptr, nullptr, nullptr, spin, false});
+    return spin;
+}
+
+void OptionsPage::load(const SettingsStore& s) {
+    for (const Binding& b : bindings_) {
+        if (b.check)
+            b.check->setChecked(s.flag(b.key));
+        else if (b.text)
+            b.text->setText(QString::fromStdString(s.text(b.key)));
+        else if (b.combo && b.byData)
+            b.combo->setCurrentIndex(std::max(0, b.combo->findData(s.integer(b.key))));
+        else if (b.combo)
+            b.combo->setCurrentIndex(
+                s.integer(b.key) >= 0 && s.integer(b.key) < b.combo->count() ? s.integer(b.key) : 0);
+        else if (b.spin)
+            b.spin->setValue(s.integer(b.key));
+        else if (QAbstractButton* r = b.radios->button(s.integer(b.key)))
+            r->setChecked(true);
+    }
+}
+
+void OptionsPage::apply(SettingsStore& s) {
+    for (const Binding& b : bindings_) {
+        if (b.check)
+            s.set(b.key, b.check->isChecked() ? 1 : 0);
+        else if (b.text)
+            s.set(b.key, b.text->text().toStdString());
+        else if (b.combo && b.byData)
+            s.set(b.key, b.combo->currentData().toInt());
+        else if (b.combo)
+            s.set(b.key, b.combo->currentIndex());
+        else if (b.spin)
+            s.set(b.key, b.spin->value());
+        else if (b.radios->checkedId() >= 0)
+            s.set(b.key, b.radios->checkedId());
+    }
+}
+
+} // namespace tarnel

@@ -1,0 +1,71 @@
+#pragma once
+#include "base/PageId.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/qt/MenuBuilder.h"
+#include "platform/Clock.h"
+
+#include <QString>
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QMainWindow;
+class QWebEngineProfile;
+
+namespace tarnel {
+
+class CChildFrame;
+class CollectorSink;
+class CTabBar;
+class CTarnelApp;
+class CTarnelView;
+class PagePolicy;
+class PageWindowManager;
+
+// What a feature may use of the frame: the application's settings and folders, commands, the pages by id
+// and their rules, the window for dialogs, and the collector's output. Features never see the main frame
+// itself, and talk to each other only through what is offered here.
+class FrameServices {
+  public:
+    virtual ~FrameServices() = default;
+
+    virtual CTarnelApp& app() = 0;
+    virtual const Clock& clock() const = 0;
+
+    virtual CommandDispatcher& commands() = 0;
+    virtual bool runCommand(int id) = 0;
+    virtual void postCommand(int id) = 0;
+
+    // The page rules and the page model.
+    virtual PageWindowManager& manager() = 0;
+    virtual CChildFrame* page(PageId id) const = 0;
+    virtual CChildFrame* activeChild() const = 0;
+    virtual CChildFrame* pageOf(const CTarnelView& view) const = 0;
+    // Every page view, in tab order.
+    virtual std::vector<CTarnelView*> pageViews() const = 0;
+    // Opens the text in the active page, or in a new page window when newWindow.
+    virtual void openAddress(const QString& url, bool newWindow) = 0;
+    // A policy every page asks from now on (kept in registration order).
+    virtual void addPagePolicy(PagePolicy& policy) = 0;
+
+    // The main window: parent for dialogs and windows, and its bars.
+    virtual QMainWindow& window() = 0;
+    virtual CTabBar* tabStrip() const = 0;
+    virtual QComboBox* addressBar() const = 0;
+    virtual QWebEngineProfile* webProfile() const = 0;
+    virtual void setStatusText(const QString& text) = 0;
+    // The menu holding a dynamic list of the main menu, and the item the list goes before.
+    virtual MenuBuilder::ListSlot menuList(std::string_view range) = 0;
+    virtual void rebuildUndoCloseMenu() = 0;
+
+    // The resolved folders for saved pages, sorted saves and images, each ending with a separator.
+    virtual const std::array<std::string, 3>& saveFolders() const = 0;
+
+    virtual CollectorSink& collector() = 0;
+    // The collector feature offers its output here.
+    virtual void setCollector(CollectorSink* sink) = 0;
+};
+
+} // namespace tarnel

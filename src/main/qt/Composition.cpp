@@ -1,0 +1,42 @@
+#include "main/qt/Composition.h"
+
+#include "app/qt/TarnelApp.h"
+#include "filter/qt/BlockedImageScheme.h"
+#include "filter/qt/FilterController.h"
+#include "frame/qt/FrameBars.h"
+#include "frame/qt/MainFrame.h"
+#include "frame/qt/PageCommandBinder.h"
+#include "lists/qt/AddressInput.h"
+#include "lists/qt/GroupController.h"
+#include "tools/qt/CollectorFeature.h"
+#include "tools/qt/DownloadFeature.h"
+#include "tools/qt/LinkListWindow.h"
+#include "view/qt/ProgramScheme.h"
+
+namespace tarnel {
+
+void prepareTarnelProcess() {
+    CTarnelApp::prepareProcess();
+    ProgramScheme::registerScheme();
+    BlockedImageScheme::registerScheme();
+}
+
+AppFrame* makeMainFrame(CTarnelApp& app) {
+    auto* frame = new CMainFrame(app);
+    registerFeatures(*frame);
+    return frame;
+}
+
+void registerFeatures(CMainFrame& frame) {
+    // The collector first: every later feature may write to its log from its first hook on.
+    frame.addFeature(std::make_unique<CollectorFeature>(frame));
+    frame.addFeature(std::make_unique<FrameBars>(frame));
+    frame.addFeature(std::make_unique<PageCommandBinder>(frame));
+    frame.addFeature(std::make_unique<FilterController>(frame));
+    frame.addFeature(std::make_unique<GroupController>(frame));
+    frame.addFeature(std::make_unique<AddressInput>(frame));
+    frame.addFeature(std::make_unique<LinkListFeature>(frame));
+    frame.addFeature(std::make_unique<DownloadFeature>(frame));
+}
+
+} // namespace tarnel

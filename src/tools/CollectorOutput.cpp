@@ -1,0 +1,13 @@
+#include "tools/CollectorOutput.h"
+
+namespace tarnel {
+
+void CollectorOutput::AddToCollector(const std::string& text, int lineType) {
+    lines_.emplace_back(lineType, text);
+    while (lines_.size() > kMaxLines)
+        lines_.pop_front();
+    if (listener_)
+        listener_(lines_.back());
+}
+
+} // namespace tarnel
