@@ -102,7 +102,7 @@ void runVariantsInChildren(const char* self, std::initializer_list<const char*> 
 int countLoaded(tarnel::CMainFrame* frame) {
     int n = 0;
     for (tarnel::CTarnelView* v : frame->pageViews())
-        n += (v->fields().progress == -10 || v->fields().progress == -1) && !v->control().busy() ? 1 : 0;
+        n += (v->page().progress == -10 || v->page().progress == -1) && !v->control().busy() ? 1 : 0;
     return n;
 }
 

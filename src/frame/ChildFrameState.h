@@ -1,13 +1,10 @@
 #pragma once
 #include "base/TabIcon.h"
+#include "view/PageRecord.h"
 #include <optional>
 #include <string_view>
 
 namespace tarnel {
-
-// Page progress values with a meaning of their own.
-inline constexpr int kProgressIdle = -1;
-inline constexpr int kProgressFinished = -10;
 
 // Whether page windows open maximised, and how the page controls are fitted. One value for the whole frame,
 // stored as "PageMax":

@@ -67,7 +67,6 @@ class PageWindowHost {
     virtual void selectTab(int index) = 0;
     virtual void setTabText(int index, const std::string& text) = 0;
     virtual void setTabImage(int index, int icon) = 0;
-    virtual void renumberTabs(int fromIndex) = 0;
     virtual void postRecalcTabBar(int param) = 0;
     virtual void postUpdateTabTips() = 0;
 

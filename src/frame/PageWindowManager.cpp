@@ -3,6 +3,7 @@
 #include "app/SettingsStore.h"
 #include "base/CommandIds.h"
 #include "frame/OpenText.h"
+#include "frame/TabRules.h"
 
 #include <algorithm>
 #include <string_view>
@@ -165,7 +166,7 @@ void PageWindowManager::MoveTab(int from, int to) {
     tabs_.erase(tabs_.begin() + from);
     tabs_.insert(tabs_.begin() + to, moved);
     if (setting(SettingKey::ShowIndex))
-        host_.renumberTabs(std::min(from, to));
+        renumberTabs(std::min(from, to));
     host_.postUpdateTabTips();
 }
 
@@ -199,7 +200,7 @@ int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& t
     if (!title.empty() && page->title.empty())
         page->title = title;
     tabs_.insert(tabs_.begin() + pos, pageId);
-    host_.insertTab(pos, pageId, title.empty() ? std::string(kBlank) : title);
+    host_.insertTab(pos, pageId, TabTitle(pageId));
 
     // The selection stays on the page it was on unless the new page is to come forward.
     if (page->active) {
@@ -214,7 +215,7 @@ int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& t
         host_.refreshNavigationBar();
     host_.markVisitedListChanged();
     if (sequence != 0)
-        host_.renumberTabs(pos);
+        renumberTabs(pos);
     return pos;
 }
 
@@ -253,7 +254,7 @@ bool PageWindowManager::ClosePage(PageId pageId) {
         tabs_.erase(tabs_.begin() + idx);
         host_.removeTab(idx);
         if (setting(SettingKey::ShowIndex) != 0)
-            host_.renumberTabs(idx);
+            renumberTabs(idx);
         if (page->url != kBlank) {
             undo_.push(page->url, page->title);
             host_.rebuildUndoCloseMenu();
@@ -540,12 +541,8 @@ void PageWindowManager::SetPageTitle(PageId pageId, std::string title) {
         return;
     page->title = std::move(title);
     // A fixed title stays on the tab and the caption whatever the page calls itself.
-    if (!page->fixedTitle.empty())
-        return;
-    if (const int idx = FindPageTab(pageId); idx >= 0)
-        host_.setTabText(idx, page->title.empty() ? std::string(kBlank) : page->title);
-    if (pageId == active_ && setting(SettingKey::ForbidMainTitle) == 0)
-        host_.setPageCaption(pageId, page->title);
+    if (page->fixedTitle.empty())
+        showTitle(*page);
 }
 
 void PageWindowManager::SetFixedTitle(PageId pageId, std::string title) {
@@ -553,21 +550,28 @@ void PageWindowManager::SetFixedTitle(PageId pageId, std::string title) {
     if (!page)
         return;
     page->fixedTitle = std::move(title);
-    const std::string shown = page->shownTitle().empty() ? std::string(kBlank) : page->shownTitle();
-    if (const int idx = FindPageTab(pageId); idx >= 0)
-        host_.setTabText(idx, shown);
-    if (pageId == active_ && setting(SettingKey::ForbidMainTitle) == 0)
-        host_.setPageCaption(pageId, page->shownTitle());
+    showTitle(*page);
 }
 
-void PageWindowManager::SetProgress(PageId pageId, int progress) {
-    if (PageRecord* page = find(pageId))
-        page->progress = progress;
+std::string PageWindowManager::TabTitle(PageId pageId) const {
+    const PageRecord* page = Page(pageId);
+    if (!page)
+        return {};
+    const std::string& text = page->shownTitle().empty() ? page->url : page->shownTitle();
+    return NumberedTabTitle(text, FindPageTab(pageId), setting(SettingKey::ShowIndex) != 0);
 }
 
-void PageWindowManager::SetDuplicateTab(PageId pageId, int tabIndex) {
-    if (PageRecord* page = find(pageId))
-        page->duplicateOf = PageAtTab(tabIndex);
+void PageWindowManager::showTitle(const PageRecord& page) {
+    // The one road of a title to the tab and the captions.
+    if (const int idx = FindPageTab(page.id); idx >= 0)
+        host_.setTabText(idx, TabTitle(page.id));
+    if (setting(SettingKey::ForbidMainTitle) == 0)
+        host_.setPageCaption(page.id, page.shownTitle());
+}
+
+void PageWindowManager::renumberTabs(int from) {
+    for (int i = std::max(0, from); i < TabCount(); ++i)
+        host_.setTabText(i, TabTitle(tabs_[static_cast<std::size_t>(i)]));
 }
 
 void PageWindowManager::SetOpenFlags(PageId pageId, int flags) {

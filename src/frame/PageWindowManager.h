@@ -5,6 +5,7 @@
 #include "frame/PageWindowHost.h"
 #include "frame/UndoCloseRing.h"
 #include "platform/Clock.h"
+#include "view/PageRecord.h"
 
 #include <chrono>
 #include <map>
@@ -15,31 +16,6 @@
 namespace tarnel {
 
 class SettingsStore;
-
-// What the window rules know of one page window. The view reports URL, title, progress, state icon,
-// duplicate and opener facts through the manager's setters; the rest is the rules' own state.
-struct PageRecord {
-    PageId id = kNoPage;
-    std::string url;
-    std::string title;
-    std::string fixedTitle; // set by the user; wins over the page title
-    int progress = kProgressIdle;
-    int stateIcon = tabicon::kPlain;
-    int savedIcon = tabicon::kPlain; // restored by unlock, unmark and unprotect
-    int openFlags = 0;               // 2 foreground, 4 background, 8 reverse placement
-    bool locked = false;
-    bool isProtected = false;
-    bool closing = false;         // asked to close; later close passes skip it
-    bool active = false;          // the view is (or is about to become) the active page
-    bool activateRequest = false; // the opener asked for the front
-    bool showOnNavigate = true;
-    bool activateOnNavigate = false;
-    PageId duplicateOf = kNoPage; // another page found to show the same page
-    PageId lastOpened = kNoPage;  // the page this one last opened as a new window
-    Clock::time_point openedTime{};
-
-    const std::string& shownTitle() const { return fixedTitle.empty() ? title : fixedTitle; }
-};
 
 // One item of the Window menu's list of pages.
 struct WindowListItem {
@@ -120,14 +96,17 @@ class PageWindowManager {
 
     // --- Facts reported by the page view ---
     void SetPageUrl(PageId page, std::string url);
+    // The title reaches the tab and the captions from here only.
     void SetPageTitle(PageId page, std::string title);
     void SetFixedTitle(PageId page, std::string title);
-    void SetProgress(PageId page, int progress);
-    void SetDuplicateTab(PageId page, int tabIndex);
+    // The tab's text: the shown title (else the address), numbered when "ShowIndex" is on.
+    std::string TabTitle(PageId page) const;
     void SetOpenFlags(PageId page, int flags);
     // source just opened page as a new window (for the blank-window rule).
     void NoteOpenedBy(PageId source, PageId page);
     const PageRecord* Page(PageId page) const;
+    // The record a page's view reads and writes its facts in; nullptr once the page is closed.
+    PageRecord* MutablePage(PageId page) { return find(page); }
     PageId ActivePage() const { return active_; }
     PageId SelectedPage() const { return selected_; }
 
@@ -156,6 +135,8 @@ class PageWindowManager {
 
   private:
     PageRecord* find(PageId page);
+    void showTitle(const PageRecord& page);
+    void renumberTabs(int from);
     int setting(SettingKey key) const;
     bool activateValue() const;
     void syncPageMax();

@@ -21,11 +21,6 @@ constexpr const char* kBlank = "about:blank";
 constexpr int kFirstOpenLinkCommand = 33225;
 constexpr int kLastOpenLinkCommand = 33227;
 
-std::uint64_t nextViewId() {
-    static std::atomic<std::uint64_t> counter{0};
-    return ++counter;
-}
-
 bool textEndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -38,7 +33,7 @@ bool isScriptUrl(std::string_view url) {
 
 CTarnelView::CTarnelView(BrowserControl& control, ViewHost& host, const SettingsStore& settings,
                          const Clock& clock)
-    : control_(control), host_(host), settings_(settings), clock_(clock), id_(nextViewId()) {
+    : control_(control), host_(host), settings_(settings), clock_(clock) {
     f_.downloadFlags = settings.integer(SettingKey::DefaultProperty);
     f_.savedDownloadFlags = f_.downloadFlags;
     f_.textSize = settings.integer(SettingKey::DefFontSize);
@@ -51,7 +46,7 @@ CTarnelView::CTarnelView(BrowserControl& control, ViewHost& host, const Settings
 CTarnelView::~CTarnelView() = default;
 
 std::string CTarnelView::locationUrl() const {
-    return f_.exactLocation ? f_.url : control_.locationUrl();
+    return f_.exactLocation ? page().url : control_.locationUrl();
 }
 
 // ---------------------------------------------------------------- navigation started by the program
@@ -67,9 +62,9 @@ void CTarnelView::InitialNavigation(int kind, const std::string& url) {
 }
 
 void CTarnelView::Navigate(const std::string& url, const std::string& targetFrame, bool noPlain) {
-    f_.url = url;
+    page().url = url;
     f_.selfNavigation = true;
-    if (f_.active)
+    if (page().active)
         host_.setAddressBarText(url);
     std::optional<std::string> proxied;
     if (f_.webProxyOn) {
@@ -81,7 +76,7 @@ void CTarnelView::Navigate(const std::string& url, const std::string& targetFram
         control_.navigate(*proxied, targetFrame);
     else if (!noPlain)
         control_.navigate(url, targetFrame);
-    f_.progress = -1;
+    page().progress = -1;
 }
 
 void CTarnelView::GoBack() {
@@ -119,7 +114,7 @@ CTarnelView* CTarnelView::findOtherByTargetName(const std::string& name) const {
 
 CTarnelView* CTarnelView::findOtherByUrl(const std::string& url) const {
     for (auto* view : host_.pageViews())
-        if (view != this && view->f_.url == url)
+        if (view != this && view->page().url == url)
             return view;
     return nullptr;
 }
@@ -155,14 +150,14 @@ void CTarnelView::onBeforeNavigate(const NavigationRequest& request, bool& cance
             return;
         }
         f_.exactLocation = true;
-        f_.url = url;
+        page().url = url;
     }
 
     const std::string& target = request.targetFrame;
     if (settings_.flag(SettingKey::UseTargetFrameName) && !target.empty() &&
         !textContains(target, "No__Name")) {
         CTarnelView* named = findOtherByTargetName(target);
-        if (named && f_.url.empty()) {
+        if (named && page().url.empty()) {
             // A fresh window for a target that already has one: the existing window takes the URL.
             cancel = true;
             named->Navigate(url);
@@ -177,8 +172,8 @@ void CTarnelView::onBeforeNavigate(const NavigationRequest& request, bool& cance
 }
 
 void CTarnelView::markLoadStarting(const std::string& url) {
-    f_.progress = 0;
-    if (f_.active &&
+    page().progress = 0;
+    if (page().active &&
         (textStartsWith(url, "http:") || textStartsWith(url, "file:") || (url.size() > 1 && url[1] == ':'))) {
         host_.setStatusProgress(0);
         setStateIcon(1);
@@ -188,7 +183,7 @@ void CTarnelView::markLoadStarting(const std::string& url) {
 void CTarnelView::blockAsPopup(const std::string& url, long progress) {
     f_.popupClosed = true;
     f_.blockedPopupUrl = url;
-    f_.progress = progress;
+    page().progress = progress;
 }
 
 bool CTarnelView::sendLinkToNewWindow(const std::string& url, bool hasPostData) {
@@ -207,7 +202,7 @@ bool CTarnelView::sendLinkToNewWindow(const std::string& url, bool hasPostData) 
     bool script = isScriptUrl(url);
     std::size_t hash = url.find('#');
     bool sameDocument =
-        hash != std::string::npos && textStartsWith(f_.url, std::string_view(url).substr(0, hash));
+        hash != std::string::npos && textStartsWith(page().url, std::string_view(url).substr(0, hash));
     if (f_.selfNavigation || sameDocument || script || textContains(url, "mailto:")) {
         if (!script)
             f_.openFlags = 0;
@@ -277,7 +272,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
 
     bool listedBlock = false;
     if (selfNavigation && killPop && settings_.flag(SettingKey::KillListWin) && url != kBlank &&
-        url == normalisePageUrl(f_.url)) {
+        url == normalisePageUrl(page().url)) {
         if (host_.policy().isPopupListed(url, host_.ctrlHeld())) {
             if (host_.policy().confirmPopupBlock(url, false)) {
                 cancel = true;
@@ -295,11 +290,9 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     if (killPop && settings_.flag(SettingKey::KillDupWin) && f_.duplicateCheck > 0 && !f_.popupClosed &&
         f_.openedByPage && url != kBlank) {
         --f_.duplicateCheck;
-        int tab = -1;
         CTarnelView* duplicate = nullptr;
         for (auto* view : host_.pageViews()) {
-            ++tab;
-            if (view != this && view->f_.url == url) {
+            if (view != this && view->page().url == url) {
                 duplicate = view;
                 break;
             }
@@ -308,7 +301,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
             cancel = true;
             blockAsPopup(url, -1);
             f_.duplicateCheck = 0;
-            f_.duplicateTab = tab;
+            page().duplicateOf = duplicate->id();
             host_.activatePageWindow(*duplicate);
         } else {
             markLoadStarting(url);
@@ -336,19 +329,19 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
 
     if (!textStartsWith(url, "https"))
         f_.secure = false;
-    if (f_.active)
+    if (page().active)
         host_.setSecureIndicator(f_.secure);
 
     if (f_.popupClosed)
         return;
-    const int frameFlags = f_.frameOpenFlags;
+    const int frameFlags = page().openFlags;
     const bool bringForward = !(frameFlags & kOpenBackground) &&
                               (settings_.flag(SettingKey::ActiveNew) || (frameFlags & kOpenForeground));
-    if (f_.activateOnNavigate && bringForward)
+    if (page().activateOnNavigate && bringForward)
         host_.activatePageWindow(*this);
-    f_.activateOnNavigate = false;
+    page().activateOnNavigate = false;
 
-    if (f_.showOnNavigate) {
+    if (page().showOnNavigate) {
         host_.showPageWindow();
         host_.addTab();
         if (bringForward)
@@ -356,22 +349,22 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
         setStateIcon(0);
         recalcTabBarIfCompact();
         host_.postUpdateTabTips();
-        f_.showOnNavigate = false;
+        page().showOnNavigate = false;
     }
 }
 
 // ---------------------------------------------------------------- new window, complete events
 
 void CTarnelView::ShowDeferred(const std::string& url) {
-    f_.url = url;
-    if (!f_.showOnNavigate)
+    page().url = url;
+    if (!page().showOnNavigate)
         return;
     // The window itself stays hidden behind the others until it is activated.
     host_.addTab();
     setStateIcon(0);
     recalcTabBarIfCompact();
     host_.postUpdateTabTips();
-    f_.showOnNavigate = false;
+    page().showOnNavigate = false;
 }
 
 BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
@@ -396,7 +389,7 @@ BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
 
     Fields& n = page->f_;
     n.popupSuspect = popup;
-    n.frameOpenFlags = open.openFlags;
+    page->page().openFlags = open.openFlags;
     f_.openFlags = 0;
     // The blank-window rule needs to know which window this page opened last and when; the same window
     // handed back twice (a reused blank page) forgets the record.
@@ -412,7 +405,7 @@ BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
     n.popupClosed = false;
     n.closing = false;
     n.duplicateCheck = 1;
-    n.progress = 0;
+    page->page().progress = 0;
     cancel = false;
     return &page->control_;
 }
@@ -441,7 +434,7 @@ void CTarnelView::onNavigateComplete(const std::string& url) {
     if (textStartsWith(url, "https")) {
         auto protocol = host_.documentProtocol();
         f_.secure = protocol && isSecureProtocolText(*protocol);
-        if (f_.active)
+        if (page().active)
             host_.setSecureIndicator(f_.secure);
     }
 }
@@ -463,10 +456,10 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     std::string shown = locationUrl();
     if (shown.empty())
         shown = url;
-    f_.url = normalisePageUrl(shown);
+    page().url = normalisePageUrl(shown);
 
     if (settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillListWin) && !f_.popupClosed &&
-        !shown.empty() && shown == f_.url && host_.policy().isPopupListed(shown, host_.ctrlHeld()) &&
+        !shown.empty() && shown == page().url && host_.policy().isPopupListed(shown, host_.ctrlHeld()) &&
         host_.policy().confirmPopupBlock(shown, false)) {
         blockAsPopup(shown, ViewStatus::kFinished);
         closeThisPage();
@@ -475,11 +468,11 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     }
 
     // The engine reports completion of the main document only, so each event finishes the page.
-    f_.progress = ViewStatus::kFinished;
-    if (f_.active) {
-        std::string address = f_.url;
+    page().progress = ViewStatus::kFinished;
+    if (page().active) {
+        std::string address = page().url;
         int monitorClip = settings_.integer(SettingKey::BlankMonitorClip);
-        if (f_.url == kBlank && monitorClip != 0) {
+        if (page().url == kBlank && monitorClip != 0) {
             std::string clip = host_.clipboardText();
             if (monitorClip == 2 || isNavigableLink(clip))
                 address = clip;
@@ -488,7 +481,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         host_.setStatusProgress(-1);
     }
 
-    if (f_.active) {
+    if (page().active) {
         if (host_.tabLocked())
             setStateIcon(4);
         else if (host_.tabProtected())
@@ -496,7 +489,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         else if (f_.stateIcon != 0)
             setStateIcon(-1);
         StartScrollTimer();
-    } else if (f_.url != kBlank) {
+    } else if (page().url != kBlank) {
         setStateIcon(5);
     }
     recalcTabBarIfCompact();
@@ -507,7 +500,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         host_.policy().runMarkedPlugins(*this);
         f_.toolsRun = true;
     }
-    if (f_.url != kBlank && settings_.flag(SettingKey::ReloadUnShownImage))
+    if (page().url != kBlank && settings_.flag(SettingKey::ReloadUnShownImage))
         host_.policy().reloadUnshownImages(*this);
     if (f_.queuedCommand != 0) {
         int command = f_.queuedCommand;
@@ -546,20 +539,14 @@ void CTarnelView::recalcTabBarIfCompact() {
 void CTarnelView::onTitleChange(const std::string& title) {
     if (f_.closing)
         return;
-    const std::string fixed = host_.fixedCaption();
+    // The title goes to the page's record; the tab and the captions follow from there, once each.
     host_.setFrameTitle(title);
-    if (!settings_.flag(SettingKey::ForbidMainTitle))
-        host_.setFrameCaption(fixed.empty() ? title : fixed);
     const std::string location = locationUrl();
-    const bool urlChanged = !location.empty() && location != f_.url;
+    const bool urlChanged = !location.empty() && location != page().url;
     if (urlChanged)
-        f_.url = location;
-    if (fixed.empty())
-        host_.setTabText(settings_.flag(SettingKey::ShowIndex)
-                             ? std::to_string(host_.tabIndex() + 1) + "-" + title
-                             : title);
-    if (urlChanged && f_.active)
-        host_.setAddressBarText(f_.url);
+        page().url = location;
+    if (urlChanged && page().active)
+        host_.setAddressBarText(page().url);
     if (!settings_.flag(SettingKey::AutoTab))
         host_.postRecalcTabBar(0);
 }
@@ -567,10 +554,10 @@ void CTarnelView::onTitleChange(const std::string& title) {
 void CTarnelView::onProgressChange(long progress, long maximum) {
     if (f_.closing)
         return;
-    const long before = f_.progress;
+    const long before = page().progress;
     const long percent = ViewStatus::progressPercent(progress, maximum);
-    f_.progress = percent;
-    if (f_.active) {
+    page().progress = percent;
+    if (page().active) {
         host_.setStatusProgress(static_cast<int>(percent));
         if (percent >= 1 && percent <= 19)
             StopScrollTimer(); // a new page started loading
@@ -590,9 +577,9 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     else if (host_.tabProtected())
         setStateIcon(6);
     else if (f_.stateIcon != 0) {
-        if (f_.active)
+        if (page().active)
             setStateIcon(-1);
-        else if (finalEvent && f_.url != kBlank)
+        else if (finalEvent && page().url != kBlank)
             setStateIcon(5);
     }
     const int iconAfter = f_.stateIcon;
@@ -603,7 +590,7 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     if (!finalEvent)
         return;
     if (host_.mainWindowActive()) {
-        if (f_.active && f_.url == kBlank)
+        if (page().active && page().url == kBlank)
             host_.focusAddressBar();
         else if (!host_.inputBarHasFocus())
             host_.focusActivePage();
@@ -617,7 +604,7 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
 }
 
 void CTarnelView::onStatusTextChange(const std::string& text) {
-    if (f_.closing || !f_.active)
+    if (f_.closing || !page().active)
         return;
     if (auto shown = status_.filterStatusText(text, settings_.flag(SettingKey::DisScrollText)))
         host_.setStatusText(*shown);
@@ -635,7 +622,7 @@ void CTarnelView::onCommandStateChange(int command, bool enabled) {
 void CTarnelView::StartScrollTimer() {
     if (!(f_.autoScrollOn || host_.allPagesAutoScroll()) || f_.scrollSpeed == 0 || f_.scrollTimerRunning)
         return;
-    if (!(f_.progress == 100 || f_.progress < 0 || !f_.scrollAfterLoad))
+    if (!(page().progress == 100 || page().progress < 0 || !f_.scrollAfterLoad))
         return;
     f_.scrollInterval = ViewStatus::scrollInterval(settings_.speedSeedFactor(), f_.scrollSpeed,
                                                    settings_.flag(SettingKey::MouseCtrlSpeed));
@@ -684,18 +671,18 @@ void CTarnelView::SetAutoRefresh(bool on) {
 void CTarnelView::onRefreshTimer() {
     if (!f_.autoRefreshOn || f_.closing)
         return;
-    if (f_.active && !settings_.flag(SettingKey::AutoRefreshActive))
+    if (page().active && !settings_.flag(SettingKey::AutoRefreshActive))
         return;
     Refresh();
 }
 
 void CTarnelView::Refresh() {
-    if (f_.url == kBlank)
+    if (page().url == kBlank)
         return;
     if (f_.stateIcon == -1)
         recalcTabBarIfCompact();
     setStateIcon(1);
-    if (textStartsWith(f_.url, "res://")) {
+    if (textStartsWith(page().url, "res://")) {
         // An error page: go again to the address it failed on.
         Navigate(errorPageReloadUrl(host_.addressBarText()));
         return;

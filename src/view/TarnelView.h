@@ -25,7 +25,7 @@ class CTarnelView : public BrowserEvents {
         int y = 0;
     };
 
-    // The page's state. Other page features (commands, filters, gestures) read and set these directly.
+    // The view's own state of its page (the facts others share are in page()).
     struct Fields {
         // navigation and engine state
         std::string location; // last URL reported by before-navigate or navigate-complete
@@ -34,7 +34,6 @@ class CTarnelView : public BrowserEvents {
         bool closing = false;       // the page window is being closed; later events are ignored
         bool exactLocation = false; // the URL held 0x01 and '@'; report url instead of the engine's
         std::string targetName;     // target frame name this page window was opened under
-        long progress = -1;         // -1 not started, 0..100, -10 finished
 
         // input bookkeeping
         int lastClickKind = 0;      // 0 left button or none, 1 right button, 2 a script the program ran
@@ -45,7 +44,6 @@ class CTarnelView : public BrowserEvents {
         bool capture = false; // mouse captured for a gesture or drag
 
         // page view
-        std::string url; // the URL this page shows or loads
         std::string lastBeforeNavigateUrl;
         std::string blockedPopupUrl;
         bool selfNavigation = true; // the program started the current navigation
@@ -53,13 +51,8 @@ class CTarnelView : public BrowserEvents {
         bool popupClosed = false;
         bool openedByPage = false;
         int duplicateCheck = 0; // before-navigate events still to check for a duplicate page
-        int duplicateTab = -1;
-        bool active = false;
         int openFlags = 0;      // how the next link opens: kOpenForeground / kOpenBackground
-        int frameOpenFlags = 0; // how this page window itself was opened (kept for its child frame)
-        bool showOnNavigate = true;
-        bool activateOnNavigate = false;
-        int queuedCommand = 0; // main-frame command to run when the document completes
+        int queuedCommand = 0;  // main-frame command to run when the document completes
         bool secure = false;
         int stateIcon = -1;
         bool webProxyOn = false;
@@ -95,8 +88,11 @@ class CTarnelView : public BrowserEvents {
     Fields& fields() { return f_; }
     const Fields& fields() const { return f_; }
     BrowserControl& control() { return control_; }
-    // Unique for the run; lets others refer to a page window that may since have closed.
-    std::uint64_t id() const { return id_; }
+    // The page's shared facts (address, title, progress, activation, how it was opened), kept by the
+    // page-window manager.
+    PageRecord& page() { return host_.page(); }
+    const PageRecord& page() const { return host_.page(); }
+    PageId id() const { return page().id; }
     // The URL the page reports: the stored one for spoof-prone URLs, else the engine's.
     std::string locationUrl() const;
 
@@ -163,7 +159,6 @@ class CTarnelView : public BrowserEvents {
     ViewHost& host_;
     const SettingsStore& settings_;
     const Clock& clock_;
-    std::uint64_t id_;
     Fields f_;
     ViewStatus status_;
 };

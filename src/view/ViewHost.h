@@ -1,5 +1,6 @@
 #pragma once
 #include "view/PagePolicy.h"
+#include "view/PageRecord.h"
 #include "view/ViewStatus.h"
 
 #include <optional>
@@ -44,16 +45,18 @@ class ViewHost {
     virtual bool pageWindowVisible() const = 0;
     virtual void showPageWindow() = 0;
 
+    // --- this page's facts, kept by the page-window manager (a closed page answers a detached copy) ---
+    virtual PageRecord& page() = 0;
+    virtual const PageRecord& page() const = 0;
+
     // --- this page's tab and child frame ---
     virtual void addTab() = 0;
     virtual int tabIndex() const = 0; // zero-based
     virtual bool tabLocked() const = 0;
     virtual bool tabProtected() const = 0;
     virtual void setTabImage(int icon) = 0;
-    virtual void setTabText(const std::string& text) = 0;
-    virtual std::string fixedCaption() const = 0; // empty when none is set
+    // The page's title as it reports it; the tab and the captions show it (unless a fixed title wins).
     virtual void setFrameTitle(const std::string& title) = 0;
-    virtual void setFrameCaption(const std::string& caption) = 0;
 
     // --- main frame ---
     virtual void postRecalcTabBar(int param) = 0;

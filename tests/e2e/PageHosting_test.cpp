@@ -205,7 +205,7 @@ TEST_F(EngineApp, PagesOpenedInABurstAllLoad) {
     auto loaded = [&] {
         int n = 0;
         for (CTarnelView* v : frame_->pageViews())
-            n += !v->control().busy() && v->fields().url.find("/p") != std::string::npos;
+            n += !v->control().busy() && v->page().url.find("/p") != std::string::npos;
         return n;
     };
     EXPECT_TRUE(waitUntil([&] { return loaded() == 8; }, 30000)) << loaded() << " of 8 loaded";

@@ -228,7 +228,7 @@ TEST_F(ChildFrameManagerTest, MainWindowRestoreAsksForTheActiveProtectedPage) {
 TEST_F(ChildFrameManagerTest, FinishedProgressBecomesIdleAndIconRefreshesOnActivation) {
     const PageId a = open("http://a/");
     open("http://b/");
-    mgr.SetProgress(a, kProgressFinished);
+    mgr.MutablePage(a)->progress = kProgressFinished; // as the view reports it
     mgr.SetTabImage(a, tabicon::kLoadedInactive);
     mgr.ActivatePage(a);
     EXPECT_EQ(mgr.Page(a)->progress, kProgressIdle);

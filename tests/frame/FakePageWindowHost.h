@@ -34,7 +34,7 @@ class FakePageWindowHost : public PageWindowHost {
     std::vector<int> selectedTabs;
     std::vector<int> removedTabs;
     std::vector<std::pair<int, std::string>> tabTexts;
-    std::vector<int> renumberedFrom;
+    std::vector<std::pair<PageId, std::string>> captions;
     std::vector<int> arranged;
     std::map<PageId, bool> maximised;
 
@@ -108,7 +108,7 @@ class FakePageWindowHost : public PageWindowHost {
         return it != maximised.end() && it->second;
     }
     std::string pageControlUrl(PageId) const override { return {}; }
-    void setPageCaption(PageId, const std::string&) override {}
+    void setPageCaption(PageId id, const std::string& text) override { captions.emplace_back(id, text); }
     void showPageStatus(PageId) override {}
     void arrangePageWindows(int command) override { arranged.push_back(command); }
 
@@ -117,7 +117,6 @@ class FakePageWindowHost : public PageWindowHost {
     void selectTab(int index) override { selectedTabs.push_back(index); }
     void setTabText(int index, const std::string& text) override { tabTexts.emplace_back(index, text); }
     void setTabImage(int, int) override {}
-    void renumberTabs(int from) override { renumberedFrom.push_back(from); }
     void postRecalcTabBar(int) override {}
     void postUpdateTabTips() override {}
 

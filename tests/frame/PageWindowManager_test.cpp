@@ -82,14 +82,15 @@ TEST_P(PageWindowPlacement, NewBackgroundTabGoesWhereTheSettingSaysAndSelectionS
     const PageId d = mgr.OpenUrl(2, 2, "http://d/", kNoPage, false);
     mgr.SetOpenFlags(d, c.reverse ? 8 : 0);
     clearLog();
-    host.renumberedFrom.clear();
+    host.tabTexts.clear();
 
     EXPECT_EQ(mgr.AddPageTab(d, 0, "D"), c.expectedIndex);
     EXPECT_EQ(mgr.FindPageTab(d), c.expectedIndex);
     EXPECT_EQ(mgr.SelectedPage(), p[1]);
     ASSERT_FALSE(host.selectedTabs.empty());
     EXPECT_EQ(host.selectedTabs.back(), mgr.FindPageTab(p[1]));
-    EXPECT_EQ(host.renumberedFrom.empty(), c.newSequence == 0);
+    // Tabs after the new one are renumbered only when new tabs are placed by a sequence.
+    EXPECT_EQ(host.tabTexts.empty(), c.newSequence == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(PageWindow, PageWindowPlacement,
@@ -133,7 +134,7 @@ TEST_P(PageWindowCloseNext, ActivatesTheChosenNeighbour) {
     settings.set(SettingKey::ActiveNew, c.activeNew ? 1 : 0);
     const PageId closing = p[static_cast<std::size_t>(c.closeIndex)];
     mgr.ActivatePage(closing);
-    mgr.SetDuplicateTab(closing, c.duplicateIndex);
+    mgr.MutablePage(closing)->duplicateOf = mgr.PageAtTab(c.duplicateIndex);
     clearLog();
 
     ASSERT_TRUE(mgr.ClosePage(closing));
@@ -172,7 +173,7 @@ TEST_F(PageWindowManagerTest, DuplicateAndTargetFollowThePageWhenTabsMove) {
     fourPages();
     settings.set(SettingKey::ActiveNew, 1);
     mgr.ActivatePage(p[2]);
-    mgr.SetDuplicateTab(p[2], 1); // B shows the same page as C
+    mgr.MutablePage(p[2])->duplicateOf = mgr.PageAtTab(1); // B shows the same page as C
     mgr.SetCommandTarget(1);
     mgr.SetTargetTabIndex(3); // D
     // Two new tabs in front shift every index.
@@ -223,7 +224,7 @@ TEST_F(PageWindowManagerTest, IdleBlankPageIsReusedByModesZeroAndOne) {
 
 TEST_F(PageWindowManagerTest, BlankPageThatIsLoadingOrClosingIsNotReused) {
     const PageId loading = mgr.OpenUrl(2, 0, {}, kNoPage, true);
-    mgr.SetProgress(loading, 40);
+    mgr.MutablePage(loading)->progress = 40; // as the view reports it
     const PageId closing = mgr.OpenUrl(2, 0, {}, kNoPage, true);
     mgr.RunCommand(cmd::Close); // the active page: closing, close still posted
     ASSERT_EQ(host.closeRequests, std::vector<PageId>{closing});
@@ -460,7 +461,7 @@ TEST_F(PageWindowManagerTest, LockAndMarkShowTheirIconAndRestoreTheOldOne) {
     EXPECT_EQ(mgr.Page(a)->stateIcon, tabicon::kSaved);
 
     // While loading, the lock flips but the loading icon stays.
-    mgr.SetProgress(a, 50);
+    mgr.MutablePage(a)->progress = 50; // as the view reports it
     mgr.SetTabImage(a, 2);
     mgr.ToggleLock(a);
     EXPECT_TRUE(mgr.Page(a)->locked);
@@ -558,6 +559,28 @@ TEST_F(PageWindowManagerTest, WindowListCoversTheFirst250TabsWithTheSelectedOneA
     clearLog();
     EXPECT_TRUE(mgr.RunCommand(3072 + 300)); // no such tab
     EXPECT_TRUE(host.activated.empty());
+}
+
+TEST_F(PageWindowManagerTest, TitleReachesTheTabAndTheCaptionOnceEach) {
+    open("http://a/");
+    const PageId b = open("http://b/");
+    settings.set(SettingKey::ShowIndex, 1);
+    host.tabTexts.clear();
+    host.captions.clear();
+    mgr.SetPageTitle(b, "Title");
+    using TabTexts = std::vector<std::pair<int, std::string>>;
+    using Captions = std::vector<std::pair<PageId, std::string>>;
+    EXPECT_EQ(host.tabTexts, (TabTexts{{1, "2-Title"}}));
+    EXPECT_EQ(host.captions, (Captions{{b, "Title"}}));
+
+    // No caption follows the page while the frame keeps its own; an empty title shows the address.
+    settings.set(SettingKey::ForbidMainTitle, 1);
+    settings.set(SettingKey::ShowIndex, 0);
+    host.tabTexts.clear();
+    host.captions.clear();
+    mgr.SetPageTitle(b, "");
+    EXPECT_EQ(host.tabTexts, (TabTexts{{1, "http://b/"}}));
+    EXPECT_TRUE(host.captions.empty());
 }
 
 TEST_F(PageWindowManagerTest, FixedTitleSurvivesTitleChanges) {

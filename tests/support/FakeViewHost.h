@@ -14,6 +14,15 @@ namespace tarnel::test {
 // A recording host for one page view. Answers are plain fields a test sets; every action is recorded.
 class FakeViewHost : public ViewHost, public PagePolicy {
   public:
+    FakeViewHost() {
+        static PageId next = 0;
+        record.id = ++next;
+    }
+    // The page's shared facts, which the page-window manager would keep.
+    PageRecord record;
+    PageRecord& page() override { return record; }
+    const PageRecord& page() const override { return record; }
+
     // --- scripted answers ---
     std::vector<CTarnelView*>* views = nullptr; // shared between the hosts of one test's pages
     std::function<CTarnelView*(const OpenRequest&)> onOpen;
@@ -21,7 +30,6 @@ class FakeViewHost : public ViewHost, public PagePolicy {
     bool locked = false;
     bool protectedTab = false;
     int tab = 0;
-    std::string caption;
     bool mainVisible = true;
     bool mainActive = true;
     bool ctrl = false;
@@ -50,9 +58,7 @@ class FakeViewHost : public ViewHost, public PagePolicy {
     int shows = 0;
     int tabsAdded = 0;
     std::vector<int> tabImages;
-    std::vector<std::string> tabTexts;
     std::vector<std::string> frameTitles;
-    std::vector<std::string> captions;
     std::vector<int> recalcs;
     int tipUpdates = 0;
     std::vector<int> commands;
@@ -92,10 +98,7 @@ class FakeViewHost : public ViewHost, public PagePolicy {
     bool tabLocked() const override { return locked; }
     bool tabProtected() const override { return protectedTab; }
     void setTabImage(int icon) override { tabImages.push_back(icon); }
-    void setTabText(const std::string& text) override { tabTexts.push_back(text); }
-    std::string fixedCaption() const override { return caption; }
     void setFrameTitle(const std::string& title) override { frameTitles.push_back(title); }
-    void setFrameCaption(const std::string& text) override { captions.push_back(text); }
     void postRecalcTabBar(int param) override { recalcs.push_back(param); }
     void postUpdateTabTips() override { ++tipUpdates; }
     bool mainWindowVisible() const override { return mainVisible; }

@@ -27,6 +27,7 @@ struct Page {
     FakeViewHost host;
     std::unique_ptr<CTarnelView> view;
     CTarnelView::Fields& f() { return view->fields(); }
+    PageRecord& rec() { return host.record; }
 };
 
 class TarnelViewTest : public ::testing::Test {
@@ -38,8 +39,8 @@ class TarnelViewTest : public ::testing::Test {
 
     TarnelViewTest() {
         Page& p = addPage("http://a/");
-        p.f().active = true;
-        p.f().showOnNavigate = false;
+        p.rec().active = true;
+        p.rec().showOnNavigate = false;
     }
 
     Page& main() { return *pages.front(); }
@@ -55,7 +56,7 @@ class TarnelViewTest : public ::testing::Test {
             return opened.view.get();
         };
         // A page given a URL has loaded it: its first navigation, the program's own, is over.
-        page->f().url = url;
+        page->rec().url = url;
         page->f().selfNavigation = url.empty();
         views.push_back(page->view.get());
         pages.push_back(std::move(page));
@@ -137,7 +138,7 @@ TEST_F(TarnelViewTest, LinkInNewWindowDecisions) {
         views.clear();
         settings = SettingsStore();
         Page& p = addPage("http://a/");
-        p.f().showOnNavigate = false;
+        p.rec().showOnNavigate = false;
         c.setup(*this, p);
         click(p);
         bool cancel = p.control.fireBeforeNavigate(c.url, {}, c.hasPost);
@@ -293,7 +294,7 @@ TEST_F(TarnelViewTest, ListedPopupOnProgramNavigationClosesThePage) {
     EXPECT_TRUE(p.control.fireBeforeNavigate("http://ads/pop"));
     EXPECT_TRUE(p.f().popupClosed);
     EXPECT_EQ(p.f().blockedPopupUrl, "http://ads/pop");
-    EXPECT_EQ(p.f().progress, -1);
+    EXPECT_EQ(p.rec().progress, -1);
     EXPECT_EQ(p.host.closes, 1);
     ASSERT_EQ(p.host.blockLogs.size(), 1u);
     EXPECT_EQ(p.host.blockLogs[0].second, 2);
@@ -301,10 +302,10 @@ TEST_F(TarnelViewTest, ListedPopupOnProgramNavigationClosesThePage) {
 
     // not listed: loading starts, the active tab shows phase 1
     Page& q = addPage();
-    q.f().active = true;
+    q.rec().active = true;
     q.view->Navigate("http://fine/");
     EXPECT_FALSE(q.control.fireBeforeNavigate("http://fine/"));
-    EXPECT_EQ(q.f().progress, 0);
+    EXPECT_EQ(q.rec().progress, 0);
     EXPECT_EQ(q.host.statusProgress.back(), 0);
     EXPECT_NE(std::find(q.host.tabImages.begin(), q.host.tabImages.end(), 1), q.host.tabImages.end());
 
@@ -324,7 +325,7 @@ TEST_F(TarnelViewTest, NewWindowDuplicatingAnOpenPageIsClosed) {
     Page& popup = *pages.back();
     EXPECT_TRUE(popup.control.fireBeforeNavigate("http://b/"));
     EXPECT_TRUE(popup.f().popupClosed);
-    EXPECT_EQ(popup.f().duplicateTab, 1);
+    EXPECT_EQ(popup.rec().duplicateOf, other.host.record.id);
     EXPECT_EQ(popup.f().duplicateCheck, 0);
     ASSERT_EQ(popup.host.activated.size(), 1u);
     EXPECT_EQ(popup.host.activated[0], other.view.get());
@@ -388,12 +389,12 @@ TEST_F(TarnelViewTest, FirstNavigationShowsTheWindow) {
 
     // opened in the background: shown but not brought forward
     Page& q = addPage();
-    q.f().frameOpenFlags = CTarnelView::kOpenBackground;
-    q.f().activateOnNavigate = true;
+    q.rec().openFlags = CTarnelView::kOpenBackground;
+    q.rec().activateOnNavigate = true;
     q.control.fireBeforeNavigate("http://a/z");
     EXPECT_EQ(q.host.shows, 1);
     EXPECT_TRUE(q.host.activated.empty());
-    EXPECT_FALSE(q.f().activateOnNavigate);
+    EXPECT_FALSE(q.rec().activateOnNavigate);
 }
 
 TEST_F(TarnelViewTest, SecureStateFollowsTheConnection) {
@@ -429,13 +430,13 @@ TEST_F(TarnelViewTest, NewWindowBookkeeping) {
     ASSERT_EQ(opener.host.opened.size(), 1u);
     EXPECT_FALSE(opener.host.opened[0].activate);
     EXPECT_EQ(opener.host.opened[0].downloadFlags, 0x90);
-    EXPECT_EQ(page.f().frameOpenFlags, CTarnelView::kOpenBackground);
+    EXPECT_EQ(page.rec().openFlags, CTarnelView::kOpenBackground);
     EXPECT_EQ(opener.f().openFlags, 0);
     EXPECT_FALSE(opener.f().actionPending);
     EXPECT_EQ(page.f().downloadFlags, 0x90);
     EXPECT_TRUE(page.f().openedByPage);
     EXPECT_EQ(page.f().duplicateCheck, 1);
-    EXPECT_EQ(page.f().progress, 0);
+    EXPECT_EQ(page.rec().progress, 0);
     EXPECT_EQ(opener.f().lastOpenedId, page.view->id());
     EXPECT_EQ(opener.f().lastOpenedTime, clock.now());
 
@@ -486,7 +487,7 @@ TEST_F(TarnelViewTest, DocumentCompleteStateIcon) {
     };
     for (const auto& c : cases) {
         Page& p = addPage();
-        p.f().active = c.active;
+        p.rec().active = c.active;
         p.f().stateIcon = c.iconBefore;
         p.host.locked = c.locked;
         p.host.protectedTab = c.protectedTab;
@@ -494,8 +495,8 @@ TEST_F(TarnelViewTest, DocumentCompleteStateIcon) {
         p.view->onDocumentComplete(c.url);
         EXPECT_EQ(p.host.lastTabImage(), c.expected)
             << c.active << c.locked << c.protectedTab << c.iconBefore << c.url;
-        EXPECT_EQ(p.f().progress, -10);
-        EXPECT_EQ(p.f().url, c.url);
+        EXPECT_EQ(p.rec().progress, -10);
+        EXPECT_EQ(p.rec().url, c.url);
     }
 }
 
@@ -503,7 +504,7 @@ TEST_F(TarnelViewTest, DocumentCompleteAddressBarAndClipboard) {
     Page& p = main();
     p.control.location = "C:\\docs\\a.htm";
     p.view->onDocumentComplete("");
-    EXPECT_EQ(p.f().url, "file:///C:/docs/a.htm");
+    EXPECT_EQ(p.rec().url, "file:///C:/docs/a.htm");
     EXPECT_EQ(p.host.addressTexts.back(), "file:///C:/docs/a.htm");
     EXPECT_EQ(p.host.statusProgress.back(), -1);
 
@@ -563,7 +564,7 @@ TEST_F(TarnelViewTest, DocumentCompleteOfListedUrlClosesThePage) {
     p.control.location = "http://ads/x";
     p.view->onDocumentComplete("http://ads/x");
     EXPECT_EQ(p.host.closes, 1);
-    EXPECT_EQ(p.f().progress, -10);
+    EXPECT_EQ(p.rec().progress, -10);
     EXPECT_EQ(p.host.blockLogs.at(0).second, 2);
     EXPECT_TRUE(p.host.tabImages.empty());
 
@@ -580,7 +581,7 @@ TEST_F(TarnelViewTest, DocumentCompleteOfListedUrlClosesThePage) {
 TEST_F(TarnelViewTest, ProgressPhasesAndFinalIcons) {
     settings.set(SettingKey::TabStyle, 2);
     Page& p = main();
-    p.f().progress = -1;
+    p.rec().progress = -1;
     p.f().stateIcon = 0;
     for (long value : {0L, 20L, 40L, 50L, 90L, 100L})
         p.view->onProgressChange(value, 100);
@@ -588,7 +589,7 @@ TEST_F(TarnelViewTest, ProgressPhasesAndFinalIcons) {
     EXPECT_EQ(p.host.recalcs, std::vector<int>{0}); // only when the sign flips: -1 -> 0 and icon 0 -> 1
     p.view->onProgressChange(0, 0);
     EXPECT_EQ(p.host.lastTabImage(), -1);
-    EXPECT_EQ(p.f().progress, -10);
+    EXPECT_EQ(p.rec().progress, -10);
     EXPECT_EQ(p.host.recalcs.size(), 2u);
 
     struct Case {
@@ -606,7 +607,7 @@ TEST_F(TarnelViewTest, ProgressPhasesAndFinalIcons) {
     };
     for (const auto& c : cases) {
         Page& q = addPage(c.url);
-        q.f().active = c.active;
+        q.rec().active = c.active;
         q.f().stateIcon = 3;
         q.host.locked = c.locked;
         q.host.protectedTab = c.protectedTab;
@@ -617,14 +618,14 @@ TEST_F(TarnelViewTest, ProgressPhasesAndFinalIcons) {
 
 TEST_F(TarnelViewTest, FinalProgressFocusAndAdFilters) {
     Page& p = main();
-    p.f().url = "about:blank";
+    p.rec().url = "about:blank";
     p.f().stateIcon = 3;
     p.view->onProgressChange(0, 0);
     EXPECT_EQ(p.host.addressFocus, 1);
     EXPECT_EQ(p.host.floatingAdKills, 1);
     EXPECT_EQ(p.host.adBlanks, 1);
 
-    p.f().url = "http://a/";
+    p.rec().url = "http://a/";
     p.f().stateIcon = 3;
     p.view->onProgressChange(0, 0);
     EXPECT_EQ(p.host.pageFocus, 1);
@@ -647,29 +648,21 @@ TEST_F(TarnelViewTest, StatusTextOnlyFromTheActiveView) {
     EXPECT_TRUE(q.host.statusTexts.empty());
 }
 
-TEST_F(TarnelViewTest, TitleChange) {
+TEST_F(TarnelViewTest, TitleChangeIsReportedOnceAndMovesTheAddress) {
+    // The tab text and the captions are drawn from the page's record by the page-window rules; the view
+    // only reports the title, once.
     Page& p = main();
-    p.host.tab = 2;
     p.control.location = "http://a/moved";
     settings.set(SettingKey::AutoTab, 0);
     p.view->onTitleChange("Title");
-    EXPECT_EQ(p.host.frameTitles.back(), "Title");
-    EXPECT_EQ(p.host.captions.back(), "Title");
-    EXPECT_EQ(p.host.tabTexts.back(), "3-Title");
-    EXPECT_EQ(p.f().url, "http://a/moved");
+    EXPECT_EQ(p.host.frameTitles, std::vector<std::string>{"Title"});
+    EXPECT_EQ(p.rec().url, "http://a/moved");
     EXPECT_EQ(p.host.addressTexts.back(), "http://a/moved");
     EXPECT_EQ(p.host.recalcs, std::vector<int>{0});
 
-    settings.set(SettingKey::ShowIndex, 0);
-    settings.set(SettingKey::ForbidMainTitle, 1);
-    p.host.caption = "Fixed";
     p.view->onTitleChange("Other");
-    EXPECT_EQ(p.host.captions.size(), 1u);
-    EXPECT_EQ(p.host.tabTexts.size(), 1u);
+    EXPECT_EQ(p.host.frameTitles.size(), 2u);
     EXPECT_EQ(p.host.addressTexts.size(), 1u); // same URL: the address bar is left alone
-    p.host.caption.clear();
-    p.view->onTitleChange("Plain");
-    EXPECT_EQ(p.host.tabTexts.back(), "Plain");
 }
 
 TEST_F(TarnelViewTest, BackAndForwardFollowCommandState) {
@@ -692,8 +685,8 @@ TEST_F(TarnelViewTest, NavigateThroughWebProxy) {
     p.f().webProxyOn = true;
     p.view->Navigate("http://a.b/c");
     EXPECT_EQ(p.control.lastNavigation(), "http://p/?u=http%3A%2F%2Fa.b%2Fc");
-    EXPECT_EQ(p.f().url, "http://a.b/c");
-    EXPECT_EQ(p.f().progress, -1);
+    EXPECT_EQ(p.rec().url, "http://a.b/c");
+    EXPECT_EQ(p.rec().progress, -1);
     EXPECT_EQ(p.host.addressTexts.back(), "http://a.b/c");
 
     p.view->Navigate("ftp://x/", {}, /*noPlain=*/true);
@@ -717,7 +710,7 @@ TEST_F(TarnelViewTest, AutoScrollTimer) {
     p.f().autoScrollOn = true;
     p.f().scrollSpeed = 2;
     p.f().scrollAfterLoad = true;
-    p.f().progress = 50;
+    p.rec().progress = 50;
     p.view->StartScrollTimer();
     EXPECT_TRUE(p.host.scrollTimerStarts.empty()); // waits for the page to load
     p.view->onProgressChange(0, 0);
@@ -783,11 +776,11 @@ TEST_F(TarnelViewTest, AutoRefresh) {
     EXPECT_EQ(p.host.lastTabImage(), 1);
     EXPECT_EQ(p.host.recalcs, std::vector<int>{0});
 
-    p.f().url = "about:blank";
+    p.rec().url = "about:blank";
     p.view->onRefreshTimer();
     EXPECT_EQ(p.control.refreshes, 1);
 
-    p.f().url = "res://ieframe.dll/dnserror.htm";
+    p.rec().url = "res://ieframe.dll/dnserror.htm";
     p.host.address = "res://ieframe.dll/dnserror.htm#http://down.example/";
     p.view->onRefreshTimer();
     EXPECT_EQ(p.control.refreshes, 1);
@@ -796,7 +789,7 @@ TEST_F(TarnelViewTest, AutoRefresh) {
 
     p.view->SetAutoRefresh(false);
     EXPECT_EQ(p.host.refreshTimerStops, 1);
-    p.f().url = "http://a/";
+    p.rec().url = "http://a/";
     p.view->onRefreshTimer();
     EXPECT_EQ(p.control.refreshes, 1);
 }

@@ -135,13 +135,13 @@ bool FilterController::judgePopup(CTarnelView& view) {
     facts.secondsSinceAction = h;
     facts.actionPending = f.actionPending;
     facts.lastClickKind = f.lastClickKind;
-    facts.progress = f.progress;
+    facts.progress = view.page().progress;
     facts.controlBusy = control.busy();
     facts.bound = app_.settings().popupBoundSeconds();
     facts.filterRefresh = app_.settings().flag(SettingKey::FilterRefresh);
     PopupVerdict v = JudgePopup(
         facts, [&] { return linkAtClick; }, [&] { return frameClickLink_; });
-    f.progress = v.progress;
+    view.page().progress = static_cast<int>(v.progress);
     if (v.resetClickKind)
         f.lastClickKind = 0;
     return v.popup;
@@ -168,7 +168,8 @@ int FilterController::downloadFlagsForLocality(CTarnelView& view, const std::str
     CTarnelView::Fields& f = view.fields();
     if (s.integer(SettingKey::DownAll) == 0 || f.downloadFlagsFixed)
         return flags;
-    int next = LocalityDownloadFlags(s.integer(SettingKey::DownAll), url, f.url, flags, f.savedDownloadFlags);
+    int next = LocalityDownloadFlags(s.integer(SettingKey::DownAll), url, view.page().url, flags,
+                                     f.savedDownloadFlags);
     if (next != flags) {
         f.downloadFlags = next;
         applyDownloadFlags(view);
@@ -303,7 +304,7 @@ void FilterController::addActivePageToPopupList() {
         return;
     std::string url = child->control().locationUrl();
     if (url.empty())
-        url = child->view().fields().url;
+        url = child->view().page().url;
     if (url.empty() || url == "about:blank")
         return;
     auto r = PopupAddressDialog::ask(PopupAddressDialog::addToListForm(), QString::fromStdString(url),

@@ -50,7 +50,7 @@ CChildFrame::CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profil
             [this](const QString& message, int line, const QString& source) {
                 // "Silent" keeps script errors out of sight; otherwise the active page reports them in the
                 // status bar.
-                if (!frame_.app().settings().flag(SettingKey::Silent) && view_->fields().active)
+                if (!frame_.app().settings().flag(SettingKey::Silent) && view_->page().active)
                     frame_.setStatusText(
                         QStringLiteral("脚本错误: %1 (%2:%3)").arg(message, source).arg(line));
             });
@@ -70,7 +70,7 @@ CChildFrame::~CChildFrame() {
 void CChildFrame::navigate(int kind, const std::string& text) {
     if (deferNext_) {
         deferNext_ = false;
-        if (!view_->fields().active) {
+        if (!view_->page().active) {
             pending_ = Pending{kind, text};
             // A shown engine page starts a renderer of its own for an empty document; the deferred page
             // stays hidden to the engine until it has somewhere to go.
@@ -109,39 +109,26 @@ void CChildFrame::setShownToEngine(bool shown) {
 }
 
 // --- engine events
-void CChildFrame::syncRecord() {
-    PageWindowManager& m = frame_.manager();
-    if (!m.Page(id_))
-        return; // already closed
-    const auto& f = view_->fields();
-    m.SetPageUrl(id_, f.url);
-    m.SetProgress(id_, static_cast<int>(f.progress));
-    m.SetDuplicateTab(id_, f.duplicateTab);
-}
-
 void CChildFrame::onStatusTextChange(const std::string& text) {
     view_->onStatusTextChange(text);
 }
 
 void CChildFrame::onProgressChange(long progress, long maximum) {
     view_->onProgressChange(progress, maximum);
-    syncRecord();
 }
 
 void CChildFrame::onCommandStateChange(int command, bool enabled) {
     view_->onCommandStateChange(command, enabled);
-    if (view_->fields().active)
+    if (view_->page().active)
         frame_.refreshNavigationBar();
 }
 
 void CChildFrame::onTitleChange(const std::string& title) {
     view_->onTitleChange(title);
-    syncRecord();
 }
 
 void CChildFrame::onBeforeNavigate(const NavigationRequest& request, bool& cancel) {
     view_->onBeforeNavigate(request, cancel);
-    syncRecord();
 }
 
 BrowserControl* CChildFrame::onNewWindow(bool& cancel) {
@@ -150,12 +137,10 @@ BrowserControl* CChildFrame::onNewWindow(bool& cancel) {
 
 void CChildFrame::onNavigateComplete(const std::string& url) {
     view_->onNavigateComplete(url);
-    syncRecord();
 }
 
 void CChildFrame::onDocumentComplete(const std::string& url) {
     view_->onDocumentComplete(url);
-    syncRecord();
 }
 
 void CChildFrame::onWindowClosing() {
@@ -212,6 +197,19 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+// --- ViewHost: the page's facts
+PageRecord& CChildFrame::page() {
+    if (PageRecord* r = frame_.manager().MutablePage(id_))
+        return *r;
+    // Closed: what is left of the page answers from a copy that takes no more events.
+    detached_.id = id_;
+    return detached_;
+}
+
+const PageRecord& CChildFrame::page() const {
+    return const_cast<CChildFrame*>(this)->page();
+}
+
 // --- ViewHost: page windows
 std::vector<CTarnelView*> CChildFrame::pageViews() const {
     return frame_.pageViews();
@@ -242,7 +240,7 @@ void CChildFrame::showPageWindow() {
 }
 
 void CChildFrame::addTab() {
-    frame_.manager().AddPageTab(id_, -1, view_->fields().url);
+    frame_.manager().AddPageTab(id_, -1, view_->page().url);
 }
 int CChildFrame::tabIndex() const {
     return frame_.manager().FindPageTab(id_);
@@ -262,24 +260,8 @@ void CChildFrame::setTabImage(int icon) {
     frame_.manager().SetTabImage(id_, icon);
 }
 
-void CChildFrame::setTabText(const std::string& text) {
-    if (int index = tabIndex(); index >= 0)
-        frame_.setTabText(index, text);
-}
-
-std::string CChildFrame::fixedCaption() const {
-    const PageRecord* r = frame_.manager().Page(id_);
-    return r ? r->fixedTitle : std::string();
-}
-
 void CChildFrame::setFrameTitle(const std::string& title) {
     frame_.manager().SetPageTitle(id_, title);
-}
-
-void CChildFrame::setFrameCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
-    if (view_->fields().active)
-        frame_.updateCaption(QString::fromStdString(caption));
 }
 
 void CChildFrame::postRecalcTabBar(int param) {

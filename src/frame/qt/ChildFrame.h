@@ -39,6 +39,8 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     void setShownToEngine(bool shown);
 
     // ViewHost
+    PageRecord& page() override;
+    const PageRecord& page() const override;
     std::vector<CTarnelView*> pageViews() const override;
     CTarnelView* openPageWindow(const OpenRequest& request) override;
     void activatePageWindow(CTarnelView& view) override;
@@ -50,10 +52,7 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     bool tabLocked() const override;
     bool tabProtected() const override;
     void setTabImage(int icon) override;
-    void setTabText(const std::string& text) override;
-    std::string fixedCaption() const override;
     void setFrameTitle(const std::string& title) override;
-    void setFrameCaption(const std::string& caption) override;
     void postRecalcTabBar(int param) override;
     void postUpdateTabTips() override;
     bool mainWindowVisible() const override;
@@ -108,7 +107,6 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
 
   private:
     void watchInput();
-    void syncRecord();
 
     CMainFrame& frame_;
     PageId id_;
@@ -127,6 +125,7 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     };
     std::optional<Pending> pending_;
     bool closeApproved_ = false;
+    PageRecord detached_;
 };
 
 } // namespace tarnel

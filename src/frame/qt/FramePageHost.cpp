@@ -68,13 +68,9 @@ void FramePageHost::destroyAll() {
 bool FramePageHost::createPageWindow(PageId id, const PageWindowCreation& how) {
     auto* c = new CChildFrame(frame_, id, frame_.webProfile());
     children_[id] = c;
-    auto& f = c->view().fields();
-    if (const PageRecord* r = frame_.manager().Page(id)) {
-        f.active = r->active;
-        // A page asked to the front comes forward at its first navigation.
-        if (how.activate)
-            f.frameOpenFlags |= CTarnelView::kOpenForeground;
-    }
+    // A page asked to the front comes forward at its first navigation.
+    if (PageRecord* r = frame_.manager().MutablePage(id); r && how.activate)
+        r->openFlags |= CTarnelView::kOpenForeground;
     frame_.pageArea()->addSubWindow(c);
     connect(c, &CChildFrame::loadFinished, &frame_, &CMainFrame::pageLoadFinished);
     frame_.pageCreated(*c);
@@ -142,9 +138,6 @@ void FramePageHost::navigatePage(PageId id, int kind, const std::string& text) {
     CChildFrame* c = child(id);
     if (!c)
         return;
-    // A reused blank page comes forward at its next navigation.
-    if (const PageRecord* r = frame_.manager().Page(id); r && r->activateOnNavigate)
-        c->view().fields().activateOnNavigate = true;
     c->navigate(kind, text);
 }
 
@@ -154,13 +147,10 @@ void FramePageHost::activatePage(PageId id) {
         return;
     if (!c->isVisible())
         c->show();
-    for (const auto& [other, w] : children_) {
-        if (w == c || !w->view().fields().active)
-            continue;
-        w->view().fields().active = false;
-        w->view().StopScrollTimer();
-    }
-    c->view().fields().active = true;
+    // The rules have already moved "active" to this page; the other pages' scrolling stops.
+    for (const auto& [other, w] : children_)
+        if (w != c)
+            w->view().StopScrollTimer();
     c->runDeferredNavigation();
     c->setShownToEngine(true);
     frame_.setActivatingByRule(true);
@@ -168,7 +158,7 @@ void FramePageHost::activatePage(PageId id) {
     frame_.setActivatingByRule(false);
     c->view().StartScrollTimer();
     updateEngineVisibility();
-    frame_.setAddressText(c->view().fields().url);
+    frame_.setAddressText(c->view().page().url);
     frame_.updateCaption(c->windowTitle());
 }
 
@@ -213,7 +203,7 @@ void FramePageHost::showPageStatus(PageId id) {
     CChildFrame* c = child(id);
     if (!c)
         return;
-    long progress = c->view().fields().progress;
+    long progress = c->view().page().progress;
     frame_.setStatusProgress(progress >= 0 && progress < 100 ? static_cast<int>(progress) : -1);
     frame_.setSecureIndicator(c->view().fields().secure);
 }
@@ -244,8 +234,7 @@ void FramePageHost::arrangePageWindows(int command) {
 
 void FramePageHost::insertTab(int index, PageId id, const std::string& text) {
     frame_.tabStrip()->insertPageTab(index, id, QString());
-    frame_.setTabText(index,
-                      NumberedTabTitle(text, index, frame_.app().settings().flag(SettingKey::ShowIndex)));
+    frame_.setTabText(index, text);
 }
 
 void FramePageHost::removeTab(int index) {
@@ -267,15 +256,6 @@ void FramePageHost::setTabImage(int index, int icon) {
     const PageWindowManager& m = frame_.manager();
     if (const PageRecord* r = m.Page(m.PageAtTab(index)))
         frame_.tabStrip()->setPageProtected(index, r->isProtected);
-}
-
-void FramePageHost::renumberTabs(int fromIndex) {
-    // Tab texts carry their number ("%d-%s"): rewrite the ones that moved.
-    const PageWindowManager& m = frame_.manager();
-    for (int i = std::max(0, fromIndex); i < m.TabCount(); ++i)
-        if (const PageRecord* r = m.Page(m.PageAtTab(i)))
-            frame_.setTabText(i, NumberedTabTitle(r->shownTitle().empty() ? r->url : r->shownTitle(), i,
-                                                  frame_.app().settings().flag(SettingKey::ShowIndex)));
 }
 
 void FramePageHost::postRecalcTabBar(int param) {

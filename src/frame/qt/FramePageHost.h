@@ -48,7 +48,6 @@ class FramePageHost : public QObject, public PageWindowHost {
     void selectTab(int index) override;
     void setTabText(int index, const std::string& text) override;
     void setTabImage(int index, int icon) override;
-    void renumberTabs(int fromIndex) override;
     void postRecalcTabBar(int param) override;
     void postUpdateTabTips() override;
     void setAddressText(const std::string& text) override;

@@ -453,11 +453,9 @@ CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, PageId sourc
     CChildFrame* c = pages_->child(id);
     if (!c)
         return nullptr;
-    auto& f = c->view().fields();
-    f.frameOpenFlags = request.openFlags;
     manager_->SetOpenFlags(id, request.openFlags);
     if (request.downloadFlags != -1) {
-        f.downloadFlags = request.downloadFlags;
+        c->view().fields().downloadFlags = request.downloadFlags;
         policies_.applyDownloadFlags(c->view());
     }
     if (sourcePage != kNoPage)

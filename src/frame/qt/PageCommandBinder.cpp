@@ -279,7 +279,7 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
         [f] {
             for (CTarnelView* v : f->pageViews()) {
                 v->control().stop();
-                v->fields().progress = -10;
+                v->page().progress = kProgressFinished;
             }
         },
         pageEnabled);
