@@ -58,7 +58,8 @@ int runTarnel(const QString& pagesDir) {
         auto c = QObject::connect(frame, &tarnel::CMainFrame::pageLoadFinished, [&] { done = true; });
         QElapsedTimer t;
         t.start();
-        frame->manager().OpenUrl(2, 2, urls[i].toStdString(), tarnel::kNoPage, true);
+        frame->manager().OpenUrl(tarnel::OpenMode::New, tarnel::OpenKind::Text, urls[i].toStdString(),
+                                 tarnel::kNoPage, true);
         waitUntil([&] { return done; }, 20000);
         single.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         QObject::disconnect(c);
@@ -69,7 +70,8 @@ int runTarnel(const QString& pagesDir) {
 
     // Ten pages open, one shown: memory.
     for (int i = 5; i < 10; ++i)
-        frame->manager().OpenUrl(2, 2, urls[i].toStdString(), tarnel::kNoPage, true);
+        frame->manager().OpenUrl(tarnel::OpenMode::New, tarnel::OpenKind::Text, urls[i].toStdString(),
+                                 tarnel::kNoPage, true);
     waitUntil([&] { return countLoaded(frame) >= 10; }, 30000);
     waitUntil([] { return false; }, 1500);
     std::printf("10 pages: PSS %ld MB over the process tree\n", pssOfTree(getpid()) / 1024);

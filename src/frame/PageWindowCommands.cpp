@@ -139,14 +139,14 @@ void PageWindowManager::switchPage(int step) {
 
 void PageWindowManager::undoNewest() {
     if (const std::optional<ClosedPage> entry = undo_.takeNewest()) {
-        OpenUrl(1, 2, entry->url, kNoPage, false);
+        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, entry->url, kNoPage, false);
         host_.rebuildUndoCloseMenu();
     }
 }
 
 void PageWindowManager::undoSlot(int slot) {
     if (const std::optional<ClosedPage> entry = undo_.takeSlot(slot)) {
-        OpenUrl(1, 2, entry->url, kNoPage, false);
+        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, entry->url, kNoPage, false);
         host_.rebuildUndoCloseMenu();
     }
 }
@@ -159,7 +159,7 @@ void PageWindowManager::openFromClipboard() {
         host_.showMessage(kInvalidAddress);
         return;
     }
-    OpenUrl(1, 2, text, kNoPage, activateValue());
+    OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, text, kNoPage, activateValue());
 }
 
 void PageWindowManager::openCurrentDerived(int command) {
@@ -169,11 +169,11 @@ void PageWindowManager::openCurrentDerived(int command) {
     if (command == cmd::NewParentPage) {
         const std::string parent = host_.parentUrl(page->url);
         if (!parent.empty() && parent != page->url)
-            OpenUrl(1, 2, parent, kNoPage, activateValue());
+            OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, parent, kNoPage, activateValue());
     } else {
         const std::string root = host_.rootUrl(page->url);
         if (!root.empty())
-            OpenUrl(1, 2, root, kNoPage, activateValue());
+            OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, root, kNoPage, activateValue());
     }
 }
 
@@ -188,16 +188,16 @@ bool PageWindowManager::RunCommand(int id) {
     }
     switch (id) {
     case cmd::NewBlankPage:
-        OpenUrl(2, 0, {}, kNoPage, true);
+        OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, true);
         return true;
     case cmd::NewHomePage:
-        OpenUrl(1, 1, {}, kNoPage, activateValue());
+        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Home, {}, kNoPage, activateValue());
         return true;
     case cmd::GoHome:
         if (find(active_) && setting(SettingKey::HomeInNewWindow) == 0)
-            host_.navigatePage(active_, 1, {});
+            host_.navigatePage(active_, OpenKind::Home, {});
         else
-            OpenUrl(1, 1, {}, kNoPage, activateValue());
+            OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Home, {}, kNoPage, activateValue());
         return true;
     case cmd::NewFromClipboard:
         openFromClipboard();
@@ -205,17 +205,18 @@ bool PageWindowManager::RunCommand(int id) {
     case cmd::NewFromSelectedText:
         if (find(active_))
             if (const std::string text = host_.selectedText(active_); !text.empty())
-                OpenUrl(1, 2, text, kNoPage, activateValue());
+                OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, text, kNoPage, activateValue());
         return true;
     case cmd::NewFromSelectedLinks:
         if (find(active_))
             for (const std::string& link : host_.selectedLinks(active_))
                 if (const std::string address = CleanOpenText(link); !address.empty())
-                    OpenUrl(1, 2, address, kNoPage, activateValue());
+                    OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, address, kNoPage, activateValue());
         return true;
     case cmd::NewCurrentPage: {
         const PageRecord* page = find(active_);
-        OpenUrl(1, 2, page ? page->url : std::string(kBlank), kNoPage, activateValue());
+        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, page ? page->url : std::string(kBlank), kNoPage,
+                activateValue());
         return true;
     }
     case cmd::NewParentPage:
@@ -224,7 +225,7 @@ bool PageWindowManager::RunCommand(int id) {
         return true;
     case cmd::NewWindowFromTab:
         if (const PageRecord* page = find(targetPage_))
-            OpenUrl(1, 2, page->url, kNoPage, false);
+            OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, page->url, kNoPage, false);
         return true;
     case cmd::Close:
         closeOne(active_);

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/PageId.h"
+#include "base/PageOpen.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,8 +41,8 @@ class PageWindowHost {
     // The new view takes the source page's per-page choices (web proxy, download flags, scrolling); without a
     // source, the frame's defaults.
     virtual void inheritViewSettings(PageId page, PageId source) = 0;
-    // First (or a later) navigation: kind 0 about:blank, 1 home page, 2 the text (about:blank when empty).
-    virtual void navigatePage(PageId id, int kind, const std::string& text) = 0;
+    // First (or a later) navigation; the text goes only with OpenKind::Text (about:blank when empty).
+    virtual void navigatePage(PageId id, OpenKind kind, const std::string& text) = 0;
     // The page's next navigation waits until the page is first activated (pages opened in bulk behind
     // the active one cost nothing until someone looks at them).
     virtual void deferNavigation(PageId /*id*/) {}

@@ -27,8 +27,9 @@ PageWindowManager::PageWindowManager(PageWindowHost& host, SettingsStore& settin
     : host_(host), settings_(settings), clock_(clock),
       queue_(settings, host,
              [this](const OpenQueue::Item& item) {
-                 PageId page = OpenUrl(item.alwaysNew ? 2 : 1, 2, item.text, kNoPage, false,
-                                       item.downloadFlags, deferBulk_);
+                 PageId page =
+                     OpenUrl(item.alwaysNew ? OpenMode::New : OpenMode::ReuseAndNavigate, OpenKind::Text,
+                             item.text, kNoPage, false, item.downloadFlags, deferBulk_);
                  if (page != kNoPage && !item.title.empty())
                      SetPageTitle(page, item.title);
              }),
@@ -68,8 +69,8 @@ PageId PageWindowManager::PageAtTab(int index) const {
 // ---------------------------------------------------------------------------------------------------------
 // Opening
 
-PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText, PageId source,
-                                  bool activate, int downloadFlags, bool deferLoad) {
+PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::string& rawText, PageId source,
+                                  bool activate, int downloadFlags, bool deferLoad, TabPlacement placement) {
     std::string text = CleanOpenText(rawText);
     if (!text.empty()) {
         if (HoldsRefusedScheme(text) || host_.tryOpenOutside(text))
@@ -79,7 +80,7 @@ PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText
     if (!find(source))
         source = kNoPage;
 
-    PageId used = mode == 0 || mode == 1 ? findReusablePage(source) : kNoPage;
+    PageId used = mode != OpenMode::New ? findReusablePage(source) : kNoPage;
     const bool reused = used != kNoPage;
     if (!reused) {
         used = createPage(source, activate);
@@ -93,7 +94,8 @@ PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText
     page.showOnNavigate = true;
     page.progress = kProgressIdle;
     host_.inheritViewSettings(used, source);
-    if (mode != 0 && kind == 2)
+    page.tabInOrder = placement == TabPlacement::InOrder;
+    if (mode != OpenMode::Reuse && kind == OpenKind::Text)
         page.url = text;
     if (reused && (tabs_.empty() || activate)) {
         page.active = true;
@@ -101,9 +103,9 @@ PageId PageWindowManager::OpenUrl(int mode, int kind, const std::string& rawText
     }
     if (downloadFlags != -1)
         host_.setPageDownloadFlags(used, downloadFlags);
-    if (deferLoad && mode != 0 && !reused && used != active_)
+    if (deferLoad && mode != OpenMode::Reuse && !reused && used != active_)
         host_.deferNavigation(used);
-    if (mode != 0)
+    if (mode != OpenMode::Reuse)
         host_.navigatePage(used, kind, text);
     return used;
 }
@@ -180,7 +182,7 @@ int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& t
     const int count = TabCount();
     const int cur = std::max(FindPageTab(selected_), -1);
     const bool reverse = (page->openFlags & kOpenFlagReverse) != 0;
-    const int sequence = setting(SettingKey::NewSequence);
+    const int sequence = page->tabInOrder ? 0 : setting(SettingKey::NewSequence);
     int pos = index;
     switch (sequence) {
     case 0:
@@ -222,13 +224,13 @@ int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& t
 PageId PageWindowManager::PanelTargetPage(bool newWindowSetting, bool ctrlHeld) {
     if (find(active_) && !newWindowSetting && !ctrlHeld)
         return active_;
-    return OpenUrl(0, 1, {}, kNoPage, false);
+    return OpenUrl(OpenMode::Reuse, OpenKind::Home, {}, kNoPage, false);
 }
 
 PageId PageWindowManager::OpenDialogTarget(bool inNewWindow) {
     if (find(active_) && !inNewWindow)
         return active_;
-    return OpenUrl(0, 1, {}, kNoPage, false);
+    return OpenUrl(OpenMode::Reuse, OpenKind::Home, {}, kNoPage, false);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -405,7 +407,7 @@ void PageWindowManager::refuseActivation(PageRecord& page, bool wrongPassword) {
     if (!anyOpenPage) {
         // Something must be active: a fresh blank page, coming forward whatever "ActiveNew" says.
         forceActiveNew_ = true;
-        OpenUrl(2, 0, {}, kNoPage, false);
+        OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, false);
         forceActiveNew_ = false;
         host_.focusAddressBar();
         return;

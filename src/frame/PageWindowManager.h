@@ -1,5 +1,6 @@
 #pragma once
 #include "app/SettingKey.h"
+#include "base/PageOpen.h"
 #include "frame/ChildFrameState.h"
 #include "frame/OpenQueue.h"
 #include "frame/PageWindowHost.h"
@@ -46,12 +47,12 @@ class PageWindowManager {
     PageWindowManager& operator=(const PageWindowManager&) = delete;
 
     // --- Opening ---
-    // mode 0 create or reuse without navigating, 1 create or reuse and navigate, 2 always create and
-    // navigate; kind 0 about:blank, 1 home page, 2 the text. Returns the page used, or kNoPage.
-    // downloadFlags other than -1 are the new page's own download-control flags, set before it navigates.
-    // deferLoad: a page opened in the background loads when it is first activated.
-    PageId OpenUrl(int mode, int kind, const std::string& text, PageId source, bool activate,
-                   int downloadFlags = -1, bool deferLoad = false);
+    // Returns the page used, or kNoPage. downloadFlags other than -1 are the new page's own
+    // download-control flags, set before it navigates. deferLoad: a page opened in the background loads
+    // when it is first activated. placement: where its tab goes when it gets one.
+    PageId OpenUrl(OpenMode mode, OpenKind kind, const std::string& text, PageId source, bool activate,
+                   int downloadFlags = -1, bool deferLoad = false,
+                   TabPlacement placement = TabPlacement::BySetting);
     // Pages opened in bulk in the background (open-all, groups, page lists) load on first activation.
     void SetDeferBulkPages(bool on) { deferBulk_ = on; }
     bool DeferBulkPages() const { return deferBulk_; }

@@ -29,6 +29,7 @@ struct PageRecord {
     bool active = false;          // the view is (or is about to become) the active page
     bool activateRequest = false; // the opener asked for the front
     bool showOnNavigate = true;
+    bool tabInOrder = false; // its tab is appended in opening order whatever "NewSequence" says
     bool activateOnNavigate = false;
     PageId duplicateOf = kNoPage; // another page found to show the same page (the view finds it)
     PageId lastOpened = kNoPage;  // the page this one last opened as a new window

@@ -51,14 +51,14 @@ std::string CTarnelView::locationUrl() const {
 
 // ---------------------------------------------------------------- navigation started by the program
 
-void CTarnelView::InitialNavigation(int kind, const std::string& url) {
+void CTarnelView::InitialNavigation(OpenKind kind, const std::string& url) {
     f_.selfNavigation = true;
     f_.webProxyTemplate = settings_.text(SettingKey::DefaultWebProxy);
-    if (kind == 1) {
+    if (kind == OpenKind::Home) {
         control_.goHome();
         return;
     }
-    Navigate(kind == 2 && !url.empty() ? url : std::string(kBlank));
+    Navigate(kind == OpenKind::Text && !url.empty() ? url : std::string(kBlank));
 }
 
 void CTarnelView::Navigate(const std::string& url, const std::string& targetFrame, bool noPlain) {
@@ -210,8 +210,8 @@ bool CTarnelView::sendLinkToNewWindow(const std::string& url, bool hasPostData) 
     }
     bool foreground = openForeground(f_.openFlags);
     OpenRequest open;
-    open.mode = 2;
-    open.kind = 2;
+    open.mode = OpenMode::New;
+    open.kind = OpenKind::Text;
     open.text = url;
     open.source = this;
     open.activate = foreground;
@@ -377,8 +377,8 @@ BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
 
     const bool foreground = openForeground(f_.openFlags);
     OpenRequest open;
-    open.mode = 0;
-    open.kind = 0;
+    open.mode = OpenMode::Reuse;
+    open.kind = OpenKind::Blank;
     open.source = this;
     open.activate = foreground;
     open.openFlags = foreground ? kOpenForeground : kOpenBackground;

@@ -96,8 +96,8 @@ class CTarnelView : public BrowserEvents {
     // The URL the page reports: the stored one for spoof-prone URLs, else the engine's.
     std::string locationUrl() const;
 
-    // kind 1 home page, 2 url (when non-empty), else about:blank.
-    void InitialNavigation(int kind, const std::string& url);
+    // The home page, the url (when non-empty), else about:blank.
+    void InitialNavigation(OpenKind kind, const std::string& url);
     // The view's own navigation. noPlain: only go when the web proxy takes the URL.
     void Navigate(const std::string& url, const std::string& targetFrame = {}, bool noPlain = false);
     // A page window opened behind the others that loads only when it is first activated: it gets its tab

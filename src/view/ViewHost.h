@@ -1,4 +1,5 @@
 #pragma once
+#include "base/PageOpen.h"
 #include "view/PagePolicy.h"
 #include "view/PageRecord.h"
 #include "view/ViewStatus.h"
@@ -13,8 +14,8 @@ class CTarnelView;
 
 // How a page window is opened (the frame's OpenUrl).
 struct OpenRequest {
-    int mode = 2;     // 0 create or reuse without navigating, 1 create or reuse and navigate, 2 always create
-    int kind = 2;     // 0 about:blank, 1 home page, 2 text
+    OpenMode mode = OpenMode::New;
+    OpenKind kind = OpenKind::Text;
     std::string text; // the URL for kind 2
     CTarnelView* source = nullptr;
     bool activate = true;   // bring the new page window forward

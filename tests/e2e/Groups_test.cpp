@@ -99,7 +99,7 @@ TEST_F(GroupApp, ExitWritesTheLastVisitAndTheClosedPages) {
     LocalHttpServer server;
     serve(server, {"/a.html", "/b.html", "/c.html"});
     for (const char* p : {"/a.html", "/b.html", "/c.html"})
-        frame_->manager().OpenUrl(2, 2, server.url(p).toStdString(), kNoPage, true);
+        frame_->manager().OpenUrl(OpenMode::New, OpenKind::Text, server.url(p).toStdString(), kNoPage, true);
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("/c.html") == 1; }));
     // Every page has its document title.
     ASSERT_TRUE(waitUntil([&] {

@@ -200,7 +200,8 @@ TEST_F(EngineApp, PagesOpenedInABurstAllLoad) {
     ASSERT_TRUE(load(server.url("/w"))); // a shown, loaded page first
     // Several at once, as an open-all does in one tick, some in the background.
     for (int i = 0; i < 8; ++i)
-        manager().OpenUrl(2, 2, server.url(QStringLiteral("/p%1").arg(i)).toStdString(), kNoPage, i % 2 == 0);
+        manager().OpenUrl(OpenMode::New, OpenKind::Text,
+                          server.url(QStringLiteral("/p%1").arg(i)).toStdString(), kNoPage, i % 2 == 0);
     // Loaded: asked for by the engine and no longer busy.
     auto loaded = [&] {
         int n = 0;

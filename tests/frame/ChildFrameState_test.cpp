@@ -102,7 +102,9 @@ class ChildFrameManagerTest : public ::testing::Test {
         settings.set(SettingKey::ActiveNew, 0);
         settings.set(SettingKey::ConfirmCloseAll, 0);
     }
-    PageId open(const std::string& url) { return mgr.OpenUrl(2, 2, url, kNoPage, true); }
+    PageId open(const std::string& url) {
+        return mgr.OpenUrl(OpenMode::New, OpenKind::Text, url, kNoPage, true);
+    }
     PageId openProtected(const std::string& url, const std::string& pw) {
         const PageId id = open(url);
         host.passwordAnswers = {PasswordAnswer{pw, false}};
@@ -272,13 +274,13 @@ TEST_F(ChildFrameManagerTest, NewPageOpensMaximisedLikeTheActivePage) {
     settings.set(SettingKey::PageMax, 0);
     PageWindowManager fresh{host, settings, clock};
     host.mgr = &fresh;
-    fresh.OpenUrl(2, 2, "http://a/", kNoPage, true);
+    fresh.OpenUrl(OpenMode::New, OpenKind::Text, "http://a/", kNoPage, true);
     ASSERT_EQ(host.creations.size(), 1u);
     EXPECT_FALSE(host.creations[0].maximised);
     EXPECT_TRUE(host.creations[0].visible);
 
     host.maximised[fresh.ActivePage()] = true;
-    fresh.OpenUrl(2, 2, "http://b/", kNoPage, false);
+    fresh.OpenUrl(OpenMode::New, OpenKind::Text, "http://b/", kNoPage, false);
     ASSERT_EQ(host.creations.size(), 2u);
     EXPECT_TRUE(host.creations[1].maximised);
     EXPECT_FALSE(host.creations[1].visible);

@@ -17,7 +17,7 @@ class FakePageWindowHost : public PageWindowHost {
   public:
     struct Navigation {
         PageId page;
-        int kind;
+        OpenKind kind;
         std::string text;
     };
 
@@ -83,11 +83,13 @@ class FakePageWindowHost : public PageWindowHost {
     std::vector<std::pair<PageId, int>> flagsSet;
     void deferNavigation(PageId id) override { deferred.push_back(id); }
     void setPageDownloadFlags(PageId id, int flags) override { flagsSet.emplace_back(id, flags); }
-    void navigatePage(PageId id, int kind, const std::string& text) override {
+    void navigatePage(PageId id, OpenKind kind, const std::string& text) override {
         navigations.push_back({id, kind, text});
         if (!autoTab)
             return;
-        std::string url = kind == 2 && !text.empty() ? text : kind == 1 ? "http://home/" : "about:blank";
+        std::string url = kind == OpenKind::Text && !text.empty() ? text
+                          : kind == OpenKind::Home                ? "http://home/"
+                                                                  : "about:blank";
         mgr->SetPageUrl(id, url);
         if (mgr->FindPageTab(id) < 0) {
             mgr->AddPageTab(id, 0, {});

@@ -26,7 +26,9 @@ class PageWindowManagerTest : public ::testing::Test {
     }
 
     // A new page at the end of the tab row, showing url; front brings it forward.
-    PageId open(const std::string& url, bool front = true) { return mgr.OpenUrl(2, 2, url, kNoPage, front); }
+    PageId open(const std::string& url, bool front = true) {
+        return mgr.OpenUrl(OpenMode::New, OpenKind::Text, url, kNoPage, front);
+    }
 
     // Four pages A..D in tab order, B active.
     void fourPages() {
@@ -79,7 +81,7 @@ TEST_P(PageWindowPlacement, NewBackgroundTabGoesWhereTheSettingSaysAndSelectionS
     mgr.ActivatePage(p[1]);
     settings.set(SettingKey::NewSequence, c.newSequence);
     host.autoTab = false;
-    const PageId d = mgr.OpenUrl(2, 2, "http://d/", kNoPage, false);
+    const PageId d = mgr.OpenUrl(OpenMode::New, OpenKind::Text, "http://d/", kNoPage, false);
     mgr.SetOpenFlags(d, c.reverse ? 8 : 0);
     clearLog();
     host.tabTexts.clear();
@@ -180,7 +182,7 @@ TEST_F(PageWindowManagerTest, DuplicateAndTargetFollowThePageWhenTabsMove) {
     settings.set(SettingKey::NewSequence, 5);
     host.autoTab = false;
     for (int i = 0; i < 2; ++i)
-        mgr.AddPageTab(mgr.OpenUrl(2, 2, "http://x/", kNoPage, false), 0, "x");
+        mgr.AddPageTab(mgr.OpenUrl(OpenMode::New, OpenKind::Text, "http://x/", kNoPage, false), 0, "x");
     clearLog();
 
     mgr.RunCommand(cmd::CloseTab);
@@ -205,11 +207,11 @@ TEST_F(PageWindowManagerTest, DraggedTabMovesThePageAndTheTargetFollows) {
 // --- Reuse ------------------------------------------------------------------------------------------------
 
 TEST_F(PageWindowManagerTest, IdleBlankPageIsReusedByModesZeroAndOne) {
-    const PageId blank = mgr.OpenUrl(2, 0, {}, kNoPage, true);
+    const PageId blank = mgr.OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, true);
     open("http://a/");
     clearLog();
 
-    EXPECT_EQ(mgr.OpenUrl(1, 2, "http://b/", kNoPage, false), blank);
+    EXPECT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://b/", kNoPage, false), blank);
     EXPECT_TRUE(host.created.empty());
     EXPECT_EQ(mgr.TabCount(), 2);
     ASSERT_EQ(host.navigations.size(), 1u);
@@ -217,19 +219,19 @@ TEST_F(PageWindowManagerTest, IdleBlankPageIsReusedByModesZeroAndOne) {
     EXPECT_EQ(host.navigations[0].text, "http://b/");
 
     // Now it shows a page: nothing idle and blank remains, and mode 2 never reuses anyway.
-    const PageId fresh = mgr.OpenUrl(1, 2, "http://c/", kNoPage, false);
+    const PageId fresh = mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://c/", kNoPage, false);
     EXPECT_NE(fresh, blank);
     EXPECT_EQ(mgr.TabCount(), 3);
 }
 
 TEST_F(PageWindowManagerTest, BlankPageThatIsLoadingOrClosingIsNotReused) {
-    const PageId loading = mgr.OpenUrl(2, 0, {}, kNoPage, true);
+    const PageId loading = mgr.OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, true);
     mgr.MutablePage(loading)->progress = 40; // as the view reports it
-    const PageId closing = mgr.OpenUrl(2, 0, {}, kNoPage, true);
+    const PageId closing = mgr.OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, true);
     mgr.RunCommand(cmd::Close); // the active page: closing, close still posted
     ASSERT_EQ(host.closeRequests, std::vector<PageId>{closing});
 
-    const PageId got = mgr.OpenUrl(1, 2, "http://a/", kNoPage, false);
+    const PageId got = mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://a/", kNoPage, false);
     EXPECT_NE(got, loading);
     EXPECT_NE(got, closing);
     EXPECT_EQ(mgr.TabCount(), 3);
@@ -239,33 +241,33 @@ TEST_F(PageWindowManagerTest, BlankWindowRuleReusesTheSourcesLastWindowOnlyWhile
     settings.set(SettingKey::FilteBlank, 1);
     const PageId source = open("http://src/");
     host.autoTab = false; // the page's own new window: no navigation yet, no tab
-    const PageId popup = mgr.OpenUrl(0, 0, {}, source, false);
+    const PageId popup = mgr.OpenUrl(OpenMode::Reuse, OpenKind::Blank, {}, source, false);
     mgr.NoteOpenedBy(source, popup);
 
     clock.advance(std::chrono::milliseconds(249));
-    EXPECT_EQ(mgr.OpenUrl(1, 2, "http://one/", source, false), popup);
+    EXPECT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://one/", source, false), popup);
 
     mgr.SetPageUrl(popup, "");
     mgr.NoteOpenedBy(source, popup);
     clock.advance(std::chrono::milliseconds(250));
-    EXPECT_NE(mgr.OpenUrl(1, 2, "http://two/", source, false), popup);
+    EXPECT_NE(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://two/", source, false), popup);
 
     // about:blank is taken however old; with the rule off, never.
     mgr.SetPageUrl(popup, "about:blank");
     clock.advance(std::chrono::seconds(10));
-    EXPECT_EQ(mgr.OpenUrl(1, 2, "http://three/", source, false), popup);
+    EXPECT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://three/", source, false), popup);
     settings.set(SettingKey::FilteBlank, 0);
     mgr.SetPageUrl(popup, "about:blank");
-    EXPECT_NE(mgr.OpenUrl(1, 2, "http://four/", source, false), popup);
+    EXPECT_NE(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://four/", source, false), popup);
 }
 
 TEST_F(PageWindowManagerTest, BlankWindowRuleIgnoresAClosedWindow) {
     settings.set(SettingKey::FilteBlank, 1);
     const PageId source = open("http://src/");
-    const PageId popup = mgr.OpenUrl(2, 0, {}, source, false);
+    const PageId popup = mgr.OpenUrl(OpenMode::New, OpenKind::Blank, {}, source, false);
     mgr.NoteOpenedBy(source, popup);
     ASSERT_TRUE(mgr.ClosePage(popup));
-    const PageId got = mgr.OpenUrl(1, 2, "http://x/", source, false);
+    const PageId got = mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://x/", source, false);
     EXPECT_NE(got, kNoPage);
     EXPECT_NE(got, popup);
 }
@@ -276,26 +278,26 @@ TEST_F(PageWindowManagerTest, ScriptAndMailTextsOpenNothing) {
     for (const char* text : {"javascript:alert(1)", "http://a/?go=javascript:x", "  vbscript:msgbox",
                              "mailto:a@b.c", "JavaScript:alert(1)", "java\r\nscript:alert(1)"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(mgr.OpenUrl(1, 2, text, kNoPage, true), kNoPage);
+        EXPECT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, text, kNoPage, true), kNoPage);
     }
     EXPECT_TRUE(host.created.empty());
     EXPECT_TRUE(host.navigations.empty());
 }
 
 TEST_F(PageWindowManagerTest, TextIsTrimmedAndOutsideHandOffOpensNothing) {
-    mgr.OpenUrl(1, 2, " \thttp://a/b\r\n ", kNoPage, true);
+    mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, " \thttp://a/b\r\n ", kNoPage, true);
     ASSERT_EQ(host.navigations.size(), 1u);
     EXPECT_EQ(host.navigations[0].text, "http://a/b");
     EXPECT_EQ(host.address, "http://a/b");
 
     host.takeOutside = true;
-    EXPECT_EQ(mgr.OpenUrl(1, 2, "ftp://x/", kNoPage, true), kNoPage);
+    EXPECT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "ftp://x/", kNoPage, true), kNoPage);
     EXPECT_EQ(host.created.size(), 1u);
 }
 
 TEST_F(PageWindowManagerTest, FailedCreationOpensNothing) {
     host.failCreate = true;
-    EXPECT_EQ(mgr.OpenUrl(2, 2, "http://a/", kNoPage, true), kNoPage);
+    EXPECT_EQ(mgr.OpenUrl(OpenMode::New, OpenKind::Text, "http://a/", kNoPage, true), kNoPage);
     EXPECT_TRUE(host.navigations.empty());
     EXPECT_EQ(mgr.TabCount(), 0);
 }
@@ -304,14 +306,15 @@ TEST_F(PageWindowManagerTest, FailedCreationOpensNothing) {
 
 TEST_F(PageWindowManagerTest, KeepOnePageKeepsTheLastBlankPageAndReplacesAnyOther) {
     settings.set(SettingKey::KeepOnePage, 1);
-    const PageId blank = mgr.OpenUrl(2, 0, {}, kNoPage, true);
+    const PageId blank = mgr.OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, true);
     mgr.RunCommand(cmd::Close);
     host.deliverCloses();
     EXPECT_TRUE(host.destroyed.empty());
     EXPECT_FALSE(mgr.Page(blank)->closing);
     EXPECT_EQ(mgr.TabCount(), 1);
 
-    mgr.OpenUrl(1, 2, "http://a/", kNoPage, true); // reuses the blank page
+    mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://a/", kNoPage,
+                true); // reuses the blank page
     clearLog();
     ASSERT_TRUE(mgr.ClosePage(blank));
     EXPECT_EQ(host.status, "");
@@ -325,7 +328,7 @@ TEST_F(PageWindowManagerTest, KeepOnePageKeepsTheLastBlankPageAndReplacesAnyOthe
 TEST_F(PageWindowManagerTest, ClosedPagesGoToTheRingAndReopen) {
     const PageId a = open("http://a/");
     mgr.SetPageTitle(a, "A");
-    const PageId blank = mgr.OpenUrl(2, 0, {}, kNoPage, true);
+    const PageId blank = mgr.OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, true);
     const PageId b = open("http://b/");
     mgr.SetPageTitle(b, "B");
     for (PageId id : {a, blank, b})
@@ -625,7 +628,7 @@ TEST_P(PageWindowOpenCommands, OpenTheRightThingWithTheRightActivation) {
         return;
     }
     ASSERT_FALSE(host.navigations.empty());
-    EXPECT_EQ(host.navigations[0].kind, c.expectKind);
+    EXPECT_EQ(static_cast<int>(host.navigations[0].kind), c.expectKind);
     EXPECT_EQ(host.navigations[0].text, c.expectText);
     ASSERT_FALSE(host.creations.empty());
     EXPECT_EQ(host.creations[0].activate, c.expectActivate);
@@ -665,7 +668,7 @@ TEST_F(PageWindowManagerTest, GoHomeUsesTheActivePageUnlessHomeOpensNew) {
     mgr.RunCommand(cmd::GoHome);
     ASSERT_EQ(host.navigations.size(), 1u);
     EXPECT_EQ(host.navigations[0].page, p[1]);
-    EXPECT_EQ(host.navigations[0].kind, 1);
+    EXPECT_EQ(host.navigations[0].kind, OpenKind::Home);
     EXPECT_TRUE(host.created.empty());
 
     settings.set(SettingKey::HomeInNewWindow, 1);

@@ -80,8 +80,8 @@ TEST_F(TarnelViewTest, LinkSentToNewWindowIsNotRepeatedUntilTheNextClick) {
     click(p);
     EXPECT_TRUE(p.control.fireBeforeNavigate("http://b/"));
     ASSERT_EQ(p.host.opened.size(), 1u);
-    EXPECT_EQ(p.host.opened[0].mode, 2);
-    EXPECT_EQ(p.host.opened[0].kind, 2);
+    EXPECT_EQ(p.host.opened[0].mode, OpenMode::New);
+    EXPECT_EQ(p.host.opened[0].kind, OpenKind::Text);
     EXPECT_EQ(p.host.opened[0].text, "http://b/");
     EXPECT_EQ(p.host.opened[0].source, p.view.get());
 
@@ -695,9 +695,9 @@ TEST_F(TarnelViewTest, NavigateThroughWebProxy) {
     EXPECT_EQ(p.control.lastNavigation(), "ftp://x/");
 
     Page& q = addPage();
-    q.view->InitialNavigation(2, "");
+    q.view->InitialNavigation(OpenKind::Text, "");
     EXPECT_EQ(q.control.lastNavigation(), "about:blank");
-    q.view->InitialNavigation(1, "");
+    q.view->InitialNavigation(OpenKind::Home, "");
     EXPECT_EQ(q.control.homeVisits, 1);
     EXPECT_EQ(q.f().webProxyTemplate, "http://p/?u=%s");
 }

@@ -67,7 +67,7 @@ CChildFrame::~CChildFrame() {
     delete control_;
 }
 
-void CChildFrame::navigate(int kind, const std::string& text) {
+void CChildFrame::navigate(OpenKind kind, const std::string& text) {
     if (deferNext_) {
         deferNext_ = false;
         if (!view_->page().active) {
@@ -75,7 +75,7 @@ void CChildFrame::navigate(int kind, const std::string& text) {
             // A shown engine page starts a renderer of its own for an empty document; the deferred page
             // stays hidden to the engine until it has somewhere to go.
             control_->view()->hide();
-            view_->ShowDeferred(kind == 2 ? text : std::string());
+            view_->ShowDeferred(kind == OpenKind::Text ? text : std::string());
             return;
         }
     }
@@ -84,9 +84,9 @@ void CChildFrame::navigate(int kind, const std::string& text) {
         view_->InitialNavigation(kind, text);
         return;
     }
-    if (kind == 1)
+    if (kind == OpenKind::Home)
         view_->Navigate(systemStartPage());
-    else if (kind == 2 && !text.empty())
+    else if (kind == OpenKind::Text && !text.empty())
         view_->Navigate(text);
     else
         view_->Navigate("about:blank");

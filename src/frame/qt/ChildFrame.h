@@ -31,7 +31,7 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     bool navigatedOnce() const { return navigated_; }
     // The link under the pointer at the last click in the page; empty when there was none.
     const std::string& linkAtClick() const { return linkAtClick_; }
-    void navigate(int kind, const std::string& text);
+    void navigate(OpenKind kind, const std::string& text);
     // The next navigation waits for runDeferredNavigation(), which the first activation calls.
     void deferNextNavigation() { deferNext_ = true; }
     void runDeferredNavigation();
@@ -120,7 +120,7 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     bool navigated_ = false;
     bool deferNext_ = false;
     struct Pending {
-        int kind;
+        OpenKind kind;
         std::string text;
     };
     std::optional<Pending> pending_;

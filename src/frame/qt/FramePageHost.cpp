@@ -134,7 +134,7 @@ void FramePageHost::setPageDownloadFlags(PageId id, int flags) {
     frame_.policies().applyDownloadFlags(c->view());
 }
 
-void FramePageHost::navigatePage(PageId id, int kind, const std::string& text) {
+void FramePageHost::navigatePage(PageId id, OpenKind kind, const std::string& text) {
     CChildFrame* c = child(id);
     if (!c)
         return;

@@ -33,7 +33,7 @@ class FramePageHost : public QObject, public PageWindowHost {
     void destroyPageWindow(PageId id) override;
     void requestClosePage(PageId id) override;
     void inheritViewSettings(PageId page, PageId source) override;
-    void navigatePage(PageId id, int kind, const std::string& text) override;
+    void navigatePage(PageId id, OpenKind kind, const std::string& text) override;
     void setPageDownloadFlags(PageId id, int flags) override;
     void deferNavigation(PageId id) override;
     void activatePage(PageId id) override;

@@ -510,7 +510,7 @@ void CMainFrame::connectTabBar() {
         if (c)
             c->view().Navigate(url.toStdString());
         else
-            manager_->OpenUrl(2, 2, url.toStdString(), kNoPage, true);
+            manager_->OpenUrl(OpenMode::New, OpenKind::Text, url.toStdString(), kNoPage, true);
     });
 }
 
@@ -627,8 +627,8 @@ void CMainFrame::openAddress(const QString& url, bool newWindow) {
     if (c && !newWindow)
         c->view().Navigate(url.toStdString());
     else
-        manager_->OpenUrl(newWindow ? 2 : 1, 2, url.toStdString(), kNoPage,
-                          s.flag(SettingKey::ActiveNewAddress));
+        manager_->OpenUrl(newWindow ? OpenMode::New : OpenMode::ReuseAndNavigate, OpenKind::Text,
+                          url.toStdString(), kNoPage, s.flag(SettingKey::ActiveNewAddress));
 }
 
 void CMainFrame::openInitialTarget(const std::string& text) {
@@ -640,7 +640,7 @@ void CMainFrame::openInitialTarget(const std::string& text) {
         url = QUrl::fromLocalFile(t).toString().toStdString();
     else
         url = QUrl::fromUserInput(t).toString().toStdString();
-    manager_->OpenUrl(1, 2, url, kNoPage, true);
+    manager_->OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, url, kNoPage, true);
 }
 
 void CMainFrame::openFromInstance(bool open, const std::string& text) {

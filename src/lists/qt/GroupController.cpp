@@ -253,18 +253,16 @@ void GroupController::saveClosedPagesAtExit() {
 }
 
 void GroupController::openPages(const std::vector<PageListEntry>& pages) {
-    SettingsStore& s = frame_.app().settings();
-    const int sequence = s.integer(SettingKey::NewSequence);
-    s.set(SettingKey::NewSequence, 0);
+    // The pages keep the list's order, whatever "NewSequence" says.
     PageWindowManager& m = frame_.manager();
     for (const PageListEntry& p : pages) {
-        PageId id = m.OpenUrl(2, 2, p.url, kNoPage, false, -1, m.DeferBulkPages());
+        PageId id = m.OpenUrl(OpenMode::New, OpenKind::Text, p.url, kNoPage, false, -1, m.DeferBulkPages(),
+                              TabPlacement::InOrder);
         if (id != kNoPage && !p.title.empty())
             m.SetPageTitle(id, p.title);
         if (id != kNoPage && p.locked())
             m.ToggleLock(id);
     }
-    s.set(SettingKey::NewSequence, sequence);
 }
 
 void GroupController::showPageManagerWith(DialogPageManager::List list,

@@ -261,13 +261,14 @@ void LinkListWindow::tickMatching() {
 
 void LinkListWindow::openRow(std::size_t row) {
     if (row < model_.rows().size())
-        frame_.manager().OpenUrl(1, 2, model_.rows()[row].url, kNoPage, false);
+        frame_.manager().OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, model_.rows()[row].url, kNoPage,
+                                 false);
 }
 
 void LinkListWindow::openTicked() {
     // Addresses from a page: the page window rules refuse the schemes that would start a program.
     for (const std::string& url : model_.urlsToOpen(selectedRow()))
-        frame_.manager().OpenUrl(1, 2, url, kNoPage, false);
+        frame_.manager().OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, url, kNoPage, false);
 }
 
 void LinkListWindow::removeTicked() {
