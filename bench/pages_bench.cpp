@@ -55,7 +55,7 @@ int runTarnel(const QString& pagesDir) {
     std::vector<double> single;
     for (int i = 0; i < 5; ++i) {
         bool done = false;
-        auto c = QObject::connect(frame, &tarnel::CMainFrame::pageLoadFinished, [&] { done = true; });
+        auto c = QObject::connect(frame, &tarnel::CMainFrame::pageLoaded, [&] { done = true; });
         QElapsedTimer t;
         t.start();
         frame->manager().OpenUrl(tarnel::OpenMode::New, tarnel::OpenKind::Text, urls[i].toStdString(),

@@ -2,8 +2,9 @@
 
 #include "app/qt/TarnelApp.h"
 #include "frame/PageWindowManager.h"
-#include "frame/qt/MainFrame.h"
+#include "frame/qt/PageWindowSite.h"
 #include "platform/Registry.h"
+#include "view/PagePolicies.h"
 #include "view/qt/ExternalBridge.h"
 #include "view/qt/WebEngineControl.h"
 
@@ -14,6 +15,7 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -23,7 +25,7 @@
 
 namespace tarnel {
 
-CChildFrame::CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profile)
+CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* profile)
     : QMdiSubWindow(nullptr), frame_(frame), id_(id) {
     setAttribute(Qt::WA_DeleteOnClose, false); // the page window rules decide when it goes
     control_ = new WebEngineControl(profile, this);
@@ -271,10 +273,10 @@ void CChildFrame::postUpdateTabTips() {
     frame_.postMessage(FrameMessage::UpdateTabTips, 0);
 }
 bool CChildFrame::mainWindowVisible() const {
-    return frame_.isVisible();
+    return frame_.window().isVisible();
 }
 bool CChildFrame::mainWindowActive() const {
-    return frame_.isActiveWindow();
+    return frame_.window().isActiveWindow();
 }
 bool CChildFrame::ctrlHeld() const {
     return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
@@ -325,7 +327,7 @@ void CChildFrame::setSecureIndicator(bool secure) {
 }
 
 bool CChildFrame::askYesNo(const std::string& text) {
-    return QMessageBox::question(&frame_, QStringLiteral("Tarnel"), QString::fromStdString(text)) ==
+    return QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"), QString::fromStdString(text)) ==
            QMessageBox::Yes;
 }
 

@@ -13,7 +13,7 @@ class QWebEngineProfile;
 
 namespace tarnel {
 
-class CMainFrame;
+class PageWindowSite;
 class WebEngineControl;
 
 // One page window: a child window of the frame holding one engine page and the page view that decides
@@ -21,7 +21,7 @@ class WebEngineControl;
 class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents {
     Q_OBJECT
   public:
-    CChildFrame(CMainFrame& frame, PageId id, QWebEngineProfile* profile);
+    CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* profile);
     ~CChildFrame() override;
 
     PageId pageId() const { return id_; }
@@ -108,7 +108,7 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
   private:
     void watchInput();
 
-    CMainFrame& frame_;
+    PageWindowSite& frame_;
     PageId id_;
     WebEngineControl* control_ = nullptr;
     std::unique_ptr<CTarnelView> view_;

@@ -5,9 +5,10 @@
 #include "frame/TabRules.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/DialogPassword.h"
-#include "frame/qt/MainFrame.h"
+#include "frame/qt/PageWindowSite.h"
 #include "frame/qt/TabBar.h"
 #include "lang/qt/LangUi.h"
+#include "view/PagePolicies.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,7 +25,7 @@
 
 namespace tarnel {
 
-FramePageHost::FramePageHost(CMainFrame& frame) : QObject(&frame), frame_(frame) {
+FramePageHost::FramePageHost(PageWindowSite& frame) : QObject(&frame.window()), frame_(frame) {
     connect(&queueTimer_, &QTimer::timeout, this, [this] { frame_.manager().OnQueueTimer(); });
 }
 
@@ -72,7 +74,8 @@ bool FramePageHost::createPageWindow(PageId id, const PageWindowCreation& how) {
     if (PageRecord* r = frame_.manager().MutablePage(id); r && how.activate)
         r->openFlags |= CTarnelView::kOpenForeground;
     frame_.pageArea()->addSubWindow(c);
-    connect(c, &CChildFrame::loadFinished, &frame_, &CMainFrame::pageLoadFinished);
+    connect(c, &CChildFrame::loadFinished, this,
+            [this](bool ok, const QString& url) { frame_.pageLoadFinished(ok, url); });
     frame_.pageCreated(*c);
     if (how.visible) {
         if (how.maximised)
@@ -281,13 +284,13 @@ void FramePageHost::rebuildUndoCloseMenu() {
 }
 
 bool FramePageHost::askYesNo(int stringId) {
-    return LangMessageBox(&frame_, stringId, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
-           QMessageBox::Yes;
+    return LangMessageBox(&frame_.window(), stringId, QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::Question) == QMessageBox::Yes;
 }
 
 std::optional<std::string> FramePageHost::askText(int promptId, const std::string& prefill) {
     bool ok = false;
-    QString text = QInputDialog::getText(&frame_, QStringLiteral("输入"), LangString(promptId),
+    QString text = QInputDialog::getText(&frame_.window(), QStringLiteral("输入"), LangString(promptId),
                                          QLineEdit::Normal, QString::fromStdString(prefill), &ok);
     if (!ok)
         return std::nullopt;
@@ -295,7 +298,7 @@ std::optional<std::string> FramePageHost::askText(int promptId, const std::strin
 }
 
 std::optional<PasswordAnswer> FramePageHost::askPassword(const PasswordAnswer& initial) {
-    auto r = DialogPassword::ask(&frame_, QStringLiteral("请输入密码:"), true,
+    auto r = DialogPassword::ask(&frame_.window(), QStringLiteral("请输入密码:"), true,
                                  QString::fromStdString(initial.password), initial.remember);
     if (!r)
         return std::nullopt;
@@ -303,7 +306,7 @@ std::optional<PasswordAnswer> FramePageHost::askPassword(const PasswordAnswer& i
 }
 
 void FramePageHost::showMessage(int stringId) {
-    LangMessageBox(&frame_, stringId, QMessageBox::Ok, QMessageBox::Information);
+    LangMessageBox(&frame_.window(), stringId, QMessageBox::Ok, QMessageBox::Information);
 }
 
 void FramePageHost::startQueueTimer(int, int intervalMs) {
@@ -317,11 +320,11 @@ void FramePageHost::offerProgramStart(const std::string& item) {
     // A list named a program: it runs only when the user says so, as a program with no arguments.
     QString program = QString::fromStdString(item);
     auto answer =
-        QMessageBox::question(&frame_, QStringLiteral("Tarnel"),
+        QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"),
                               QStringLiteral("列表中的项目是一个程序:\n%1\n\n要运行它吗?").arg(program));
     if (answer == QMessageBox::Yes && QFileInfo(program).isExecutable() &&
         !QProcess::startDetached(program, {}))
-        LangMessageBox(&frame_, 141, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), 141, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 std::string FramePageHost::clipboardText() {

@@ -9,7 +9,7 @@
 namespace tarnel {
 
 class CChildFrame;
-class CMainFrame;
+class PageWindowSite;
 class CTarnelView;
 
 // The frame's side of the page window rules: it makes, shows, arranges and destroys the child windows and
@@ -17,7 +17,7 @@ class CTarnelView;
 class FramePageHost : public QObject, public PageWindowHost {
     Q_OBJECT
   public:
-    explicit FramePageHost(CMainFrame& frame);
+    explicit FramePageHost(PageWindowSite& frame);
     ~FramePageHost() override;
 
     CChildFrame* child(PageId id) const;
@@ -71,7 +71,7 @@ class FramePageHost : public QObject, public PageWindowHost {
   private:
     void updateEngineVisibility();
 
-    CMainFrame& frame_;
+    PageWindowSite& frame_;
     std::map<PageId, CChildFrame*> children_;
     QTimer queueTimer_;
     bool visitedListChanged_ = false;

@@ -374,6 +374,7 @@ void CMainFrame::saveChangedLists() {
 
 void CMainFrame::startScreenshotRun(const QString& file, std::function<void(int)> done) {
     auto* run = new ScreenshotRun(this, file, this);
+    connect(this, &CMainFrame::pageLoaded, run, &ScreenshotRun::pageLoaded);
     connect(run, &ScreenshotRun::finished, this, [done = std::move(done)](int code) { done(code); });
     run->start();
 }

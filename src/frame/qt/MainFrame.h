@@ -4,7 +4,7 @@
 #include "frame/CommandDispatcher.h"
 #include "frame/FrameMessage.h"
 #include "frame/qt/Feature.h"
-#include "frame/qt/FrameServices.h"
+#include "frame/qt/PageWindowSite.h"
 #include "platform/Clock.h"
 #include "view/PagePolicies.h"
 #include "view/ViewHost.h"
@@ -39,7 +39,7 @@ class PageWindowManager;
 // The main window: menu bar, tool bar, address bar, tab strip, the page windows' area, status bar and tray
 // icon. Every command goes through one dispatcher; the features registered on it bring their own commands,
 // options pages, menu lists, page policies and exit steps, and see the frame only as FrameServices.
-class CMainFrame : public AppFrame, public FrameServices {
+class CMainFrame : public AppFrame, public PageWindowSite {
     Q_OBJECT
   public:
     explicit CMainFrame(CTarnelApp& app);
@@ -90,39 +90,38 @@ class CMainFrame : public AppFrame, public FrameServices {
     CollectorSink& collector() override { return collector_ ? *collector_ : noCollector_; }
     void setCollector(CollectorSink* sink) override { collector_ = sink; }
 
+    // PageWindowSite
+    PagePolicies& policies() override { return policies_; }
+    QMdiArea* pageArea() const override { return mdi_; }
+    bool activeChildMaximised() const override;
+    CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage) override;
+    void activateView(CTarnelView& view) override;
+    void postMessage(FrameMessage message, int param) override;
+    void pageCreated(CChildFrame& page) override;
+    void pageLoadFinished(bool ok, const QString& url) override { emit pageLoaded(ok, url); }
+    void setTabText(int index, const std::string& text) override;
+    void updateCaption(const QString& pageTitle) override;
+    void setStatusProgress(int percent) override;
+    void setSecureIndicator(bool secure) override;
+    void setAddressText(const std::string& text) override;
+    void focusAddressBar() override;
+    void refreshNavigationBar() override;
+    void setActivatingByRule(bool on) override { activatingByRule_ = on; }
+    void setLastClickPoint(int x, int y) override { lastClickX_ = x, lastClickY_ = y; }
+    void setLastRequestedUrl(const std::string& url) override { lastRequestedUrl_ = url; }
+    std::string lockedStartPage() const override { return lockedStartPage_; }
+    void setLockedStartPage(const std::string& url) override { lockedStartPage_ = url; }
+    ExternalBridge::Handlers bridgeHandlers() override;
+
     FramePageHost& pages() { return *pages_; }
-    QMdiArea* pageArea() const { return mdi_; }
-    PagePolicies& policies() { return policies_; }
-    void postMessage(FrameMessage message, int param);
+    const std::string& lastRequestedUrl() const { return lastRequestedUrl_; }
     bool anyPageLoading() const;
     // The engine page of the active page window, if any.
     QWebEnginePage* activeWebPage();
-    bool activeChildMaximised() const;
-    // A page window was created: the features see it before its first navigation.
-    void pageCreated(CChildFrame& page);
-
-    // What page windows ask of the frame.
-    CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage);
-    void activateView(CTarnelView& view);
-    void setTabText(int index, const std::string& text);
-    void updateCaption(const QString& pageTitle);
-    void setStatusProgress(int percent);
-    void setSecureIndicator(bool secure);
-    void setAddressText(const std::string& text);
-    void focusAddressBar();
-    void refreshNavigationBar();
-    void setLastClickPoint(int x, int y) { lastClickX_ = x, lastClickY_ = y; }
-    void setLastRequestedUrl(const std::string& url) { lastRequestedUrl_ = url; }
-    const std::string& lastRequestedUrl() const { return lastRequestedUrl_; }
-    std::string lockedStartPage() const { return lockedStartPage_; }
-    void setLockedStartPage(const std::string& url) { lockedStartPage_ = url; }
-    // True while the rules themselves make a page window active, so the window system's echo is known.
-    void setActivatingByRule(bool on) { activatingByRule_ = on; }
-    // What program pages may ask of the frame through "window.external".
-    ExternalBridge::Handlers bridgeHandlers();
 
   signals:
-    void pageLoadFinished(bool ok, const QString& url);
+    // The first (or a later) page finished loading.
+    void pageLoaded(bool ok, const QString& url);
     void lateInitDone();
 
   protected:

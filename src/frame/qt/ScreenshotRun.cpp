@@ -1,24 +1,25 @@
 #include "frame/qt/ScreenshotRun.h"
 
-#include "frame/qt/MainFrame.h"
+#include <QWidget>
 
 #include <QPixmap>
 #include <QTextStream>
 
 namespace tarnel {
 
-ScreenshotRun::ScreenshotRun(CMainFrame* frame, QString file, QObject* parent)
-    : QObject(parent), frame_(frame), file_(std::move(file)) {}
+ScreenshotRun::ScreenshotRun(QWidget* window, QString file, QObject* parent)
+    : QObject(parent), window_(window), file_(std::move(file)) {}
+
+void ScreenshotRun::pageLoaded(bool ok, const QString& url) {
+    if (ok)
+        QTextStream(stdout) << "tarnel: page loaded " << url << Qt::endl;
+    // Give the compositor a moment to put the finished page on screen.
+    QTimer::singleShot(300, this, [this, ok, url] {
+        capture(ok ? 0 : 1, ok ? QString() : QStringLiteral("the page failed to load: ") + url);
+    });
+}
 
 void ScreenshotRun::start(int timeoutMs) {
-    connect(frame_, &CMainFrame::pageLoadFinished, this, [this](bool ok, const QString& url) {
-        if (ok)
-            QTextStream(stdout) << "tarnel: page loaded " << url << Qt::endl;
-        // Give the compositor a moment to put the finished page on screen.
-        QTimer::singleShot(300, this, [this, ok, url] {
-            capture(ok ? 0 : 1, ok ? QString() : QStringLiteral("the page failed to load: ") + url);
-        });
-    });
     timeout_.setSingleShot(true);
     connect(&timeout_, &QTimer::timeout, this,
             [this] { capture(2, QStringLiteral("the page did not finish loading in time")); });
@@ -31,7 +32,7 @@ void ScreenshotRun::capture(int code, const QString& why) {
     done_ = true;
     timeout_.stop();
     QTextStream out(code == 0 ? stdout : stderr);
-    if (!frame_->grab().save(file_, "PNG")) {
+    if (!window_->grab().save(file_, "PNG")) {
         out << "tarnel: cannot write the screenshot " << file_ << Qt::endl;
         code = code == 0 ? 3 : code;
     } else {

@@ -3,17 +3,19 @@
 #include <QString>
 #include <QTimer>
 
-namespace tarnel {
+class QWidget;
 
-class CMainFrame;
+namespace tarnel {
 
 // --screenshot FILE: waits for the first page to finish loading (30 s at most), writes a PNG of the main
 // window and reports 0, or non-zero with the reason printed when the page failed or the time ran out.
 class ScreenshotRun : public QObject {
     Q_OBJECT
   public:
-    ScreenshotRun(CMainFrame* frame, QString file, QObject* parent = nullptr);
+    ScreenshotRun(QWidget* window, QString file, QObject* parent = nullptr);
     void start(int timeoutMs = 30000);
+    // The first page loaded (or failed): the picture is taken a moment later.
+    void pageLoaded(bool ok, const QString& url);
 
   signals:
     void finished(int exitCode);
@@ -21,7 +23,7 @@ class ScreenshotRun : public QObject {
   private:
     void capture(int code, const QString& why);
 
-    CMainFrame* frame_;
+    QWidget* window_;
     QString file_;
     QTimer timeout_;
     bool done_ = false;

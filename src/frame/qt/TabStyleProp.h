@@ -1,6 +1,6 @@
 #pragma once
 #include "app/SettingsStore.h"
-#include "frame/qt/OptionsDialog.h"
+#include "app/qt/OptionsPage.h"
 
 namespace tarnel {
 

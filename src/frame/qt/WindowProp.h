@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/qt/OptionsDialog.h"
+#include "app/qt/OptionsPage.h"
 
 namespace tarnel {
 

@@ -79,7 +79,7 @@ void EngineAppTest::TearDown() {
 
 QWebEnginePage* EngineAppTest::load(const QString& url) {
     bool finished = false;
-    auto c = QObject::connect(frame_, &CMainFrame::pageLoadFinished, [&] { finished = true; });
+    auto c = QObject::connect(frame_, &CMainFrame::pageLoaded, [&] { finished = true; });
     frame_->openInitialTarget(url.toStdString());
     waitUntil([&] { return finished; });
     QObject::disconnect(c);

@@ -1,0 +1,53 @@
+#pragma once
+#include "frame/FrameMessage.h"
+#include "frame/qt/FrameServices.h"
+#include "view/qt/ExternalBridge.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class QMdiArea;
+
+namespace tarnel {
+
+class PagePolicies;
+struct OpenRequest;
+
+// The main window as its own page windows see it: beyond what every feature may use, the chrome that
+// shows the active page (tab texts, caption, status, address box), the area the page windows live in, and
+// the bookkeeping of clicks and requests the commands read later. The child frames and the page host hold
+// this, never the main frame itself.
+class PageWindowSite : public FrameServices {
+  public:
+    virtual PagePolicies& policies() = 0;
+    virtual QMdiArea* pageArea() const = 0;
+    virtual bool activeChildMaximised() const = 0;
+    virtual CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage) = 0;
+    virtual void activateView(CTarnelView& view) = 0;
+    virtual void postMessage(FrameMessage message, int param) = 0;
+    // A page window was created: the features see it before its first navigation.
+    virtual void pageCreated(CChildFrame& page) = 0;
+    virtual void pageLoadFinished(bool ok, const QString& url) = 0;
+
+    // --- the chrome of the active page
+    virtual void setTabText(int index, const std::string& text) = 0;
+    virtual void updateCaption(const QString& pageTitle) = 0;
+    virtual void setStatusProgress(int percent) = 0;
+    virtual void setSecureIndicator(bool secure) = 0;
+    virtual void setAddressText(const std::string& text) = 0;
+    virtual void focusAddressBar() = 0;
+    virtual void refreshNavigationBar() = 0;
+    // True while the rules themselves make a page window active, so the window system's echo is known.
+    virtual void setActivatingByRule(bool on) = 0;
+
+    // --- bookkeeping the page windows report
+    virtual void setLastClickPoint(int x, int y) = 0;
+    virtual void setLastRequestedUrl(const std::string& url) = 0;
+    virtual std::string lockedStartPage() const = 0;
+    virtual void setLockedStartPage(const std::string& url) = 0;
+    // What program pages may ask of the frame through "window.external".
+    virtual ExternalBridge::Handlers bridgeHandlers() = 0;
+};
+
+} // namespace tarnel
