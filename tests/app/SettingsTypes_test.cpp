@@ -104,7 +104,8 @@ TEST(SettingsTypes, UnusableStoredValuesFallBackOnceAndStayInTheFile) {
         EXPECT_EQ(reports[0].usedInstead, c.expected);
         EXPECT_FALSE(reports[0].why.empty());
 
-        // Saves that leave the key alone, including setting the default it already has.
+        // Saves that leave the key alone, including setting the default it already has. Another key changes,
+        // so each of them does rewrite the file.
         SettingsStore before = s;
         s.set(c.key, c.expected);
         s.set(SettingKey::ConfirmExit, 0);

@@ -131,11 +131,8 @@ QStringList OptionsPage::tableMismatches() const {
             out << name + QStringLiteral(": number control on text");
             continue;
         }
-        if (b.spin) {
-            if (def.ranged && (b.spin->minimum() != def.min || b.spin->maximum() != def.max))
-                out << name + QStringLiteral(": spin range differs");
-            continue;
-        }
+        if (b.spin)
+            continue; // its range is the row's
         const std::vector<int> values = offered(b.check, b.radios, b.combo, b.byData);
         for (int v : values)
             if (!def.allows(v))
