@@ -3,7 +3,10 @@
 namespace tarnel {
 
 // Every key of Tarnel.ini that the program reads or writes as a single value. The order is the order of
-// the key table (SettingsTable.cpp), which is also the order SaveSettings writes them in.
+// the joined key table (SettingsTable.cpp), which is also the order a save writes them in.
+//
+// One enum for all areas, kept in app/: the settings store sits below the features and loads every key at
+// start. The rows describing the keys are split by owning area (AppSettings.cpp, settings/*Keys.cpp).
 enum class SettingKey : int {
     SkinPath,
     GroupPath,

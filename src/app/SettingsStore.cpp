@@ -2,6 +2,9 @@
 
 #include "platform/ProfileFile.h"
 
+#include <iostream>
+#include <optional>
+
 namespace tarnel {
 
 namespace {
@@ -10,10 +13,17 @@ size_t idx(SettingKey k) {
 }
 } // namespace
 
+std::string describe(const SettingProblem& problem) {
+    const SettingDef& def = settingDef(problem.key);
+    return "[" + std::string(def.section) + "] " + def.name + "=" + problem.stored + ": " + problem.why +
+           "; using " + std::to_string(problem.usedInstead);
+}
+
 SettingsStore::SettingsStore() {
     const auto table = allSettings();
     values_.resize(table.size());
     intDefaults_.resize(table.size());
+    reported_.resize(table.size());
     for (const auto& def : table) {
         intDefaults_[idx(def.key)] = def.intDefault;
         values_[idx(def.key)] = Value{def.intDefault, def.strDefault};
@@ -26,11 +36,19 @@ int SettingsStore::integer(SettingKey key) const {
 const std::string& SettingsStore::text(SettingKey key) const {
     return values_[idx(key)].s;
 }
+// A change clears "unusable": the program now has a value of its own to store. Setting the default that
+// replaced the unusable text again is no change.
 void SettingsStore::set(SettingKey key, int value) {
-    values_[idx(key)].i = value;
+    Value& v = values_[idx(key)];
+    if (v.i != value)
+        v.unusable = false;
+    v.i = value;
 }
 void SettingsStore::set(SettingKey key, std::string value) {
-    values_[idx(key)].s = std::move(value);
+    Value& v = values_[idx(key)];
+    if (v.s != value)
+        v.unusable = false;
+    v.s = std::move(value);
 }
 
 void SettingsStore::setDefault(SettingKey key, int value) {
@@ -47,11 +65,30 @@ double SettingsStore::speedSeedFactor() const {
 
 void SettingsStore::assignFromFile(const ProfileFile& file, const SettingDef& def) {
     Value& v = values_[idx(def.key)];
-    if (def.type == SettingType::String) {
+    v.unusable = false;
+    if (def.isText()) {
         v.s = file.readString(def.section, def.name, def.strDefault);
         return;
     }
-    v.i = file.readInt(def.section, def.name, intDefaults_[idx(def.key)]);
+    const int fallback = intDefaults_[idx(def.key)];
+    const std::optional<std::string> stored = file.snapshot()->value(def.section, def.name);
+    v.i = fallback;
+    if (stored) {
+        StoredInt checked = checkStoredInt(def, *stored);
+        if (checked.ok) {
+            v.i = checked.value;
+        } else {
+            v.unusable = true;
+            if (!reported_[idx(def.key)]) {
+                reported_[idx(def.key)] = true;
+                SettingProblem problem{def.key, *stored, std::move(checked.why), fallback};
+                if (sink_)
+                    sink_(problem);
+                else
+                    std::cerr << "Tarnel: " << describe(problem) << "\n";
+            }
+        }
+    }
     if (def.key == SettingKey::PageMax)
         v.i = v.i > 0 ? 1 : 0;
 }
@@ -66,20 +103,21 @@ void SettingsStore::reload(const ProfileFile& file, SettingKey key) {
     assignFromFile(file, settingDef(key));
 }
 
-namespace {
-void put(IniDocument& doc, const SettingDef& def, int i, const std::string& s) {
-    if (def.type == SettingType::Int)
-        doc.set(def.section, def.name, std::to_string(i));
-    else if (ProfileFile::isStorable(s))
-        doc.set(def.section, def.name, s);
+void SettingsStore::put(IniDocument& doc, const SettingDef& def) const {
+    const Value& v = values_[idx(def.key)];
+    if (v.unusable)
+        return;
+    if (!def.isText())
+        doc.set(def.section, def.name, std::to_string(v.i));
+    else if (ProfileFile::isStorable(v.s))
+        doc.set(def.section, def.name, v.s);
 }
-} // namespace
 
 bool SettingsStore::save(ProfileFile& file) const {
     return file.edit([this](IniDocument& doc) {
         for (const auto& def : allSettings())
             if (def.write & settings::kSave)
-                put(doc, def, integer(def.key), text(def.key));
+                put(doc, def);
         return true;
     });
 }
@@ -87,7 +125,7 @@ bool SettingsStore::save(ProfileFile& file) const {
 bool SettingsStore::write(ProfileFile& file, std::span<const SettingKey> keys) const {
     return file.edit([&](IniDocument& doc) {
         for (SettingKey k : keys)
-            put(doc, settingDef(k), integer(k), text(k));
+            put(doc, settingDef(k));
         return true;
     });
 }
@@ -95,8 +133,8 @@ bool SettingsStore::write(ProfileFile& file, std::span<const SettingKey> keys) c
 bool SettingsStore::writeChanged(ProfileFile& file, const SettingsStore& before) const {
     std::vector<SettingKey> changed;
     for (const auto& def : allSettings()) {
-        bool differs = def.type == SettingType::Int ? integer(def.key) != before.integer(def.key)
-                                                    : text(def.key) != before.text(def.key);
+        bool differs = def.isText() ? text(def.key) != before.text(def.key)
+                                    : integer(def.key) != before.integer(def.key);
         if (differs)
             changed.push_back(def.key);
     }

@@ -1,19 +1,39 @@
 #pragma once
 #include "app/SettingsTable.h"
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace tarnel {
 
+class IniDocument;
 class ProfileFile;
+
+// A stored value the store could not use: the key took its default instead.
+struct SettingProblem {
+    SettingKey key;
+    std::string stored;
+    std::string why;
+    int usedInstead;
+};
+// "[Settings] TabStyle=9: not one of the allowed values; using 1"
+std::string describe(const SettingProblem& problem);
 
 // The in-memory settings: one value per row of the key table. Copies are cheap, which is how a save on a
 // worker thread gets its consistent snapshot.
+//
+// A stored integer that does not parse, or is not a value its key allows, is replaced by the default and
+// reported once per key to the problem sink (standard error unless one is given). The file keeps the text
+// the user wrote until the program changes that value: the saves skip such keys, so a save does not
+// silently replace a hand edit with the default.
 class SettingsStore {
   public:
+    using ProblemSink = std::function<void(const SettingProblem&)>;
+
     SettingsStore();
+    void setProblemSink(ProblemSink sink) { sink_ = std::move(sink); }
 
     int integer(SettingKey key) const;
     const std::string& text(SettingKey key) const;
@@ -31,6 +51,7 @@ class SettingsStore {
     void reload(const ProfileFile& file, SettingKey key);
     // Writes every key marked save, in one atomic replacement of the file.
     bool save(ProfileFile& file) const;
+    // Writes the keys given (except those still holding the default that replaced an unusable value).
     bool write(ProfileFile& file, std::span<const SettingKey> keys) const;
     // Writes the keys that differ from `before` (the options dialog's OK).
     bool writeChanged(ProfileFile& file, const SettingsStore& before) const;
@@ -43,11 +64,15 @@ class SettingsStore {
     struct Value {
         int i = 0;
         std::string s;
+        bool unusable = false; // the file holds text this key could not use; not written back
     };
     void assignFromFile(const ProfileFile& file, const SettingDef& def);
+    void put(IniDocument& doc, const SettingDef& def) const;
 
     std::vector<Value> values_;
     std::vector<int> intDefaults_;
+    std::vector<bool> reported_; // keys whose unusable value was reported this run
+    ProblemSink sink_;
 };
 
 // "EnableFilter" as recomputed at exit: the set of filters that are on, or the old value when all are off.

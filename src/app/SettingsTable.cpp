@@ -1,258 +1,113 @@
 #include "app/SettingsTable.h"
 
+#include "app/settings/SettingRows.h"
+#include "platform/ProfileFile.h"
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarnel {
 
+bool SettingDef::allows(int value) const {
+    switch (type) {
+    case SettingType::Bool:
+        return value == 0 || value == 1;
+    case SettingType::Choice:
+        return std::find(choices.begin(), choices.end(), value) != choices.end();
+    case SettingType::Int:
+    case SettingType::Colour:
+        return !ranged || (value >= min && value <= max);
+    case SettingType::String:
+    case SettingType::Path:
+        break;
+    }
+    return false;
+}
+
+std::vector<SettingDef> joinSettingTables(std::span<const std::span<const SettingDef>> parts,
+                                          std::string& problems) {
+    constexpr auto kCount = static_cast<size_t>(SettingKey::Count);
+    std::vector<const SettingDef*> byKey(kCount, nullptr);
+    problems.clear();
+    auto note = [&problems](const char* what, size_t key) {
+        problems += std::string(problems.empty() ? "" : ", ") + what + " key " + std::to_string(key);
+    };
+    for (auto part : parts)
+        for (const SettingDef& def : part) {
+            const auto i = static_cast<size_t>(def.key);
+            if (i >= kCount)
+                note("unknown", i);
+            else if (byKey[i])
+                note("twice:", i);
+            else
+                byKey[i] = &def;
+        }
+    for (size_t i = 0; i < kCount; ++i)
+        if (!byKey[i])
+            note("no row for", i);
+    if (!problems.empty())
+        return {};
+    std::vector<SettingDef> table;
+    table.reserve(kCount);
+    for (const SettingDef* def : byKey)
+        table.push_back(*def);
+    return table;
+}
+
 namespace {
 
-using enum SettingType;
-using namespace settings;
+const std::vector<SettingDef>& table() {
+    static const std::vector<SettingDef> joined = [] {
+        using namespace settings::rows;
+        const std::span<const SettingDef> parts[] = {appRows(),    frameRows(), viewRows(),
+                                                     filterRows(), listsRows(), toolsRows()};
+        std::string problems;
+        auto t = joinSettingTables(parts, problems);
+        if (t.empty())
+            throw std::logic_error("settings table: " + problems);
+        return t;
+    }();
+    return joined;
+}
 
-// Section, key as stored, type, integer default, string default, read phases, write paths.
-const SettingDef kTable[] = {
-    {SettingKey::SkinPath, "Settings", "SkinPath", String, 0, "", kOptions | kStart, kOptionsWrite},
-    {SettingKey::GroupPath, "Settings", "GroupPath", String, 0, "", kOptions | kStart, kOptionsWrite},
-    {SettingKey::DefaultDir, "Settings", "DefaultDir", String, 0, "", kOptions | kLate, kOptionsWrite},
-    {SettingKey::DefaultDirSort, "Settings", "DefaultDirSort", String, 0, "", kOptions | kLate,
-     kOptionsWrite},
-    {SettingKey::ImagePath, "Settings", "ImagePath", String, 0, "", kOptions | kLate, kOptionsWrite},
-    {SettingKey::StartupMode, "Settings", "StartupMode", Int, 2, "", kOptions | kStart, kOptionsWrite},
-    {SettingKey::ForbidMult, "Settings", "ForbidMult", Int, 0, "", kStart, kOptionsWrite},
-    {SettingKey::ConfirmExit, "Settings", "ConfirmExit", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::ConfirmExitDowning, "Settings", "ConfirmExitDowning", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::AutoHide, "Settings", "AutoHide", Int, 0, "", kStart, kExit},
-    {SettingKey::FullScreen, "Settings", "FullScreen", Int, 0, "", kStart, kExit},
-    {SettingKey::Zoomed, "Settings", "Zoomed", Int, 1, "", kLoad, kExit},
-    {SettingKey::Top, "Settings", "top", Int, 50, "", kLoad, kExit},
-    {SettingKey::Left, "Settings", "left", Int, 50, "", kLoad, kExit},
-    {SettingKey::Width, "Settings", "width", Int, 700, "", kLoad, kExit},
-    {SettingKey::Running, "Settings", "Running", Int, 0, "", kOnUse | kStart, kExit | kStartWrite},
-    {SettingKey::EnableFilter, "Settings", "EnableFilter", Int, 15, "", kLoad, kSave},
-    {SettingKey::Height, "Settings", "height", Int, 500, "", kLoad, kExit},
-    {SettingKey::Silent, "Settings", "Silent", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::MenuLoadLastClose, "Settings", "MenuLoadLastClose", Int, 1, "", kFrame, kOptionsWrite},
-    {SettingKey::ConfirmCloseAll, "Settings", "ConfirmCloseAll", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::ConfirmCloseAllKeepCur, "Settings", "ConfirmCloseAllKeepCur", Int, 1, "", kLate,
-     kOptionsWrite},
-    {SettingKey::ConfirmCloseLock, "Settings", "ConfirmCloseLock", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::NewWindow, "Settings", "NewWindow", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::Interval, "Settings", "Interval", Int, 0, "", kLoad, kOptionsWrite},
-    {SettingKey::MaxWins, "Settings", "MaxWins", Int, 100, "", kStart, kOptionsWrite},
-    {SettingKey::CloseSequence, "Settings", "CloseSequence", Int, 2, "", kLate, kOptionsWrite},
-    {SettingKey::AddressInNewWindow, "Settings", "AddressInNewWindow", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::FavInNewWindow, "Settings", "FavInNewWindow", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::HisInNewWindow, "Settings", "HisInNewWindow", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::LinkInNewWindow, "Settings", "LinkInNewWindow", Int, 0, "", kLate, kOptionsWrite | kSave},
-    {SettingKey::FileInNewWindow, "Settings", "FileInNewWindow", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::HomeInNewWindow, "Settings", "HomeInNewWindow", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::ActiveFileNew, "Settings", "ActiveFileNew", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::KeepOnePage, "Settings", "KeepOnePage", Int, 0, "", kStart, kOptionsWrite},
-    {SettingKey::ActiveNewAddress, "Settings", "ActiveNewAddress", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::DirectOpenFile, "Settings", "DirectOpenFile", Int, 1, "", kLate, kSave},
-    {SettingKey::OpenInNew, "Settings", "OpenInNew", Int, 1, "", kLate, kSave},
-    {SettingKey::ActiveNew, "Settings", "ActiveNew", Int, 0, "", kLoad, kSave},
-    {SettingKey::NewSequence, "Settings", "NewSequence", Int, 1, "", kLoad, kSave},
-    {SettingKey::FilteBlank, "Settings", "FilteBlank", Int, 0, "", kLoad, 0},
-    {SettingKey::MultiLineTab, "Settings", "MultiLineTab", Int, 1, "", kFrame, kSave},
-    {SettingKey::AutoTab, "Settings", "AutoTab", Int, 1, "", kLoad | kFrame, kSave},
-    {SettingKey::AllowDBC, "Settings", "AllowDBC", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::AllowMC, "Settings", "AllowMC", Int, 4, "", kLate, kOptionsWrite},
-    {SettingKey::AllowRC, "Settings", "AllowRC", Int, 5, "", kLate, kOptionsWrite},
-    {SettingKey::LDbClickTabBlank, "Settings", "LDbClickTabBlank", Int, 32772, "", kLate, kOptionsWrite},
-    {SettingKey::RDbClickTabBlank, "Settings", "RDbClickTabBlank", Int, 32773, "", kLate, kOptionsWrite},
-    {SettingKey::ClickClose, "Settings", "ClickClose", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::ShowIndex, "Settings", "ShowIndex", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::ShowDot, "Settings", "ShowDot", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::ShowRead, "Settings", "ShowRead", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::ShowFavIcon, "Settings", "ShowFavIcon", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::TabSize, "Settings", "TabSize", Int, 20, "", kLoad, kSave},
-    {SettingKey::MaxTabWidth, "Settings", "MaxTabWidth", Int, 100, "", kLoad, kSave},
-    {SettingKey::MinTabWidth, "Settings", "MinTabWidth", Int, 50, "", kLoad, kSave},
-    {SettingKey::ForbidMainTitle, "Settings", "ForbidMainTitle", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::PageMax, "Settings", "PageMax", Int, 1, "", kStart, kSave},
-    {SettingKey::ConfirmUnsafePage, "Settings", "ConfirmUnsafePage", Int, 1, "", kStart, kOptionsWrite},
-    {SettingKey::OpenFolderOut, "Settings", "OpenFolderOut", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::BlankMonitorClip, "Settings", "BlankMonitorClip", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::UseTargetFrameName, "Settings", "UseTargetFrameName", Int, 1, "", kStart, kOptionsWrite},
-    {SettingKey::AutoRefreshActive, "Settings", "AutoRefreshActive", Int, 1, "", kLate, kSave},
-    {SettingKey::DefaultWebProxy, "Settings", "DefaultWebProxy", String, 0, "", kLoad, kSave},
-    {SettingKey::DisScrollText, "Settings", "DisScrollText", Int, 0, "", kLoad, kSave},
-    {SettingKey::AutoScrollAfterDL, "Settings", "AutoScrollAfterDL", Int, 0, "", kLoad, kSave},
-    {SettingKey::UseAutoScroll, "Settings", "UseAutoScroll", Int, 0, "", kLoad, kSave},
-    {SettingKey::SrSpeed, "Settings", "SrSpeed", Int, 1, "", kLoad, kSave},
-    {SettingKey::AutoScrollPage, "Settings", "AutoScrollPage", Int, 0, "", kLoad, kSave},
-    {SettingKey::SpeedSeed, "Settings", "SpeedSeed", Int, 100, "", kLoad, 0},
-    {SettingKey::AutoRefresh, "Settings", "AutoRefresh", Int, 60, "", kLoad, kSave},
-    {SettingKey::LockHomepage, "Settings", "LockHomepage", Int, 0, "", kLoad, kSave},
-    {SettingKey::MouseCtrlSpeed, "Settings", "MouseCtrlSpeed", Int, 0, "", kLoad, kSave},
-    {SettingKey::DefaultCharSet, "Settings", "DefaultCharSet", Int, 0, "", kLate, kSave},
-    {SettingKey::DefFontSize, "Settings", "DefFontSize", Int, 2, "", kLoad, kSave},
-    {SettingKey::BGColor, "Settings", "BGColor", String, 0, "#FFFFFF", kLoad, kSave},
-    {SettingKey::AutoSetBG, "Settings", "AutoSetBG", Int, 0, "", kLoad, kSave},
-    {SettingKey::NotConfirmPopupFilter, "Settings", "NotConfirmPopupFilter", Int, 1, "", kLoad,
-     kOptionsWrite | kOnChange},
-    {SettingKey::PlayPopupFilterSound, "Settings", "PlayPopupFilterSound", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::FilterRefresh, "Settings", "FilterRefresh", Int, 0, "", kLoad, kOptionsWrite},
-    {SettingKey::NotFilterClickDialog, "Settings", "NotFilterClickDialog", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::PopupBound, "Settings", "PopupBound", Int, 120, "", kLoad, kOptionsWrite},
-    {SettingKey::KillPop, "Settings", "KillPop", Int, 1, "", kLoad, kSave},
-    {SettingKey::KillAutoWin, "Settings", "KillAutoWin", Int, 1, "", kLoad, kSave},
-    {SettingKey::KillDupWin, "Settings", "KillDupWin", Int, 1, "", kLoad, kSave},
-    {SettingKey::KillListWin, "Settings", "KillListWin", Int, 1, "", kLoad, kSave},
-    {SettingKey::UseUrlFilter, "Settings", "UseUrlFilter", Int, 1, "", kLoad, kSave},
-    {SettingKey::DefaultProperty, "Settings", "DefaultProperty", Int, 0, "", kStart, kOptionsWrite},
-    {SettingKey::DownAll, "Settings", "DownAll", Int, 0, "", kLoad, kOptionsWrite},
-    {SettingKey::ReloadUnShownImage, "Settings", "ReloadUnShownImage", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::UseDialogFilter, "Settings", "UseDialogFilter", Int, 1, "", kLoad, kSave},
-    {SettingKey::UseFlyingFilter, "Settings", "UseFlyingFilter", Int, 1, "", kLoad, kSave},
-    {SettingKey::DisDownActivex, "Settings", "DisDownActivex", Int, 1, "", kLoad, kSave},
-    {SettingKey::GroupMenuShowMember, "Settings", "GroupMenuShowMember", Int, 1, "", kLate, kSave},
-    {SettingKey::CloseAllBeforeNewGroup, "Settings", "CloseAllBeforeNewGroup", Int, 0, "", kLate, kSave},
-    {SettingKey::StartGroup, "Settings", "StartGroup", String, 0, "", kLoad, kSave},
-    {SettingKey::DisplayOpenAll, "Settings", "DisplayOpenAll", Int, 0, "", 0, kOptionsWrite},
-    {SettingKey::DisplayAddFav, "Settings", "DisplayAddFav", Int, 0, "", 0, kOptionsWrite},
-    {SettingKey::SingleMenu, "Settings", "SingleMenu", Int, 0, "", 0, kOptionsWrite},
-    {SettingKey::ShowHiddenFav, "Settings", "ShowHiddenFav", Int, 0, "", 0, kOptionsWrite},
-    {SettingKey::FavShowUrl, "Settings", "FavShowUrl", Int, 0, "", 0, kOptionsWrite},
-    {SettingKey::MenuSize, "Settings", "MenuSize", Int, 0, "", 0, kOptionsWrite},
-    {SettingKey::UseDefaultFavPath, "Settings", "UseDefaultFavPath", Int, 1, "", 0, kOptionsWrite},
-    {SettingKey::FavPath, "Settings", "FavPath", String, 0, "", 0, kOptionsWrite},
-    {SettingKey::StartFolder, "Settings", "StartFolder", String, 0, "", kLoad, kSave},
-    {SettingKey::CompactFavBar, "Settings", "CompactFavBar", Int, 0, "", 0, kOptionsWrite},
-    {SettingKey::UseDefaultLinkPath, "Settings", "UseDefaultLinkPath", Int, 1, "", 0, kOptionsWrite},
-    {SettingKey::LinkPath, "Settings", "LinkPath", String, 0, "", 0, kOptionsWrite},
-    {SettingKey::ShowHideModifiers, "Settings", "ShowHideModifiers", Int, 2, "", kOnUse | kFrame, 0},
-    {SettingKey::ShowHideKey, "Settings", "ShowHideKey", Int, 192, "", kOnUse | kFrame, 0},
-    {SettingKey::UseSC, "Settings", "UseSC", Int, 0, "", kLate, kSave},
-    {SettingKey::GoProxyMenu, "Settings", "GoProxyMenu", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::EnableProxy, "Settings", "EnableProxy", Int, 0, "", kLoad, kExit},
-    {SettingKey::CurrentProxy, "Settings", "CurrentProxy", String, 0, "", kLoad, kSave},
-    {SettingKey::CurrentProxyName, "Settings", "CurrentProxyName", String, 0, "", kLoad, kSave},
-    {SettingKey::ProxyByPass, "Settings", "ProxyByPass", String, 0, "<local>", kLoad, kSave},
-    {SettingKey::UseAlias, "Settings", "UseAlias", Int, 1, "", kLate, kSave},
-    {SettingKey::CollectorTrans, "Settings", "CollectorTrans", Int, 255, "", kLoad, 0},
-    {SettingKey::AutoRunExternal, "Settings", "AutoRunExternal", Int, 0, "", kStart, kSave},
-    {SettingKey::EncryptStringItem, "Settings", "EncryptStringItem", Int, 0, "", kLate, kOnChange},
-    {SettingKey::FormMainPwd, "Settings", "FormMainPwd", String, 0, "", kLate, kOnChange},
-    {SettingKey::AutoSave, "Settings", "AutoSave", Int, 2, "", kLate, kOptionsWrite},
-    {SettingKey::CateWithSite, "Settings", "CateWithSite", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::ImgCateWithSite, "Settings", "ImgCateWithSite", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::NameByTitle, "Settings", "NameByTitle", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::SavePageByDate, "Settings", "SavePageByDate", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::SortSaveFolder, "Settings", "SortSaveFolder", String, 0, "", kLate, kSave},
-    {SettingKey::ShowSortSaveDlg, "Settings", "ShowSortSaveDlg", Int, 1, "", kLate, kSave},
-    {SettingKey::CleanAllMode, "Settings", "CleanAllMode", Int, 127, "", kLate, kOnChange},
-    {SettingKey::StatusDispFormat, "Settings", "StatusDispFormat", String, 0, "L_J_D:E:F", kLate,
-     kOptionsWrite},
-    {SettingKey::SkinName, "Settings", "SkinName", String, 0, "default", kFrame, kSave},
-    {SettingKey::SmallToolbar, "Settings", "SmallToolbar", Int, 0, "", kFrame, kSave},
-    {SettingKey::ColorIcon, "Settings", "ColorIcon", Int, 1, "", kFrame, kSave},
-    {SettingKey::DisableBackground, "Settings", "DisableBackground", Int, 0, "", kFrame, kSave},
-    {SettingKey::LockToolbar, "Settings", "LockToolbar", Int, 0, "", kFrame, kSave},
-    {SettingKey::FullScreenShow, "Settings", "FullScreenShow", Int, 588, "", kFrame, kOptionsWrite},
-    {SettingKey::AutoHideShow, "Settings", "AutoHideShow", Int, 588, "", kFrame, kOptionsWrite},
-    {SettingKey::TextLabel, "Settings", "TextLabel", Int, 0, "", kFrame, kSave},
-    {SettingKey::ShowToolbarLabel, "Settings", "ShowToolbarLabel", Int, 1, "", kFrame, kOptionsWrite},
-    {SettingKey::ShowAddressBarButton, "Settings", "ShowAddressBarButton", Int, 1, "", kFrame, kOptionsWrite},
-    {SettingKey::ShowSearchBarButton, "Settings", "ShowSearchBarButton", Int, 1, "", kFrame, kOptionsWrite},
-    {SettingKey::ComboShowIcon, "Settings", "ComboShowIcon", Int, 1, "", kFrame, kOptionsWrite},
-    {SettingKey::MenuStyle, "Settings", "MenuStyle", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::FileTypes, "Settings", "FileTypes", String, 0, "", 0, kOnChange},
-    {SettingKey::ExpWidth, "Settings", "ExpWidth", Int, 200, "", kLoad, kSave},
-    {SettingKey::ExpBar, "Settings", "ExpBar", String, 0, "", kLoad, kSave},
-    {SettingKey::AnimateIcon, "Settings", "AnimateIcon", Int, 1, "", kLoad, kSave},
-    {SettingKey::MonitorTrans, "Settings", "MonitorTrans", Int, 180, "", kLoad, 0},
-    {SettingKey::TabPos, "TabStyle", "TabPos", Int, 0, "", kFrame, kOptionsWrite},
-    {SettingKey::TabStyle, "TabStyle", "TabStyle", Int, 1, "", kFrame, kOptionsWrite},
-    {SettingKey::UnSelColor, "TabStyle", "UnSelColor", Int, -1, "", kFrame, kOptionsWrite},
-    {SettingKey::UnSelFontColor, "TabStyle", "UnSelFontColor", Int, -1, "", kFrame, kOptionsWrite},
-    {SettingKey::SelFontColor, "TabStyle", "SelFontColor", Int, -1, "", kFrame, kOptionsWrite},
-    {SettingKey::SepColor, "TabStyle", "SepColor", Int, -1, "", kFrame, kOptionsWrite},
-    {SettingKey::BandsStatus, "Bands", "Status", Int, 1, "", kFrame, kExit},
-    {SettingKey::BandsBandb0, "Bands", "bandb0", Int, 1, "", kFrame, 0},
-    {SettingKey::CloseCleanCache, "CloseMode", "CloseCleanCache", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CloseCleanCookies, "CloseMode", "CloseCleanCookies", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CloseCleanFormData, "CloseMode", "CloseCleanFormData", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CloseCleanHistory, "CloseMode", "CloseCleanHistory", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CloseCleanTypedAddress, "CloseMode", "CloseCleanTypedAddress", Int, 0, "", kLate,
-     kOptionsWrite},
-    {SettingKey::CloseCleanTypedSearch, "CloseMode", "CloseCleanTypedSearch", Int, 0, "", kLate,
-     kOptionsWrite},
-    {SettingKey::CloseCleanUndoClose, "CloseMode", "CloseCleanUndoClose", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::OutputSaveTime, "Collector", "OutputSaveTime", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::OutputSaveFilter, "Collector", "OutputSaveFilter", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::OutputSaveUrlFilter, "Collector", "OutputSaveUrlFilter", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::OutputSavePage, "Collector", "OutputSavePage", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::OutputSaveImg, "Collector", "OutputSaveImg", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::OutputSaveText, "Collector", "OutputSaveText", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::OutputAutoClean, "Collector", "OutputAutoClean", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CollectorAddtoBottom, "Collector", "CollectorAddtoBottom", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CollectorTop, "Collector", "top", Int, 300, "", kOnUse, kExit},
-    {SettingKey::CollectorLeft, "Collector", "left", Int, 360, "", kOnUse, kExit},
-    {SettingKey::CollectorWidth, "Collector", "width", Int, 400, "", kOnUse, kExit},
-    {SettingKey::CollectorHeight, "Collector", "height", Int, 220, "", kOnUse, kExit},
-    {SettingKey::LinkListTop, "LinkList", "top", Int, 130, "", kOnUse, kExit},
-    {SettingKey::LinkListLeft, "LinkList", "left", Int, 90, "", kOnUse, kExit},
-    {SettingKey::LinkListWidth, "LinkList", "width", Int, 628, "", kOnUse, kExit},
-    {SettingKey::LinkListHeight, "LinkList", "height", Int, 380, "", kOnUse, kExit},
-    {SettingKey::ShowMonitor, "Monitor", "ShowMonitor", Int, 0, "", 0, kExit},
-    {SettingKey::MonitorTop, "Monitor", "top", Int, 0, "", 0, kExit},
-    {SettingKey::MonitorLeft, "Monitor", "left", Int, 0, "", 0, kExit},
-    {SettingKey::WheelTab, "Mouse", "WheelTab", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::WheelOnTab, "Mouse", "WheelOnTab", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::LDbClick, "Mouse", "LDbClick", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::LButtonDown, "Mouse", "LButtonDown", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::MButtonDown, "Mouse", "MButtonDown", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::RButtonDown, "Mouse", "RButtonDown", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::LeftRight, "Mouse", "LeftRight", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::RightLeft, "Mouse", "RightLeft", Int, 0, "", kLate, kOptionsWrite},
-    {SettingKey::ShowGesture, "Mouse", "ShowGesture", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::ImgUp, "Mouse", "ImgUp", Int, 6, "", kLate, kOptionsWrite},
-    {SettingKey::ImgDown, "Mouse", "ImgDown", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::ImgLeft, "Mouse", "ImgLeft", Int, 3, "", kLate, kOptionsWrite},
-    {SettingKey::ImgRight, "Mouse", "ImgRight", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::TextUp, "Mouse", "TextUp", Int, 7, "", kLate, kOptionsWrite},
-    {SettingKey::TextDown, "Mouse", "TextDown", Int, 9, "", kLate, kOptionsWrite},
-    {SettingKey::TextLeft, "Mouse", "TextLeft", Int, 2, "", kLate, kOptionsWrite},
-    {SettingKey::TextRight, "Mouse", "TextRight", Int, 3, "", kLate, kOptionsWrite},
-    {SettingKey::LinkUp, "Mouse", "LinkUp", Int, 9, "", kLate, kOptionsWrite},
-    {SettingKey::LinkDown, "Mouse", "LinkDown", Int, 3, "", kLate, kOptionsWrite},
-    {SettingKey::LinkLeft, "Mouse", "LinkLeft", Int, 2, "", kLate, kOptionsWrite},
-    {SettingKey::LinkRight, "Mouse", "LinkRight", Int, 3, "", kLate, kOptionsWrite},
-    {SettingKey::SimuDragLink, "Mouse", "SimuDragLink", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::RMouseDrag, "Mouse", "RMouseDrag", Int, 0, "", kLate, kSave},
-    {SettingKey::RMouseGesture, "Mouse", "RMouseGesture", Int, 1, "", kLate, kSave},
-    {SettingKey::SearchMatchCase, "Search", "SearchMatchCase", Int, 0, "", kLate, kSave},
-    {SettingKey::SearchMatchWhole, "Search", "SearchMatchWhole", Int, 0, "", kLate, kSave},
-    {SettingKey::NotSaveKeyword, "Search", "NotSaveKeyword", Int, 0, "", kLate, kSave},
-    {SettingKey::KillBlank, "Filter", "KillBlank", Int, 1, "", kLoad, kOptionsWrite},
-    {SettingKey::BlankContent, "Filter", "BlankContent", String, 0, "<AD>", kLoad, kOptionsWrite},
-    {SettingKey::FtpOpenType, "FtpOpen", "FtpOpenType", Int, 1, "", kLate, kOptionsWrite},
-    {SettingKey::FtpExePath, "FtpOpen", "FtpExePath", String, 0, "", kLate, kOptionsWrite},
-    {SettingKey::CE1, "Domains", "CE1", String, 0, "http://www.", kLate, kOptionsWrite},
-    {SettingKey::CE2, "Domains", "CE2", String, 0, ".com", kLate, kOptionsWrite},
-    {SettingKey::SE1, "Domains", "SE1", String, 0, "http://www.", kLate, kOptionsWrite},
-    {SettingKey::SE2, "Domains", "SE2", String, 0, ".net", kLate, kOptionsWrite},
-    {SettingKey::CSE1, "Domains", "CSE1", String, 0, "http://www.", kLate, kOptionsWrite},
-    {SettingKey::CSE2, "Domains", "CSE2", String, 0, ".com.cn", kLate, kOptionsWrite},
-    {SettingKey::UseIeKey, "Shortcuts", "UseIeKey", Int, 0, "", kLate, kOnChange},
-};
-
-static_assert(sizeof(kTable) / sizeof(kTable[0]) == static_cast<size_t>(SettingKey::Count),
-              "one row per key");
+bool hasDigits(std::string_view text) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i != std::string_view::npos && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
 
 } // namespace
 
 std::span<const SettingDef> allSettings() {
-    return kTable;
+    return table();
 }
 
 const SettingDef& settingDef(SettingKey key) {
     const auto i = static_cast<size_t>(key);
-    if (i >= std::size(kTable) || kTable[i].key != key)
-        throw std::logic_error("settings table out of order");
-    return kTable[i];
+    if (i >= table().size())
+        throw std::logic_error("no such setting");
+    return table()[i];
+}
+
+StoredInt checkStoredInt(const SettingDef& def, std::string_view text) {
+    // Numbers are read as the profile functions read them ("12abc" is 12), so only text without digits
+    // fails to parse.
+    if (!hasDigits(text))
+        return {false, 0, "not a number"};
+    const int value = ProfileFile::parseInt(text, 0);
+    if (def.allows(value))
+        return {true, value, {}};
+    switch (def.type) {
+    case SettingType::Bool:
+        return {false, value, "not 0 or 1"};
+    case SettingType::Choice:
+        return {false, value, "not one of the allowed values"};
+    case SettingType::Colour:
+        return {false, value, "not a colour"};
+    default:
+        return {false, value, "out of range " + std::to_string(def.min) + ".." + std::to_string(def.max)};
+    }
 }
 
 } // namespace tarnel

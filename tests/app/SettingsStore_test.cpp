@@ -85,11 +85,21 @@ TEST(SettingsStore, EveryKeyRoundTripsThroughItsWritePath) {
     ProfileFile f(dir / "Tarnel.ini");
     SettingsStore written;
     int n = 1000;
+    // A value other than the default that the key allows (PageMax is stored as 0 or 1).
+    auto otherValue = [&n](const SettingDef& def) {
+        if (def.key == SettingKey::PageMax)
+            return 0;
+        if (def.type == SettingType::Choice)
+            return def.choices.front() != def.intDefault ? def.choices.front() : def.choices.back();
+        if (def.type == SettingType::Bool || def.ranged)
+            return def.allows(def.intDefault + 1) ? def.intDefault + 1 : def.intDefault - 1;
+        return ++n;
+    };
     for (const auto& def : allSettings()) {
-        if (def.type == SettingType::Int)
-            written.set(def.key, def.key == SettingKey::PageMax ? 0 : ++n);
-        else
+        if (def.isText())
             written.set(def.key, std::string("值 ") + def.name);
+        else
+            written.set(def.key, otherValue(def));
     }
     std::vector<SettingKey> all;
     for (const auto& def : allSettings())
@@ -101,10 +111,13 @@ TEST(SettingsStore, EveryKeyRoundTripsThroughItsWritePath) {
         if (!def.read)
             continue; // written only
         SCOPED_TRACE(std::string(def.section) + "/" + def.name);
-        if (def.type == SettingType::Int)
-            EXPECT_EQ(read.integer(def.key), written.integer(def.key));
-        else
+        if (def.isText())
             EXPECT_EQ(read.text(def.key), written.text(def.key));
+        else
+            EXPECT_EQ(read.integer(def.key), written.integer(def.key));
+        if (def.key != SettingKey::PageMax && !def.isText()) {
+            EXPECT_NE(written.integer(def.key), def.intDefault);
+        }
     }
     // "PopupBound" survives as integer hundredths.
     SettingsStore pb;

@@ -8,6 +8,9 @@
 #include <QSpinBox>
 #include <QVariant>
 
+#include <algorithm>
+#include <limits>
+
 namespace tarnel {
 
 void OptionsPage::setCtrlId(QWidget* w, int id) {
@@ -50,9 +53,13 @@ QComboBox* OptionsPage::addDataCombo(int ctrlId, const std::vector<std::pair<QSt
     return combo;
 }
 
-QSpinBox* OptionsPage::addSpin(int ctrlId, int minimum, int maximum, SettingKey key) {
+QSpinBox* OptionsPage::addSpin(int ctrlId, SettingKey key) {
+    const SettingDef& def = settingDef(key);
     auto* spin = new QSpinBox(this);
-    spin->setRange(minimum, maximum);
+    if (def.ranged)
+        spin->setRange(def.min, def.max);
+    else
+        spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     setCtrlId(spin, ctrlId);
     bindings_.push_back({key, nullptr, nullptr, nullptr, nullptr, spin, false});
     return spin;
@@ -91,6 +98,52 @@ void OptionsPage::apply(SettingsStore& s) {
         else if (b.radios->checkedId() >= 0)
             s.set(b.key, b.radios->checkedId());
     }
+}
+
+namespace {
+// The values a control offers, in order.
+std::vector<int> offered(QAbstractButton* check, QButtonGroup* radios, QComboBox* combo, bool byData) {
+    std::vector<int> out;
+    if (check)
+        out = {0, 1};
+    else if (radios)
+        for (QAbstractButton* b : radios->buttons())
+            out.push_back(radios->id(b));
+    else if (combo)
+        for (int i = 0; i < combo->count(); ++i)
+            out.push_back(byData ? combo->itemData(i).toInt() : i);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+} // namespace
+
+QStringList OptionsPage::tableMismatches() const {
+    QStringList out;
+    for (const Binding& b : bindings_) {
+        const SettingDef& def = settingDef(b.key);
+        const QString name = QString::fromUtf8(def.name);
+        if (b.text) {
+            if (!def.isText())
+                out << name + QStringLiteral(": text box on a number");
+            continue;
+        }
+        if (def.isText()) {
+            out << name + QStringLiteral(": number control on text");
+            continue;
+        }
+        if (b.spin)
+            continue; // its range is the row's
+        const std::vector<int> values = offered(b.check, b.radios, b.combo, b.byData);
+        for (int v : values)
+            if (!def.allows(v))
+                out << name + QStringLiteral(": offers %1").arg(v);
+        // A list or radio group is the whole set of choices; a check box may stand for two of them.
+        if (def.type == SettingType::Choice && !b.check)
+            for (int v : def.choices)
+                if (!std::binary_search(values.begin(), values.end(), v))
+                    out << name + QStringLiteral(": misses %1").arg(v);
+    }
+    return out;
 }
 
 } // namespace tarnel

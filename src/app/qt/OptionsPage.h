@@ -27,13 +27,17 @@ class OptionsPage : public QWidget {
     virtual void apply(SettingsStore& s);
     // Work that is not a key of the settings file (the system's autostart entry).
     virtual void commitExtra() {}
+    // Bound controls that offer values their key's table row would refuse on load, or miss values it
+    // allows; one line each. Empty when the page and the table agree.
+    QStringList tableMismatches() const;
 
   protected:
     QCheckBox* addCheck(int ctrlId, const QString& text, SettingKey key);
     QLineEdit* addText(int ctrlId, SettingKey key);
     // A drop-down list whose item index is the key's value.
     QComboBox* addCombo(int ctrlId, const QStringList& items, SettingKey key);
-    QSpinBox* addSpin(int ctrlId, int minimum, int maximum, SettingKey key);
+    // A spin box over the key's range in the settings table.
+    QSpinBox* addSpin(int ctrlId, SettingKey key);
     // A drop-down list whose entries carry the values (commands) as item data.
     QComboBox* addDataCombo(int ctrlId, const std::vector<std::pair<QString, int>>& items, SettingKey key);
     // Radio buttons whose ids in the group are the key's values.

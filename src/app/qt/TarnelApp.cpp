@@ -94,7 +94,12 @@ bool CTarnelApp::InitInstance() {
     for (const char* name : {"Tarnel.ini", "SearchEngine.ini", "Filter.ini"})
         seedDefaultFile(layout_, name);
 
-    // The start-phase keys, then the group and skin folders they may move.
+    // The start-phase keys, then the group and skin folders they may move. Values the store cannot use go
+    // to the log, once per key.
+    settings_.setProblemSink(
+        [file = QString::fromStdString(layout_.settingsFile.filename().string())](const SettingProblem& p) {
+            qWarning("%s %s", qUtf8Printable(file), describe(p).c_str());
+        });
     settings_.setDefault(SettingKey::DefaultProperty, currentDownloadFlags(*registry_));
     settings_.load(settingsFile_, settings::kStart);
     if (const std::string& g = settings_.text(SettingKey::GroupPath); !g.empty())

@@ -62,9 +62,9 @@ TabProp::TabProp(QWidget* parent) : OptionsPage(parent) {
     for (std::string_view name : TabClickActionNames())
         actions << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("最大宽度:"), addSpin(1065, 0, 200, SettingKey::MaxTabWidth));
-    form->addRow(QStringLiteral("最小宽度:"), addSpin(1080, 0, 200, SettingKey::MinTabWidth));
-    form->addRow(QStringLiteral("最大字符数:"), addSpin(1064, 0, 200, SettingKey::TabSize));
+    form->addRow(QStringLiteral("最大宽度:"), addSpin(1065, SettingKey::MaxTabWidth));
+    form->addRow(QStringLiteral("最小宽度:"), addSpin(1080, SettingKey::MinTabWidth));
+    form->addRow(QStringLiteral("最大字符数:"), addSpin(1064, SettingKey::TabSize));
     form->addRow(QStringLiteral("左键双击:"), addCombo(1166, actions, SettingKey::AllowDBC));
     form->addRow(QStringLiteral("中键单击:"), addCombo(1167, actions, SettingKey::AllowMC));
     form->addRow(QStringLiteral("右键 + Ctrl:"), addCombo(1179, actions, SettingKey::AllowRC));

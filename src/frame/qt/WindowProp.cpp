@@ -24,8 +24,8 @@ WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("新建窗口到:"), addCombo(1156, sequence, SettingKey::NewSequence));
     form->addRow(QStringLiteral("关闭窗口到:"), addCombo(1155, sequence, SettingKey::CloseSequence));
-    form->addRow(QStringLiteral("打开间隔(秒):"), addSpin(1088, 0, 200, SettingKey::Interval));
-    form->addRow(QStringLiteral("一次打开最大数:"), addSpin(1077, 0, 200, SettingKey::MaxWins));
+    form->addRow(QStringLiteral("打开间隔(秒):"), addSpin(1088, SettingKey::Interval));
+    form->addRow(QStringLiteral("一次打开最大数:"), addSpin(1077, SettingKey::MaxWins));
 
     auto* newGroup = new QGroupBox(QStringLiteral("Ctrl+N, 新建按钮"), this);
     auto* newLayout = new QHBoxLayout(newGroup);
@@ -37,8 +37,8 @@ WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
 
     auto* alpha = new QGroupBox(QStringLiteral("透明度 (5 ~ 255)"), this);
     auto* alphaForm = new QFormLayout(alpha);
-    alphaForm->addRow(QStringLiteral("收集器:"), addSpin(1248, 5, 255, SettingKey::CollectorTrans));
-    alphaForm->addRow(QStringLiteral("监视窗:"), addSpin(1249, 5, 255, SettingKey::MonitorTrans));
+    alphaForm->addRow(QStringLiteral("收集器:"), addSpin(1248, SettingKey::CollectorTrans));
+    alphaForm->addRow(QStringLiteral("监视窗:"), addSpin(1249, SettingKey::MonitorTrans));
 
     auto group = [this](const char* title, std::initializer_list<Check> checks, int columns) {
         auto* box = new QGroupBox(QString::fromUtf8(title), this);

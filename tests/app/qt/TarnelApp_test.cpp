@@ -2,6 +2,7 @@
 #include "app/qt/GeneralProp.h"
 #include "app/qt/StartProp.h"
 #include "app/qt/TarnelApp.h"
+#include "filter/qt/FilterController.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/OptionsDialog.h"
 #include "frame/qt/TabStyleProp.h"
@@ -122,6 +123,59 @@ TEST_F(AppFixture, OptionsWriteOnlyWhatChanged) {
     EXPECT_EQ(f.readInt("Settings", "ForbidMult", -1), 1);
     EXPECT_FALSE(f.hasKey("Settings", "MenuLoadLastClose")); // unchanged: not written
     EXPECT_EQ(app_->settings().integer(SettingKey::StartupMode), 4);
+}
+
+TEST_F(AppFixture, OptionsPagesOfferOnlyWhatTheSettingsTableAllows) {
+    OptionsDialog dlg(*app_);
+    static_cast<CMainFrame*>(app_->mainFrame())->feature<FilterController>().addOptionsPages(dlg);
+    ASSERT_GE(dlg.pageCount(), 9);
+    for (int i = 0; i < dlg.pageCount(); ++i)
+        EXPECT_EQ(dlg.page(i)->tableMismatches().join(QStringLiteral("; ")).toStdString(), "")
+            << dlg.page(i)->metaObject()->className();
+}
+
+namespace {
+QStringList* warnings = nullptr;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (warnings && type == QtWarningMsg)
+        *warnings << text;
+}
+} // namespace
+
+// Hand-edited values the keys cannot use: the defaults run, the log names each once, and a run with its
+// idle saves, an options OK and the exit leaves the text in the file.
+TEST(SettingsLog, UnusableValuesAreLoggedOnceAndKeptInTheFile) {
+    TempDir dir;
+    TempDir::writeFile(dir / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\nZoomed=0\nKillPop=yes\n"
+                                                    "TabSize=999\n[TabStyle]\nTabStyle=9\n");
+    QStringList seen;
+    warnings = &seen;
+    QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    CommandLine cl;
+    cl.profileDir = dir.path().string();
+    {
+        CTarnelApp app(cl, makeMainFrame);
+        ASSERT_TRUE(app.InitInstance());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(app.settings().integer(SettingKey::KillPop), 1);
+        EXPECT_EQ(app.settings().integer(SettingKey::TabSize), 20);
+        EXPECT_EQ(app.settings().integer(SettingKey::TabStyle), 1);
+        app.saveSettingsNow();
+        OptionsDialog dlg(app);
+        dlg.accept();
+        app.mainFrame()->closeUnattended();
+        app.ExitInstance();
+    }
+    qInstallMessageHandler(previous);
+    warnings = nullptr;
+    for (const char* key : {"KillPop=yes", "TabSize=999", "TabStyle=9"})
+        EXPECT_EQ(seen.filter(QString::fromLatin1(key)).size(), 1) << key << "\n"
+                                                                   << seen.join('\n').toStdString();
+    ProfileFile f(dir / "User" / "Tarnel.ini");
+    EXPECT_EQ(f.readString("Settings", "KillPop"), "yes");
+    EXPECT_EQ(f.readString("Settings", "TabSize"), "999");
+    EXPECT_EQ(f.readString("TabStyle", "TabStyle"), "9");
+    EXPECT_EQ(f.readString("Settings", "Running"), "0"); // the exit did write
 }
 
 TEST(LanguageUi, EnglishFileTranslatesTheOptionsDialog) {

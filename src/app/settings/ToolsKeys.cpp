@@ -1,0 +1,40 @@
+#include "app/settings/SettingRows.h"
+
+// The collector, its output, the link list and the monitor.
+namespace tarnel::settings::rows {
+
+namespace {
+
+using K = SettingKey;
+
+const SettingDef kRows[] = {
+    ranged(K::CollectorTrans, "Settings", "CollectorTrans", 255, 5, 255, kLoad, 0),
+    ranged(K::MonitorTrans, "Settings", "MonitorTrans", 180, 5, 255, kLoad, 0),
+    number(K::OutputSaveTime, "Collector", "OutputSaveTime", 1, kLate, kOptionsWrite),
+    number(K::OutputSaveFilter, "Collector", "OutputSaveFilter", 1, kLate, kOptionsWrite),
+    flag(K::OutputSaveUrlFilter, "Collector", "OutputSaveUrlFilter", false, kLate, kOptionsWrite),
+    number(K::OutputSavePage, "Collector", "OutputSavePage", 1, kLate, kOptionsWrite),
+    number(K::OutputSaveImg, "Collector", "OutputSaveImg", 1, kLate, kOptionsWrite),
+    number(K::OutputSaveText, "Collector", "OutputSaveText", 1, kLate, kOptionsWrite),
+    number(K::OutputAutoClean, "Collector", "OutputAutoClean", 0, kLate, kOptionsWrite),
+    number(K::CollectorAddtoBottom, "Collector", "CollectorAddtoBottom", 0, kLate, kOptionsWrite),
+    number(K::CollectorTop, "Collector", "top", 300, kOnUse, kExit),
+    number(K::CollectorLeft, "Collector", "left", 360, kOnUse, kExit),
+    number(K::CollectorWidth, "Collector", "width", 400, kOnUse, kExit),
+    number(K::CollectorHeight, "Collector", "height", 220, kOnUse, kExit),
+    number(K::LinkListTop, "LinkList", "top", 130, kOnUse, kExit),
+    number(K::LinkListLeft, "LinkList", "left", 90, kOnUse, kExit),
+    number(K::LinkListWidth, "LinkList", "width", 628, kOnUse, kExit),
+    number(K::LinkListHeight, "LinkList", "height", 380, kOnUse, kExit),
+    number(K::ShowMonitor, "Monitor", "ShowMonitor", 0, 0, kExit),
+    number(K::MonitorTop, "Monitor", "top", 0, 0, kExit),
+    number(K::MonitorLeft, "Monitor", "left", 0, 0, kExit),
+};
+
+} // namespace
+
+std::span<const SettingDef> toolsRows() {
+    return kRows;
+}
+
+} // namespace tarnel::settings::rows
