@@ -286,7 +286,7 @@ bool PageWindowManager::RunCommand(int id) {
     case cmd::CleanClosedPages:
         undo_.clear();
         host_.rebuildUndoCloseMenu();
-        host_.closedPagesCleared();
+        notify([](PageObserver& o) { o.closedPagesCleared(); });
         return true;
     case cmd::Cascade:
     case cmd::TileVertically:

@@ -76,10 +76,7 @@ class PageWindowHost {
     virtual void focusAddressBar() = 0;
     virtual void setStatusText(const std::string& text) = 0;
     virtual void refreshNavigationBar() = 0;
-    virtual void markVisitedListChanged() = 0;
     virtual void rebuildUndoCloseMenu() = 0;
-    // The closed-pages list was emptied by the user; the stored copy is to be rewritten.
-    virtual void closedPagesCleared() = 0;
 
     // --- Questions and messages (ids of the string table) ---
     virtual bool askYesNo(int stringId) = 0;

@@ -157,6 +157,7 @@ PageId PageWindowManager::createPage(PageId source, bool activate) {
         pages_.erase(id);
         return kNoPage;
     }
+    notify([id](PageObserver& o) { o.pageOpened(id); });
     return id;
 }
 
@@ -170,6 +171,7 @@ void PageWindowManager::MoveTab(int from, int to) {
     if (setting(SettingKey::ShowIndex))
         renumberTabs(std::min(from, to));
     host_.postUpdateTabTips();
+    notify([moved, from, to](PageObserver& o) { o.tabMoved(moved, from, to); });
 }
 
 int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& title) {
@@ -215,7 +217,6 @@ int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& t
     host_.postRecalcTabBar(1);
     if (TabCount() <= 2)
         host_.refreshNavigationBar();
-    host_.markVisitedListChanged();
     if (sequence != 0)
         renumberTabs(pos);
     return pos;
@@ -263,7 +264,6 @@ bool PageWindowManager::ClosePage(PageId pageId) {
         }
         host_.postRecalcTabBar(setting(SettingKey::AutoTab) != 0 ? 1 : 0);
         host_.postUpdateTabTips();
-        host_.markVisitedListChanged();
     }
     if (page->isProtected)
         --protectedCount_;
@@ -281,6 +281,7 @@ bool PageWindowManager::ClosePage(PageId pageId) {
         }
     }
 
+    notify([page](PageObserver& o) { o.pageClosed(*page); });
     forget(pageId);
     host_.destroyPageWindow(pageId);
     pendingNextActive_ = kNoPage;
@@ -343,6 +344,10 @@ bool PageWindowManager::ActivatePage(PageId pageId, ActivationSource source) {
         }
     }
 
+    // The page is the active one for everything the window side does while it comes forward.
+    if (PageRecord* previous = find(active_); previous && previous != page)
+        previous->active = false;
+    page->active = true;
     if (source != ActivationSource::Framework) {
         const PageId outer = activating_;
         activating_ = pageId;
@@ -354,15 +359,11 @@ bool PageWindowManager::ActivatePage(PageId pageId, ActivationSource source) {
     }
     if (page->url != kBlank)
         host_.focusPage(pageId);
-    if (!page->isProtected && pageId == lastActivated_ && pageId == active_) {
-        page->active = true;
+    if (!page->isProtected && pageId == lastActivated_ && pageId == active_)
         return true;
-    }
 
-    if (PageRecord* previous = find(active_); previous && previous != page)
-        previous->active = false;
     lastActivated_ = active_ = pageId;
-    page->active = true;
+    notify([pageId](PageObserver& o) { o.pageActivated(pageId); });
     if (setting(SettingKey::ForbidMainTitle) == 0)
         host_.setPageCaption(pageId, page->shownTitle());
     if (!page->url.empty())
@@ -569,6 +570,21 @@ void PageWindowManager::showTitle(const PageRecord& page) {
         host_.setTabText(idx, TabTitle(page.id));
     if (setting(SettingKey::ForbidMainTitle) == 0)
         host_.setPageCaption(page.id, page.shownTitle());
+    notify([id = page.id](PageObserver& o) { o.titleChanged(id); });
+}
+
+void PageWindowManager::RemoveObserver(PageObserver& observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), &observer), observers_.end());
+}
+
+void PageWindowManager::OnPageNavigated(PageId pageId) {
+    if (find(pageId))
+        notify([pageId](PageObserver& o) { o.pageNavigated(pageId); });
+}
+
+void PageWindowManager::OnDocumentComplete(PageId pageId) {
+    if (find(pageId))
+        notify([pageId](PageObserver& o) { o.documentComplete(pageId); });
 }
 
 void PageWindowManager::renumberTabs(int from) {

@@ -3,6 +3,7 @@
 #include "base/PageOpen.h"
 #include "frame/ChildFrameState.h"
 #include "frame/OpenQueue.h"
+#include "frame/PageObserver.h"
 #include "frame/PageWindowHost.h"
 #include "frame/UndoCloseRing.h"
 #include "platform/Clock.h"
@@ -111,6 +112,13 @@ class PageWindowManager {
     PageId ActivePage() const { return active_; }
     PageId SelectedPage() const { return selected_; }
 
+    // --- Observers ---
+    void AddObserver(PageObserver& observer) { observers_.push_back(&observer); }
+    void RemoveObserver(PageObserver& observer);
+    // The page's view reports what the engine did; observers hear of it.
+    void OnPageNavigated(PageId page);
+    void OnDocumentComplete(PageId page);
+
     // --- Child frame window events ---
     void OnPageMaximiseCommand();
     void OnPageRestoreOrMinimiseCommand();
@@ -136,6 +144,12 @@ class PageWindowManager {
 
   private:
     PageRecord* find(PageId page);
+    template <class F> void notify(F&& tell) {
+        // A copy: an observer may remove itself while told.
+        const std::vector<PageObserver*> list = observers_;
+        for (PageObserver* o : list)
+            tell(*o);
+    }
     void showTitle(const PageRecord& page);
     void renumberTabs(int from);
     int setting(SettingKey key) const;
@@ -192,6 +206,7 @@ class PageWindowManager {
     std::string rememberedPassword_;
     bool rememberPassword_ = false;
 
+    std::vector<PageObserver*> observers_;
     UndoCloseRing undo_;
     OpenQueue queue_;
     PageMaxState pageMax_;

@@ -2,6 +2,7 @@
 // engine and a local server.
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
@@ -124,6 +125,24 @@ TEST_F(GroupApp, ExitWritesTheLastVisitAndTheClosedPages) {
     std::vector<ClosedPage> closed = ReadClosedPages(dir_ / "User" / "LastClose.ini");
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0].url, server.url("/c.html").toStdString());
+}
+
+TEST_F(GroupApp, EmptyingTheClosedPagesListEmptiesTheStoredCopyAtOnce) {
+    LocalHttpServer server;
+    serve(server, {"/a.html", "/b.html"});
+    PageWindowManager& m = frame_->manager();
+    for (const char* p : {"/a.html", "/b.html"})
+        m.OpenUrl(OpenMode::New, OpenKind::Text, server.url(p).toStdString(), kNoPage, true);
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("/b.html") == 1; }));
+    m.ClosePage(m.PageAtTab(m.TabCount() - 1));
+    ASSERT_TRUE(waitUntil([&] { return !m.UndoCloseMenuItems().empty(); }));
+    const auto file = dir_ / "User" / "LastClose.ini";
+    ASSERT_TRUE(SaveClosedPages(file, m.undoRing())); // as an earlier exit left it
+    ASSERT_EQ(ReadClosedPages(file).size(), 1u);
+
+    ASSERT_TRUE(frame_->runCommand(cmd::CleanClosedPages));
+    EXPECT_TRUE(m.UndoCloseMenuItems().empty());
+    EXPECT_TRUE(ReadClosedPages(file).empty()) << "a crash now must not bring the pages back";
 }
 
 namespace {

@@ -50,7 +50,6 @@ class FakePageWindowHost : public PageWindowHost {
     int addressFocus = 0;
     std::string status = "unset";
     int undoMenuRebuilds = 0;
-    int closedListCleared = 0;
 
     bool timerOn = false;
     int timerInterval = 0;
@@ -126,9 +125,7 @@ class FakePageWindowHost : public PageWindowHost {
     void focusAddressBar() override { ++addressFocus; }
     void setStatusText(const std::string& text) override { status = text; }
     void refreshNavigationBar() override {}
-    void markVisitedListChanged() override {}
     void rebuildUndoCloseMenu() override { ++undoMenuRebuilds; }
-    void closedPagesCleared() override { ++closedListCleared; }
 
     bool askYesNo(int id) override {
         yesNoAsked.push_back(id);

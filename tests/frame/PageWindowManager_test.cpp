@@ -564,6 +564,41 @@ TEST_F(PageWindowManagerTest, WindowListCoversTheFirst250TabsWithTheSelectedOneA
     EXPECT_TRUE(host.activated.empty());
 }
 
+TEST_F(PageWindowManagerTest, ObserversHearThePagesLifeInOrder) {
+    struct Recorder : PageObserver {
+        std::vector<std::string> log;
+        void pageOpened(PageId p) override { log.push_back("open " + std::to_string(p)); }
+        void pageClosed(const PageRecord& r) override { log.push_back("close " + r.url); }
+        void pageActivated(PageId p) override { log.push_back("active " + std::to_string(p)); }
+        void tabMoved(PageId p, int from, int to) override {
+            log.push_back("move " + std::to_string(p) + " " + std::to_string(from) + ">" +
+                          std::to_string(to));
+        }
+        void titleChanged(PageId p) override { log.push_back("title " + std::to_string(p)); }
+        void pageNavigated(PageId p) override { log.push_back("nav " + std::to_string(p)); }
+        void documentComplete(PageId p) override { log.push_back("done " + std::to_string(p)); }
+        void closedPagesCleared() override { log.push_back("cleared"); }
+    } rec;
+    mgr.AddObserver(rec);
+    const PageId a = open("http://a/");
+    const PageId b = open("http://b/");
+    mgr.OnPageNavigated(b);
+    mgr.SetPageTitle(b, "B");
+    mgr.OnDocumentComplete(b);
+    mgr.MoveTab(1, 0);
+    mgr.ActivatePage(a);
+    ASSERT_TRUE(mgr.ClosePage(b));
+    mgr.RunCommand(cmd::CleanClosedPages);
+    mgr.RemoveObserver(rec);
+    open("http://c/");
+
+    const std::string sa = std::to_string(a), sb = std::to_string(b);
+    const std::vector<std::string> want{
+        "open " + sa, "active " + sa,        "open " + sb,   "active " + sb,    "nav " + sb, "title " + sb,
+        "done " + sb, "move " + sb + " 1>0", "active " + sa, "close http://b/", "cleared"};
+    EXPECT_EQ(rec.log, want);
+}
+
 TEST_F(PageWindowManagerTest, TitleReachesTheTabAndTheCaptionOnceEach) {
     open("http://a/");
     const PageId b = open("http://b/");

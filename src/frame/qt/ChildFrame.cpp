@@ -139,10 +139,12 @@ BrowserControl* CChildFrame::onNewWindow(bool& cancel) {
 
 void CChildFrame::onNavigateComplete(const std::string& url) {
     view_->onNavigateComplete(url);
+    frame_.manager().OnPageNavigated(id_);
 }
 
 void CChildFrame::onDocumentComplete(const std::string& url) {
     view_->onDocumentComplete(url);
+    frame_.manager().OnDocumentComplete(id_);
 }
 
 void CChildFrame::onWindowClosing() {

@@ -54,9 +54,7 @@ class FramePageHost : public QObject, public PageWindowHost {
     void focusAddressBar() override;
     void setStatusText(const std::string& text) override;
     void refreshNavigationBar() override;
-    void markVisitedListChanged() override { visitedListChanged_ = true; }
     void rebuildUndoCloseMenu() override;
-    void closedPagesCleared() override {}
     bool askYesNo(int stringId) override;
     std::optional<std::string> askText(int promptId, const std::string& prefill) override;
     std::optional<PasswordAnswer> askPassword(const PasswordAnswer& initial) override;
@@ -66,15 +64,12 @@ class FramePageHost : public QObject, public PageWindowHost {
     void offerProgramStart(const std::string& item) override;
     std::string clipboardText() override;
 
-    bool visitedListChanged() const { return visitedListChanged_; }
-
   private:
     void updateEngineVisibility();
 
     PageWindowSite& frame_;
     std::map<PageId, CChildFrame*> children_;
     QTimer queueTimer_;
-    bool visitedListChanged_ = false;
 };
 
 } // namespace tarnel

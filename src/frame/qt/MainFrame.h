@@ -158,9 +158,10 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     PagePolicies policies_;
     NoCollector noCollector_;
     CollectorSink* collector_ = nullptr;
-    std::vector<std::unique_ptr<Feature>> features_;
     std::unique_ptr<FramePageHost> pages_;
     std::unique_ptr<PageWindowManager> manager_;
+    // After the page rules: features go first, while what they observe still exists.
+    std::vector<std::unique_ptr<Feature>> features_;
     QMdiArea* mdi_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     CTabBar* tabs_ = nullptr;

@@ -45,7 +45,17 @@ bool samePages(const std::vector<PageListEntry>& a, const std::vector<PageListEn
 }
 } // namespace
 
-GroupController::GroupController(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {}
+GroupController::GroupController(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {
+    frame_.manager().AddObserver(*this);
+}
+
+GroupController::~GroupController() {
+    frame_.manager().RemoveObserver(*this);
+}
+
+void GroupController::closedPagesCleared() {
+    SaveClosedPages(userFile(pagelist::kLastCloseFile), frame_.manager().undoRing());
+}
 
 std::filesystem::path GroupController::groupFolder() const {
     return frame_.app().layout().groupsDir;

@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/PageObserver.h"
 #include "frame/qt/Feature.h"
 #include "lists/GroupMenu.h"
 #include "lists/GroupOrder.h"
@@ -20,10 +21,11 @@ class CommandDispatcher;
 // The frame's groups and page lists: the group menu and its commands, the group dialogs, the pages of the
 // last visit, the periodic copy of the open pages and the closed pages kept across runs, the page manager,
 // and what the start does with them (the start-up modes, and the offer after a run that did not end).
-class GroupController : public QObject, public Feature {
+class GroupController : public QObject, public Feature, public PageObserver {
     Q_OBJECT
   public:
     explicit GroupController(FrameServices& frame);
+    ~GroupController() override;
 
     // --- Feature
     void bindCommands(CommandDispatcher& commands) override;
@@ -36,6 +38,10 @@ class GroupController : public QObject, public Feature {
     void startupSettled(bool unattended) override;
     void frameTick() override { onFrameTick(); }
     void exitStep(ExitStep step) override;
+
+    // --- PageObserver
+    // The stored closed pages follow the emptied list at once, so a crash cannot bring them back.
+    void closedPagesCleared() override;
 
     // The group folder as the settings name it.
     std::filesystem::path groupFolder() const;
