@@ -619,6 +619,79 @@ void CTarnelView::onCommandStateChange(int command, bool enabled) {
 
 // ---------------------------------------------------------------- timers
 
+void CTarnelView::ToggleAutoScroll() {
+    f_.autoScrollOn = !f_.autoScrollOn;
+    if (f_.autoScrollOn)
+        StartScrollTimer();
+    else if (!host_.allPagesAutoScroll())
+        StopScrollTimer();
+}
+
+void CTarnelView::AllPagesAutoScrollChanged(bool on) {
+    if (on) {
+        StopScrollTimer();
+        f_.scrollInterval = ViewStatus::kPausedScrollInterval;
+        host_.startScrollTimer(f_.scrollInterval);
+        f_.scrollTimerRunning = true;
+    } else if (!f_.autoScrollOn) {
+        StopScrollTimer();
+    }
+}
+
+bool CTarnelView::ToggleScrollAfterLoad() {
+    f_.scrollAfterLoad = !f_.scrollAfterLoad;
+    return f_.scrollAfterLoad;
+}
+
+void CTarnelView::MouseSpeedControlChanged(bool mouseControls) {
+    if (!mouseControls && f_.scrollTimerRunning) {
+        StopScrollTimer();
+        StartScrollTimer();
+    }
+}
+
+void CTarnelView::SetScrollSpeed(int speed) {
+    f_.scrollSpeed = speed;
+    if (f_.scrollTimerRunning) {
+        StopScrollTimer();
+        StartScrollTimer();
+    }
+}
+
+void CTarnelView::InheritFrom(const CTarnelView* opener, int defaultDownloadFlags) {
+    if (opener) {
+        const Fields& o = opener->f_;
+        f_.downloadFlags = o.downloadFlags;
+        f_.savedDownloadFlags = o.savedDownloadFlags;
+        f_.webProxyOn = o.webProxyOn;
+        f_.webProxyTemplate = o.webProxyTemplate;
+    }
+    if (f_.downloadFlags < 0)
+        f_.downloadFlags = defaultDownloadFlags;
+}
+
+void CTarnelView::SetOwnDownloadFlags(int flags) {
+    f_.downloadFlags = flags;
+    f_.savedDownloadFlags = flags;
+    f_.downloadFlagsFixed = true;
+}
+
+std::optional<double> CTarnelView::SecondsSinceAction() const {
+    if (!f_.lastActionTime)
+        return std::nullopt;
+    return std::chrono::duration<double>(clock_.now() - *f_.lastActionTime).count();
+}
+
+std::optional<double> CTarnelView::ActionAgeForNewWindow(bool engineSaysUserInitiated) {
+    std::optional<double> age = SecondsSinceAction();
+    if (engineSaysUserInitiated && !f_.actionPending && (!age || *age > 4.0)) {
+        f_.actionPending = true;
+        f_.lastActionTime = clock_.now();
+        age = 0.0;
+    }
+    return age;
+}
+
 void CTarnelView::StartScrollTimer() {
     if (!(f_.autoScrollOn || host_.allPagesAutoScroll()) || f_.scrollSpeed == 0 || f_.scrollTimerRunning)
         return;

@@ -124,6 +124,31 @@ class CTarnelView : public BrowserEvents {
     void StopScrollTimer();
     void onScrollTimer();
     void SetAutoRefresh(bool on);
+    // The page's own automatic scrolling switched; off stops the timer unless all pages scroll.
+    void ToggleAutoScroll();
+    // Automatic scrolling of all pages switched ("UseAutoScroll" already holds the new value): on restarts
+    // this page's timer paused, off stops it unless the page scrolls on its own.
+    void AllPagesAutoScrollChanged(bool on);
+    // Scrolling waits for the end of the load or not; returns the new choice (kept as the default too).
+    bool ToggleScrollAfterLoad();
+    // The mouse stopped (or started) setting the speed: a running timer takes the page's speed again.
+    void MouseSpeedControlChanged(bool mouseControls);
+    void SetScrollSpeed(int speed);
+    void ToggleRefreshLock() { f_.refreshLock = !f_.refreshLock; }
+    // A complete refresh passes the lock once.
+    void ClearRefreshLock() { f_.refreshLock = false; }
+
+    // A new page window takes its opener's per-page choices (download control, web proxy); without an
+    // opener, or where the opener had none, the program's default download flags.
+    void InheritFrom(const CTarnelView* opener, int defaultDownloadFlags);
+    // Download-control flags of the page's own (a group member, a favorite): kept through the locality rule.
+    void SetOwnDownloadFlags(int flags);
+    // The age of the last user action when the page asks for a new window. A gesture our own input
+    // bookkeeping could not see (a key the page handles, an accessibility action) still counts as the user
+    // asking when the engine says so.
+    std::optional<double> ActionAgeForNewWindow(bool engineSaysUserInitiated);
+    // Seconds since the last user action on this page, if any.
+    std::optional<double> SecondsSinceAction() const;
     void onRefreshTimer();
     void Refresh();
 

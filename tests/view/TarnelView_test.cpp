@@ -704,6 +704,81 @@ TEST_F(TarnelViewTest, NavigateThroughWebProxy) {
 
 // --------------------------------------------------------------- timers
 
+TEST_F(TarnelViewTest, ScrollSwitchesStartAndStopTheTimer) {
+    Page& p = main();
+    p.f().scrollSpeed = 1;
+    p.view->ToggleAutoScroll();
+    EXPECT_TRUE(p.f().autoScrollOn);
+    ASSERT_EQ(p.host.scrollTimerStarts.size(), 1u);
+    p.view->SetScrollSpeed(3); // a running timer takes the new speed
+    EXPECT_EQ(p.host.scrollTimerStarts.size(), 2u);
+    EXPECT_EQ(p.host.scrollTimerStops, 1);
+
+    // While all pages scroll, switching the page's own scrolling off keeps the timer.
+    p.host.allPagesScroll = true;
+    p.view->ToggleAutoScroll();
+    EXPECT_EQ(p.host.scrollTimerStops, 1);
+    p.view->AllPagesAutoScrollChanged(true);
+    EXPECT_EQ(p.host.scrollTimerStarts.back(), ViewStatus::kPausedScrollInterval);
+    EXPECT_TRUE(p.f().scrollTimerRunning);
+    p.host.allPagesScroll = false;
+    p.view->AllPagesAutoScrollChanged(false);
+    EXPECT_FALSE(p.f().scrollTimerRunning);
+
+    // A stopped timer stays stopped when the speed changes or the mouse gives up the speed.
+    const std::size_t starts = p.host.scrollTimerStarts.size();
+    p.view->SetScrollSpeed(2);
+    p.view->MouseSpeedControlChanged(false);
+    EXPECT_EQ(p.host.scrollTimerStarts.size(), starts);
+
+    const bool after = p.f().scrollAfterLoad;
+    EXPECT_EQ(p.view->ToggleScrollAfterLoad(), !after);
+    EXPECT_EQ(p.f().scrollAfterLoad, !after);
+    p.view->ToggleRefreshLock();
+    EXPECT_TRUE(p.f().refreshLock);
+    p.view->ClearRefreshLock();
+    EXPECT_FALSE(p.f().refreshLock);
+}
+
+TEST_F(TarnelViewTest, NewPageInheritsItsOpenersChoicesOrTheDefaults) {
+    Page& opener = main();
+    opener.f().downloadFlags = 0x90;
+    opener.f().savedDownloadFlags = 0x10;
+    opener.f().webProxyOn = true;
+    opener.f().webProxyTemplate = "http://p/?u=%s";
+    Page& child = addPage();
+    child.f().downloadFlags = -1;
+    child.view->InheritFrom(opener.view.get(), 0x10);
+    EXPECT_EQ(child.f().downloadFlags, 0x90);
+    EXPECT_EQ(child.f().savedDownloadFlags, 0x10);
+    EXPECT_TRUE(child.f().webProxyOn);
+    EXPECT_EQ(child.f().webProxyTemplate, "http://p/?u=%s");
+
+    Page& orphan = addPage();
+    orphan.f().downloadFlags = -1;
+    orphan.view->InheritFrom(nullptr, 0x30);
+    EXPECT_EQ(orphan.f().downloadFlags, 0x30);
+    orphan.view->SetOwnDownloadFlags(0x80);
+    EXPECT_EQ(orphan.f().savedDownloadFlags, 0x80);
+    EXPECT_TRUE(orphan.f().downloadFlagsFixed);
+}
+
+TEST_F(TarnelViewTest, EngineGestureCountsAsAnActionOnlyWithoutARecentOne) {
+    Page& p = main();
+    EXPECT_EQ(p.view->ActionAgeForNewWindow(false), std::nullopt);
+    EXPECT_EQ(p.view->ActionAgeForNewWindow(true), 0.0);
+    EXPECT_TRUE(p.f().actionPending);
+
+    // A click 2 s ago is what the judgement sees, whatever the engine says.
+    p.f().actionPending = false;
+    p.f().lastActionTime = clock.now();
+    clock.advance(2000ms);
+    EXPECT_EQ(p.view->ActionAgeForNewWindow(true), 2.0);
+    EXPECT_FALSE(p.f().actionPending);
+    clock.advance(3000ms); // past 4 s: the engine's word starts a new action
+    EXPECT_EQ(p.view->ActionAgeForNewWindow(true), 0.0);
+}
+
 TEST_F(TarnelViewTest, AutoScrollTimer) {
     settings.set(SettingKey::SpeedSeed, 200);
     Page& p = main();

@@ -35,11 +35,6 @@ namespace tarnel {
 namespace {
 constexpr int kCollectorUrlFilterLine = 15;
 
-std::optional<double> secondsSince(const std::optional<Clock::time_point>& t, const Clock& clock) {
-    if (!t)
-        return std::nullopt;
-    return std::chrono::duration<double>(clock.now() - *t).count();
-}
 } // namespace
 
 FilterController::FilterController(FrameServices& frame)
@@ -123,16 +118,8 @@ bool FilterController::judgePopup(CTarnelView& view) {
     WebEngineControl& control = page->control();
     const std::string& linkAtClick = page->linkAtClick();
     CTarnelView::Fields& f = view.fields();
-    // Our own input bookkeeping sees clicks and Enter in the page; a gesture it could not see (a key the
-    // page handles, an accessibility action) still counts as the user asking when the engine says so.
-    std::optional<double> h = secondsSince(f.lastActionTime, frame_.clock());
-    if (control.newWindowUserInitiated() && !f.actionPending && (!h || *h > 4.0)) {
-        f.actionPending = true;
-        f.lastActionTime = frame_.clock().now();
-        h = 0.0;
-    }
     PopupFacts facts;
-    facts.secondsSinceAction = h;
+    facts.secondsSinceAction = view.ActionAgeForNewWindow(control.newWindowUserInitiated());
     facts.actionPending = f.actionPending;
     facts.lastClickKind = f.lastClickKind;
     facts.progress = view.page().progress;
@@ -241,8 +228,7 @@ bool FilterController::filterDialog(CTarnelView& view, const std::string& url) {
         active = &child->view();
     const CTarnelView& judged = active ? *active : view;
     CChildFrame* page = frame_.pageOf(view);
-    return popup_.filterDialog(url, secondsSince(judged.fields().lastActionTime, frame_.clock()),
-                               page && page->ctrlHeld());
+    return popup_.filterDialog(url, judged.SecondsSinceAction(), page && page->ctrlHeld());
 }
 
 // ------------------------------------------------------------------------------------------ the popup UI

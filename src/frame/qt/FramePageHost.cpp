@@ -108,16 +108,8 @@ void FramePageHost::inheritViewSettings(PageId page, PageId source) {
     CChildFrame* from = child(source);
     if (!to)
         return;
-    auto& f = to->view().fields();
-    if (from) {
-        const auto& s = from->view().fields();
-        f.downloadFlags = s.downloadFlags;
-        f.savedDownloadFlags = s.savedDownloadFlags;
-        f.webProxyOn = s.webProxyOn;
-        f.webProxyTemplate = s.webProxyTemplate;
-    }
-    if (f.downloadFlags < 0)
-        f.downloadFlags = frame_.app().settings().integer(SettingKey::DefaultProperty);
+    to->view().InheritFrom(from ? &from->view() : nullptr,
+                           frame_.app().settings().integer(SettingKey::DefaultProperty));
     frame_.policies().applyDownloadFlags(to->view());
 }
 
@@ -130,10 +122,7 @@ void FramePageHost::setPageDownloadFlags(PageId id, int flags) {
     CChildFrame* c = child(id);
     if (!c)
         return;
-    auto& f = c->view().fields();
-    f.downloadFlags = flags;
-    f.savedDownloadFlags = flags;
-    f.downloadFlagsFixed = true;
+    c->view().SetOwnDownloadFlags(flags);
     frame_.policies().applyDownloadFlags(c->view());
 }
 

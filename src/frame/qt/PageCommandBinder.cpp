@@ -62,23 +62,12 @@ void bindAutoScrollCommands(FrameServices& frame, CommandDispatcher& commands) {
     FrameServices* f = &frame;
     SettingsStore& settings = frame.app().settings();
     auto active = [f] { return f->activeChild(); };
-    auto restart = [](CChildFrame& c) {
-        c.view().StopScrollTimer();
-        c.view().StartScrollTimer();
-    };
 
     commands.bind(
         cmd::AutoScroll,
         [active] {
-            CChildFrame* c = active();
-            if (!c)
-                return;
-            bool& on = c->view().fields().autoScrollOn;
-            on = !on;
-            if (on)
-                c->view().StartScrollTimer();
-            else if (!c->allPagesAutoScroll())
-                c->view().StopScrollTimer();
+            if (CChildFrame* c = active())
+                c->view().ToggleAutoScroll();
         },
         [active] {
             CChildFrame* c = active();
@@ -89,18 +78,8 @@ void bindAutoScrollCommands(FrameServices& frame, CommandDispatcher& commands) {
         [active, &settings] {
             const bool on = !settings.flag(SettingKey::UseAutoScroll);
             settings.set(SettingKey::UseAutoScroll, on ? 1 : 0);
-            CChildFrame* c = active();
-            if (!c)
-                return;
-            CTarnelView::Fields& fields = c->view().fields();
-            if (on) {
-                c->view().StopScrollTimer();
-                fields.scrollInterval = ViewStatus::kPausedScrollInterval;
-                c->startScrollTimer(fields.scrollInterval);
-                fields.scrollTimerRunning = true;
-            } else if (!fields.autoScrollOn) {
-                c->view().StopScrollTimer();
-            }
+            if (CChildFrame* c = active())
+                c->view().AllPagesAutoScrollChanged(on);
         },
         [&settings] {
             return CommandState{true, settings.flag(SettingKey::UseAutoScroll)};
@@ -108,12 +87,8 @@ void bindAutoScrollCommands(FrameServices& frame, CommandDispatcher& commands) {
     commands.bind(
         cmd::AutoScrollAfterLoad,
         [active, &settings] {
-            CChildFrame* c = active();
-            if (!c)
-                return;
-            bool& after = c->view().fields().scrollAfterLoad;
-            after = !after;
-            settings.set(SettingKey::AutoScrollAfterDL, after ? 1 : 0);
+            if (CChildFrame* c = active())
+                settings.set(SettingKey::AutoScrollAfterDL, c->view().ToggleScrollAfterLoad() ? 1 : 0);
         },
         [active] {
             CChildFrame* c = active();
@@ -121,12 +96,11 @@ void bindAutoScrollCommands(FrameServices& frame, CommandDispatcher& commands) {
         });
     commands.bind(
         cmd::MouseControlsScrollSpeed,
-        [active, restart, &settings] {
+        [active, &settings] {
             const bool on = !settings.flag(SettingKey::MouseCtrlSpeed);
             settings.set(SettingKey::MouseCtrlSpeed, on ? 1 : 0);
-            CChildFrame* c = active();
-            if (!on && c && c->view().fields().scrollTimerRunning)
-                restart(*c);
+            if (CChildFrame* c = active())
+                c->view().MouseSpeedControlChanged(on);
         },
         [&settings] {
             return CommandState{true, settings.flag(SettingKey::MouseCtrlSpeed)};
@@ -148,16 +122,12 @@ void bindAutoScrollCommands(FrameServices& frame, CommandDispatcher& commands) {
     for (auto [id, speed] : speeds)
         commands.bind(
             id,
-            [active, restart, &settings, speed = speed] {
+            [active, &settings, speed = speed] {
                 if (settings.flag(SettingKey::MouseCtrlSpeed))
                     return;
                 settings.set(SettingKey::SrSpeed, speed);
-                CChildFrame* c = active();
-                if (!c)
-                    return;
-                c->view().fields().scrollSpeed = speed;
-                if (c->view().fields().scrollTimerRunning)
-                    restart(*c);
+                if (CChildFrame* c = active())
+                    c->view().SetScrollSpeed(speed);
             },
             [active, &settings, speed = speed] {
                 CChildFrame* c = active();
@@ -292,14 +262,11 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
         },
         pageEnabled);
     bind(cmd::RefreshComplete, onPage([](CChildFrame& c) {
-             c.view().fields().refreshLock = false;
+             c.view().ClearRefreshLock();
              c.control().refresh(true);
          }),
          pageEnabled);
-    bind(cmd::BlockSelfRefresh, onPage([](CChildFrame& c) {
-             bool& lock = c.view().fields().refreshLock;
-             lock = !lock;
-         }),
+    bind(cmd::BlockSelfRefresh, onPage([](CChildFrame& c) { c.view().ToggleRefreshLock(); }),
          withPage([](CChildFrame& c) {
              return CommandState{true, c.view().fields().refreshLock};
          }));
@@ -314,7 +281,7 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
         cmd::BlockSelfRefreshTab,
         [f] {
             if (CChildFrame* c = f->page(f->manager().CommandTargetPage()))
-                c->view().fields().refreshLock = !c->view().fields().refreshLock;
+                c->view().ToggleRefreshLock();
         },
         [f] {
             CChildFrame* c = f->page(f->manager().CommandTargetPage());
