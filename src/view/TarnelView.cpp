@@ -65,7 +65,7 @@ void CTarnelView::Navigate(const std::string& url, const std::string& targetFram
     page().url = url;
     f_.selfNavigation = true;
     if (page().active)
-        host_.setAddressBarText(url);
+        host_.chrome().setAddressBarText(url);
     std::optional<std::string> proxied;
     if (f_.webProxyOn) {
         if (f_.webProxyTemplate.empty())
@@ -105,7 +105,7 @@ bool CTarnelView::openForeground(int flags) const {
 }
 
 CTarnelView* CTarnelView::findOtherByTargetName(const std::string& name) const {
-    auto views = host_.pageViews();
+    auto views = host_.windows().pageViews();
     for (auto it = views.rbegin(); it != views.rend(); ++it)
         if (*it != this && (*it)->f_.targetName == name)
             return *it;
@@ -113,7 +113,7 @@ CTarnelView* CTarnelView::findOtherByTargetName(const std::string& name) const {
 }
 
 CTarnelView* CTarnelView::findOtherByUrl(const std::string& url) const {
-    for (auto* view : host_.pageViews())
+    for (auto* view : host_.windows().pageViews())
         if (view != this && view->page().url == url)
             return view;
     return nullptr;
@@ -144,7 +144,7 @@ void CTarnelView::onBeforeNavigate(const NavigationRequest& request, bool& cance
     if (textContains(url, "\x01") && textContains(url, "@")) {
         // "http://good.example\x01@evil.example" shows one host and loads another.
         if (settings_.flag(SettingKey::ConfirmUnsafePage) &&
-            !host_.askYesNo(url + "\r\n\r\n" + LoadLangString(61349) + LoadLangString(61350))) {
+            !host_.chrome().askYesNo(url + "\r\n\r\n" + LoadLangString(61349) + LoadLangString(61350))) {
             cancel = true;
             closeThisPage();
             return;
@@ -175,7 +175,7 @@ void CTarnelView::markLoadStarting(const std::string& url) {
     page().progress = 0;
     if (page().active &&
         (textStartsWith(url, "http:") || textStartsWith(url, "file:") || (url.size() > 1 && url[1] == ':'))) {
-        host_.setStatusProgress(0);
+        host_.chrome().setStatusProgress(0);
         setStateIcon(1);
     }
 }
@@ -195,7 +195,7 @@ bool CTarnelView::sendLinkToNewWindow(const std::string& url, bool hasPostData) 
     }
     if (settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillDupWin)) {
         if (CTarnelView* open = findOtherByUrl(url)) {
-            host_.activatePageWindow(*open);
+            host_.windows().activatePageWindow(*open);
             return true;
         }
     }
@@ -217,7 +217,7 @@ bool CTarnelView::sendLinkToNewWindow(const std::string& url, bool hasPostData) 
     open.activate = foreground;
     open.openFlags = foreground ? kOpenForeground : kOpenBackground;
     open.downloadFlags = f_.downloadFlags;
-    host_.openPageWindow(open);
+    host_.windows().openPageWindow(open);
     f_.openFlags = 0;
     f_.lastBeforeNavigateUrl = url;
     return true;
@@ -233,14 +233,14 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
         cancel = true;
         return;
     }
-    if (!host_.ctrlHeld() && (textStartsWith(url, "ftp://") || textStartsWith(url, "ftp.")) &&
+    if (!host_.desktop().ctrlHeld() && (textStartsWith(url, "ftp://") || textStartsWith(url, "ftp.")) &&
         host_.policy().handOffFtp(url)) {
         cancel = true;
         return;
     }
     if (settings_.flag(SettingKey::OpenFolderOut) && !namesAFile(url) && looksLikeFolderUrl(url) &&
         canOpenFolder(url)) {
-        host_.openLocalFolder(localPathOfFileUrl(url)->string());
+        host_.desktop().openLocalFolder(localPathOfFileUrl(url)->string());
         cancel = true;
         return;
     }
@@ -248,7 +248,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     f_.toolsRun = false;
     f_.findText.clear();
     f_.highlightText.clear();
-    host_.setLastRequestedUrl(url);
+    host_.chrome().setLastRequestedUrl(url);
     url = normalisePageUrl(url);
 
     if (!f_.downloadFlagsFixed)
@@ -262,7 +262,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     }
     f_.lastBeforeNavigateUrl.clear();
 
-    if (settings_.flag(SettingKey::LinkInNewWindow) || host_.tabLocked() || f_.openFlags != 0)
+    if (settings_.flag(SettingKey::LinkInNewWindow) || host_.windows().tabLocked() || f_.openFlags != 0)
         if (sendLinkToNewWindow(url, request.hasPostData))
             cancel = true;
 
@@ -273,7 +273,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     bool listedBlock = false;
     if (selfNavigation && killPop && settings_.flag(SettingKey::KillListWin) && url != kBlank &&
         url == normalisePageUrl(page().url)) {
-        if (host_.policy().isPopupListed(url, host_.ctrlHeld())) {
+        if (host_.policy().isPopupListed(url, host_.desktop().ctrlHeld())) {
             if (host_.policy().confirmPopupBlock(url, false)) {
                 cancel = true;
                 blockAsPopup(url, -1);
@@ -291,7 +291,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
         f_.openedByPage && url != kBlank) {
         --f_.duplicateCheck;
         CTarnelView* duplicate = nullptr;
-        for (auto* view : host_.pageViews()) {
+        for (auto* view : host_.windows().pageViews()) {
             if (view != this && view->page().url == url) {
                 duplicate = view;
                 break;
@@ -302,7 +302,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
             blockAsPopup(url, -1);
             f_.duplicateCheck = 0;
             page().duplicateOf = duplicate->id();
-            host_.activatePageWindow(*duplicate);
+            host_.windows().activatePageWindow(*duplicate);
         } else {
             markLoadStarting(url);
         }
@@ -330,7 +330,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     if (!textStartsWith(url, "https"))
         f_.secure = false;
     if (page().active)
-        host_.setSecureIndicator(f_.secure);
+        host_.chrome().setSecureIndicator(f_.secure);
 
     if (f_.popupClosed)
         return;
@@ -338,17 +338,17 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     const bool bringForward = !(frameFlags & kOpenBackground) &&
                               (settings_.flag(SettingKey::ActiveNew) || (frameFlags & kOpenForeground));
     if (page().activateOnNavigate && bringForward)
-        host_.activatePageWindow(*this);
+        host_.windows().activatePageWindow(*this);
     page().activateOnNavigate = false;
 
     if (page().showOnNavigate) {
-        host_.showPageWindow();
-        host_.addTab();
+        host_.windows().showPageWindow();
+        host_.windows().addTab();
         if (bringForward)
-            host_.activatePageWindow(*this);
+            host_.windows().activatePageWindow(*this);
         setStateIcon(0);
         recalcTabBarIfCompact();
-        host_.postUpdateTabTips();
+        host_.chrome().postUpdateTabTips();
         page().showOnNavigate = false;
     }
 }
@@ -360,10 +360,10 @@ void CTarnelView::ShowDeferred(const std::string& url) {
     if (!page().showOnNavigate)
         return;
     // The window itself stays hidden behind the others until it is activated.
-    host_.addTab();
+    host_.windows().addTab();
     setStateIcon(0);
     recalcTabBarIfCompact();
-    host_.postUpdateTabTips();
+    host_.chrome().postUpdateTabTips();
     page().showOnNavigate = false;
 }
 
@@ -372,7 +372,7 @@ BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
     if (f_.closing)
         return nullptr;
     bool popup = settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillAutoWin) &&
-                 !host_.ctrlHeld() && host_.policy().judgePopup(*this);
+                 !host_.desktop().ctrlHeld() && host_.policy().judgePopup(*this);
     f_.actionPending = false;
 
     const bool foreground = openForeground(f_.openFlags);
@@ -383,7 +383,7 @@ BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
     open.activate = foreground;
     open.openFlags = foreground ? kOpenForeground : kOpenBackground;
     open.downloadFlags = f_.downloadFlags;
-    CTarnelView* page = host_.openPageWindow(open);
+    CTarnelView* page = host_.windows().openPageWindow(open);
     if (!page)
         return nullptr;
 
@@ -414,7 +414,7 @@ void CTarnelView::onNavigationCanceled() {
     if (f_.closing)
         return;
     // What the engine shows for a cancelled navigation is never a page of its own.
-    if (!host_.pageWindowVisible() || (f_.popupClosed && f_.openedByPage))
+    if (!host_.windows().pageWindowVisible() || (f_.popupClosed && f_.openedByPage))
         closeThisPage();
 }
 
@@ -422,32 +422,32 @@ void CTarnelView::onNavigateComplete(const std::string& url) {
     if (f_.closing)
         return;
     f_.location = url;
-    if ((!host_.pageWindowVisible() || (f_.popupClosed && f_.openedByPage)) && !url.empty()) {
+    if ((!host_.windows().pageWindowVisible() || (f_.popupClosed && f_.openedByPage)) && !url.empty()) {
         const std::string& blocked = f_.blockedPopupUrl;
         bool cancelledPage = url == "about:NavigationCanceled" || (!blocked.empty() && url == blocked) ||
                              (!blocked.empty() && textEndsWith(url, "navcancl.htm#" + blocked));
-        if (host_.mainWindowVisible() || cancelledPage) {
+        if (host_.chrome().mainWindowVisible() || cancelledPage) {
             closeThisPage();
             return;
         }
     }
     if (textStartsWith(url, "https")) {
-        auto protocol = host_.documentProtocol();
+        auto protocol = host_.windows().documentProtocol();
         f_.secure = protocol && isSecureProtocolText(*protocol);
         if (page().active)
-            host_.setSecureIndicator(f_.secure);
+            host_.chrome().setSecureIndicator(f_.secure);
     }
 }
 
 void CTarnelView::checkLockedHomepage() {
-    std::string current = host_.systemStartPage();
-    std::string locked = host_.lockedStartPage();
+    std::string current = host_.desktop().systemStartPage();
+    std::string locked = host_.desktop().lockedStartPage();
     if (current == locked)
         return;
     if (current == kBlank)
-        host_.setLockedStartPage(current);
+        host_.desktop().setLockedStartPage(current);
     else
-        host_.writeSystemStartPage(locked);
+        host_.desktop().writeSystemStartPage(locked);
 }
 
 void CTarnelView::onDocumentComplete(const std::string& url) {
@@ -459,7 +459,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     page().url = normalisePageUrl(shown);
 
     if (settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillListWin) && !f_.popupClosed &&
-        !shown.empty() && shown == page().url && host_.policy().isPopupListed(shown, host_.ctrlHeld()) &&
+        !shown.empty() && shown == page().url && host_.policy().isPopupListed(shown, host_.desktop().ctrlHeld()) &&
         host_.policy().confirmPopupBlock(shown, false)) {
         blockAsPopup(shown, ViewStatus::kFinished);
         closeThisPage();
@@ -473,18 +473,18 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         std::string address = page().url;
         int monitorClip = settings_.integer(SettingKey::BlankMonitorClip);
         if (page().url == kBlank && monitorClip != 0) {
-            std::string clip = host_.clipboardText();
+            std::string clip = host_.desktop().clipboardText();
             if (monitorClip == 2 || isNavigableLink(clip))
                 address = clip;
         }
-        host_.setAddressBarText(address);
-        host_.setStatusProgress(-1);
+        host_.chrome().setAddressBarText(address);
+        host_.chrome().setStatusProgress(-1);
     }
 
     if (page().active) {
-        if (host_.tabLocked())
+        if (host_.windows().tabLocked())
             setStateIcon(4);
-        else if (host_.tabProtected())
+        else if (host_.windows().tabProtected())
             setStateIcon(6);
         else if (f_.stateIcon != 0)
             setStateIcon(-1);
@@ -505,8 +505,8 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     if (f_.queuedCommand != 0) {
         int command = f_.queuedCommand;
         f_.queuedCommand = 0;
-        host_.activatePageWindow(*this);
-        host_.sendCommand(command);
+        host_.windows().activatePageWindow(*this);
+        host_.chrome().sendCommand(command);
     }
     if (settings_.flag(SettingKey::AutoSetBG)) {
         if (auto script = backgroundColourScript(settings_.text(SettingKey::BGColor)))
@@ -521,34 +521,34 @@ void CTarnelView::onWindowClosing() {
 
 void CTarnelView::closeThisPage() {
     f_.closing = true;
-    host_.closePageWindow();
+    host_.windows().closePageWindow();
 }
 
 // ---------------------------------------------------------------- title, progress, status, commands
 
 void CTarnelView::setStateIcon(int icon) {
     f_.stateIcon = icon;
-    host_.setTabImage(icon);
+    host_.windows().setTabImage(icon);
 }
 
 void CTarnelView::recalcTabBarIfCompact() {
     if (settings_.integer(SettingKey::TabStyle) == 2)
-        host_.postRecalcTabBar(0);
+        host_.chrome().postRecalcTabBar(0);
 }
 
 void CTarnelView::onTitleChange(const std::string& title) {
     if (f_.closing)
         return;
     // The title goes to the page's record; the tab and the captions follow from there, once each.
-    host_.setFrameTitle(title);
+    host_.windows().setFrameTitle(title);
     const std::string location = locationUrl();
     const bool urlChanged = !location.empty() && location != page().url;
     if (urlChanged)
         page().url = location;
     if (urlChanged && page().active)
-        host_.setAddressBarText(page().url);
+        host_.chrome().setAddressBarText(page().url);
     if (!settings_.flag(SettingKey::AutoTab))
-        host_.postRecalcTabBar(0);
+        host_.chrome().postRecalcTabBar(0);
 }
 
 void CTarnelView::onProgressChange(long progress, long maximum) {
@@ -558,7 +558,7 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     const long percent = ViewStatus::progressPercent(progress, maximum);
     page().progress = percent;
     if (page().active) {
-        host_.setStatusProgress(static_cast<int>(percent));
+        host_.chrome().setStatusProgress(static_cast<int>(percent));
         if (percent >= 1 && percent <= 19)
             StopScrollTimer(); // a new page started loading
         else
@@ -572,9 +572,9 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     const bool finalEvent = progress == 0 && maximum == 0;
     if (percent >= 0)
         setStateIcon(phase);
-    else if (host_.tabLocked())
+    else if (host_.windows().tabLocked())
         setStateIcon(4);
-    else if (host_.tabProtected())
+    else if (host_.windows().tabProtected())
         setStateIcon(6);
     else if (f_.stateIcon != 0) {
         if (page().active)
@@ -589,11 +589,11 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
 
     if (!finalEvent)
         return;
-    if (host_.mainWindowActive()) {
+    if (host_.chrome().mainWindowActive()) {
         if (page().active && page().url == kBlank)
-            host_.focusAddressBar();
-        else if (!host_.inputBarHasFocus())
-            host_.focusActivePage();
+            host_.chrome().focusAddressBar();
+        else if (!host_.chrome().inputBarHasFocus())
+            host_.chrome().focusActivePage();
     }
     if (f_.stateIcon != 0) {
         if (settings_.flag(SettingKey::UseFlyingFilter))
@@ -607,7 +607,7 @@ void CTarnelView::onStatusTextChange(const std::string& text) {
     if (f_.closing || !page().active)
         return;
     if (auto shown = status_.filterStatusText(text, settings_.flag(SettingKey::DisScrollText)))
-        host_.setStatusText(*shown);
+        host_.chrome().setStatusText(*shown);
 }
 
 void CTarnelView::onCommandStateChange(int command, bool enabled) {
@@ -623,7 +623,7 @@ void CTarnelView::ToggleAutoScroll() {
     f_.autoScrollOn = !f_.autoScrollOn;
     if (f_.autoScrollOn)
         StartScrollTimer();
-    else if (!host_.allPagesAutoScroll())
+    else if (!host_.chrome().allPagesAutoScroll())
         StopScrollTimer();
 }
 
@@ -631,7 +631,7 @@ void CTarnelView::AllPagesAutoScrollChanged(bool on) {
     if (on) {
         StopScrollTimer();
         f_.scrollInterval = ViewStatus::kPausedScrollInterval;
-        host_.startScrollTimer(f_.scrollInterval);
+        host_.timers().startScrollTimer(f_.scrollInterval);
         f_.scrollTimerRunning = true;
     } else if (!f_.autoScrollOn) {
         StopScrollTimer();
@@ -693,37 +693,37 @@ std::optional<double> CTarnelView::ActionAgeForNewWindow(bool engineSaysUserInit
 }
 
 void CTarnelView::StartScrollTimer() {
-    if (!(f_.autoScrollOn || host_.allPagesAutoScroll()) || f_.scrollSpeed == 0 || f_.scrollTimerRunning)
+    if (!(f_.autoScrollOn || host_.chrome().allPagesAutoScroll()) || f_.scrollSpeed == 0 || f_.scrollTimerRunning)
         return;
     if (!(page().progress == 100 || page().progress < 0 || !f_.scrollAfterLoad))
         return;
     f_.scrollInterval = ViewStatus::scrollInterval(settings_.speedSeedFactor(), f_.scrollSpeed,
                                                    settings_.flag(SettingKey::MouseCtrlSpeed));
-    host_.startScrollTimer(f_.scrollInterval);
+    host_.timers().startScrollTimer(f_.scrollInterval);
     f_.scrollTimerRunning = true;
 }
 
 void CTarnelView::StopScrollTimer() {
     if (!f_.scrollTimerRunning)
         return;
-    host_.stopScrollTimer();
+    host_.timers().stopScrollTimer();
     f_.scrollTimerRunning = false;
 }
 
 void CTarnelView::onScrollTimer() {
-    if (!(f_.autoScrollOn || host_.allPagesAutoScroll()))
+    if (!(f_.autoScrollOn || host_.chrome().allPagesAutoScroll()))
         return;
     if (f_.scrollInterval < ViewStatus::kPausedScrollInterval && !f_.closing) {
         const int pageDivisor = settings_.integer(SettingKey::AutoScrollPage);
-        const int step = ViewStatus::pageScrollStep(pageDivisor, host_.scrollGeometry().controlHeight,
+        const int step = ViewStatus::pageScrollStep(pageDivisor, host_.timers().scrollGeometry().controlHeight,
                                                     f_.scrollAccumulator);
         if (step > 0)
-            host_.scrollPageBy(step, pageDivisor > 0);
+            host_.timers().scrollPageBy(step, pageDivisor > 0);
     }
     if (settings_.flag(SettingKey::MouseCtrlSpeed)) {
-        if (auto interval = ViewStatus::mouseScrollInterval(host_.scrollGeometry(), f_.scrollInterval)) {
+        if (auto interval = ViewStatus::mouseScrollInterval(host_.timers().scrollGeometry(), f_.scrollInterval)) {
             f_.scrollInterval = *interval;
-            host_.startScrollTimer(*interval);
+            host_.timers().startScrollTimer(*interval);
             f_.scrollTimerRunning = true;
         }
     }
@@ -733,10 +733,10 @@ void CTarnelView::SetAutoRefresh(bool on) {
     f_.autoRefreshOn = on;
     if (on && !f_.refreshTimerRunning) {
         // A zero interval would reload the page without pause.
-        host_.startRefreshTimer(std::max(f_.refreshInterval, 1));
+        host_.timers().startRefreshTimer(std::max(f_.refreshInterval, 1));
         f_.refreshTimerRunning = true;
     } else if (!on && f_.refreshTimerRunning) {
-        host_.stopRefreshTimer();
+        host_.timers().stopRefreshTimer();
         f_.refreshTimerRunning = false;
     }
 }
@@ -757,7 +757,7 @@ void CTarnelView::Refresh() {
     setStateIcon(1);
     if (textStartsWith(page().url, "res://")) {
         // An error page: go again to the address it failed on.
-        Navigate(errorPageReloadUrl(host_.addressBarText()));
+        Navigate(errorPageReloadUrl(host_.chrome().addressBarText()));
         return;
     }
     f_.refreshLock = false;
@@ -767,7 +767,7 @@ void CTarnelView::Refresh() {
 // ---------------------------------------------------------------- input
 
 bool CTarnelView::ranButtonCommand(MouseButton button) {
-    int command = host_.runButtonCommand(button);
+    int command = host_.chrome().runButtonCommand(button);
     if (!command)
         return false;
     // Opening a link through a bound command counts as the user's action, like a click on it.
@@ -779,11 +779,11 @@ bool CTarnelView::ranButtonCommand(MouseButton button) {
 }
 
 void CTarnelView::onLeftButtonDown(int x, int y) {
-    host_.setLastClickPoint(x, y);
+    host_.chrome().setLastClickPoint(x, y);
     if (ranButtonCommand(MouseButton::Left))
         return;
     if (settings_.flag(SettingKey::LinkInNewWindow) || settings_.flag(SettingKey::KillAutoWin) ||
-        host_.tabLocked()) {
+        host_.windows().tabLocked()) {
         f_.lastActionTime = clock_.now();
         f_.lastClickKind = 0;
         f_.actionPending = true;
@@ -792,13 +792,13 @@ void CTarnelView::onLeftButtonDown(int x, int y) {
 }
 
 void CTarnelView::onRightButtonDown(int x, int y) {
-    host_.setLastClickPoint(x, y);
+    host_.chrome().setLastClickPoint(x, y);
     if (ranButtonCommand(MouseButton::Right)) {
         f_.capture = true;
         return;
     }
     if (settings_.flag(SettingKey::LinkInNewWindow) || settings_.flag(SettingKey::KillAutoWin) ||
-        host_.tabLocked()) {
+        host_.windows().tabLocked()) {
         f_.lastRightClickTime = clock_.now();
         f_.lastClickKind = 1;
         f_.actionPending = false;
@@ -820,7 +820,7 @@ void CTarnelView::onEnterKey() {
 bool CTarnelView::onCtrlArrowKey(bool next, bool textFieldFocused) {
     if (textFieldFocused)
         return false;
-    host_.sendCommand(next ? cmd::NextPage : cmd::PreviousPage);
+    host_.chrome().sendCommand(next ? cmd::NextPage : cmd::PreviousPage);
     return true;
 }
 

@@ -25,17 +25,13 @@ struct OpenRequest {
 
 enum class MouseButton { Left, Right };
 
-// Everything a page view needs from outside itself: its own page window, tab and child frame, the main
-// frame's bars, timers run on its behalf, and the hooks of the filter, hand-off and plug-in features.
-// One host serves one page view; members about another page take that page's view.
+// The page's own window and tab, and the other pages. One per page view.
 //
 // The adapter must never destroy a view from inside a call the view makes (closePageWindow in particular):
 // the view keeps running its handler after the call returns.
-class ViewHost {
+class PageWindows {
   public:
-    virtual ~ViewHost() = default;
-
-    // --- page windows ---
+    virtual ~PageWindows() = default;
     // Every page view, in tab order (first tab first), this one included.
     virtual std::vector<CTarnelView*> pageViews() const = 0;
     // Opens a page window; nullptr when none could be made.
@@ -45,12 +41,6 @@ class ViewHost {
     virtual void closePageWindow() = 0;
     virtual bool pageWindowVisible() const = 0;
     virtual void showPageWindow() = 0;
-
-    // --- this page's facts, kept by the page-window manager (a closed page answers a detached copy) ---
-    virtual PageRecord& page() = 0;
-    virtual const PageRecord& page() const = 0;
-
-    // --- this page's tab and child frame ---
     virtual void addTab() = 0;
     virtual int tabIndex() const = 0; // zero-based
     virtual bool tabLocked() const = 0;
@@ -58,13 +48,19 @@ class ViewHost {
     virtual void setTabImage(int icon) = 0;
     // The page's title as it reports it; the tab and the captions show it (unless a fixed title wins).
     virtual void setFrameTitle(const std::string& title) = 0;
+    // The main-frame document's protocol text; nothing when there is no document.
+    virtual std::optional<std::string> documentProtocol() const = 0;
+};
 
-    // --- main frame ---
+// The main window's chrome as every page uses it: address box, status bar, tab strip layout, questions,
+// commands. One for the whole frame.
+class PageChrome {
+  public:
+    virtual ~PageChrome() = default;
     virtual void postRecalcTabBar(int param) = 0;
     virtual void postUpdateTabTips() = 0;
     virtual bool mainWindowVisible() const = 0;
     virtual bool mainWindowActive() const = 0;
-    virtual bool ctrlHeld() const = 0;
     virtual void sendCommand(int command) = 0;
     virtual bool allPagesAutoScroll() const = 0;
     virtual void setLastClickPoint(int x, int y) = 0;
@@ -81,11 +77,14 @@ class ViewHost {
     virtual void setStatusProgress(int percent) = 0;
     virtual void setSecureIndicator(bool secure) = 0;
     virtual bool askYesNo(const std::string& text) = 0;
-    virtual std::string clipboardText() const = 0;
-    // The main-frame document's protocol text; nothing when there is no document.
-    virtual std::optional<std::string> documentProtocol() const = 0;
+};
 
-    // --- desktop ---
+// The desktop around the program: keyboard state, clipboard, file manager, the system browser's values.
+class PageDesktop {
+  public:
+    virtual ~PageDesktop() = default;
+    virtual bool ctrlHeld() const = 0;
+    virtual std::string clipboardText() const = 0;
     // Opens an existing local folder in the file manager. The view only asks for folders that exist and
     // only for navigations the user started.
     virtual void openLocalFolder(const std::string& path) = 0;
@@ -94,8 +93,12 @@ class ViewHost {
     virtual void writeSystemStartPage(const std::string& url) = 0;
     virtual std::string lockedStartPage() const = 0;
     virtual void setLockedStartPage(const std::string& url) = 0;
+};
 
-    // --- timers and scrolling, run by the adapter ---
+// Timers and scrolling run on the page's behalf. One per page view.
+class PageTimers {
+  public:
+    virtual ~PageTimers() = default;
     // Starts, or restarts with a new interval, the page's scroll timer; each tick calls onScrollTimer().
     virtual void startScrollTimer(int intervalMs) = 0;
     virtual void stopScrollTimer() = 0;
@@ -105,8 +108,24 @@ class ViewHost {
     // Moves the page down; smooth asks for an animated move instead of a jump.
     virtual void scrollPageBy(int pixels, bool smooth) = 0;
     virtual ScrollGeometry scrollGeometry() const = 0;
+};
 
-    // --- navigation policies that features register; the default leaves the page as it is ---
+// What a page view needs from outside itself, by concern: its facts in the page model, its window and tab,
+// the frame's chrome, the desktop, its timers and the navigation policies features registered.
+class ViewHost {
+  public:
+    virtual ~ViewHost() = default;
+
+    // This page's facts, kept by the page-window manager (a closed page answers a detached copy).
+    virtual PageRecord& page() = 0;
+    virtual const PageRecord& page() const = 0;
+    virtual PageWindows& windows() = 0;
+    virtual const PageWindows& windows() const = 0;
+    virtual PageChrome& chrome() = 0;
+    virtual PageDesktop& desktop() = 0;
+    virtual const PageDesktop& desktop() const = 0;
+    virtual PageTimers& timers() = 0;
+    // The default leaves the page as it is.
     virtual PagePolicy& policy() {
         static PagePolicy none;
         return none;

@@ -12,7 +12,12 @@
 namespace tarnel::test {
 
 // A recording host for one page view. Answers are plain fields a test sets; every action is recorded.
-class FakeViewHost : public ViewHost, public PagePolicy {
+class FakeViewHost : public ViewHost,
+                     public PageWindows,
+                     public PageChrome,
+                     public PageDesktop,
+                     public PageTimers,
+                     public PagePolicy {
   public:
     FakeViewHost() {
         static PageId next = 0;
@@ -22,6 +27,13 @@ class FakeViewHost : public ViewHost, public PagePolicy {
     PageRecord record;
     PageRecord& page() override { return record; }
     const PageRecord& page() const override { return record; }
+    // One recorder plays every role.
+    PageWindows& windows() override { return *this; }
+    const PageWindows& windows() const override { return *this; }
+    PageChrome& chrome() override { return *this; }
+    PageDesktop& desktop() override { return *this; }
+    const PageDesktop& desktop() const override { return *this; }
+    PageTimers& timers() override { return *this; }
 
     // --- scripted answers ---
     std::vector<CTarnelView*>* views = nullptr; // shared between the hosts of one test's pages

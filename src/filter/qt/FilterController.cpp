@@ -228,7 +228,7 @@ bool FilterController::filterDialog(CTarnelView& view, const std::string& url) {
         active = &child->view();
     const CTarnelView& judged = active ? *active : view;
     CChildFrame* page = frame_.pageOf(view);
-    return popup_.filterDialog(url, judged.SecondsSinceAction(), page && page->ctrlHeld());
+    return popup_.filterDialog(url, judged.SecondsSinceAction(), page && page->desktop().ctrlHeld());
 }
 
 // ------------------------------------------------------------------------------------------ the popup UI
@@ -280,7 +280,7 @@ void FilterController::togglePageFlag(int bit) {
     f.downloadFlags ^= bit;
     f.savedDownloadFlags = f.downloadFlags;
     applyDownloadFlags(child->view());
-    if (!child->ctrlHeld())
+    if (!child->desktop().ctrlHeld())
         child->view().Refresh();
 }
 

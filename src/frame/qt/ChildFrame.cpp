@@ -35,7 +35,7 @@ CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* pr
     view_ = std::make_unique<CTarnelView>(*control_, *this, frame.app().settings(), frame.clock());
     control_->setEvents(this);
     ExternalBridge::attach(control_->page(), frame.bridgeHandlers());
-    control_->setHomeUrl(systemStartPage());
+    control_->setHomeUrl(frame_.pageDesktop().systemStartPage());
     if (view_->fields().downloadFlags < 0)
         view_->fields().downloadFlags = frame.app().settings().integer(SettingKey::DefaultProperty);
     frame.policies().applyDownloadFlags(*view_);
@@ -87,7 +87,7 @@ void CChildFrame::navigate(OpenKind kind, const std::string& text) {
         return;
     }
     if (kind == OpenKind::Home)
-        view_->Navigate(systemStartPage());
+        view_->Navigate(frame_.pageDesktop().systemStartPage());
     else if (kind == OpenKind::Text && !text.empty())
         view_->Navigate(text);
     else
@@ -201,6 +201,19 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+// --- ViewHost: the roles; chrome and desktop are the frame's, shared by every page
+PageChrome& CChildFrame::chrome() {
+    return frame_.pageChrome();
+}
+
+PageDesktop& CChildFrame::desktop() {
+    return frame_.pageDesktop();
+}
+
+const PageDesktop& CChildFrame::desktop() const {
+    return frame_.pageDesktop();
+}
+
 // --- ViewHost: the page's facts
 PageRecord& CChildFrame::page() {
     if (PageRecord* r = frame_.manager().MutablePage(id_))
@@ -268,75 +281,6 @@ void CChildFrame::setFrameTitle(const std::string& title) {
     frame_.manager().SetPageTitle(id_, title);
 }
 
-void CChildFrame::postRecalcTabBar(int param) {
-    frame_.postMessage(FrameMessage::RecalcTabbar, param);
-}
-void CChildFrame::postUpdateTabTips() {
-    frame_.postMessage(FrameMessage::UpdateTabTips, 0);
-}
-bool CChildFrame::mainWindowVisible() const {
-    return frame_.window().isVisible();
-}
-bool CChildFrame::mainWindowActive() const {
-    return frame_.window().isActiveWindow();
-}
-bool CChildFrame::ctrlHeld() const {
-    return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-}
-void CChildFrame::sendCommand(int command) {
-    frame_.postCommand(command);
-}
-bool CChildFrame::allPagesAutoScroll() const {
-    return frame_.app().settings().flag(SettingKey::UseAutoScroll);
-}
-void CChildFrame::setLastClickPoint(int x, int y) {
-    frame_.setLastClickPoint(x, y);
-}
-int CChildFrame::runButtonCommand(MouseButton) {
-    return 0;
-}
-void CChildFrame::setLastRequestedUrl(const std::string& url) {
-    frame_.setLastRequestedUrl(url);
-}
-std::string CChildFrame::addressBarText() const {
-    return frame_.addressBar()->currentText().toStdString();
-}
-void CChildFrame::setAddressBarText(const std::string& text) {
-    frame_.setAddressText(text);
-}
-void CChildFrame::focusAddressBar() {
-    frame_.focusAddressBar();
-}
-
-bool CChildFrame::inputBarHasFocus() const {
-    QWidget* f = QApplication::focusWidget();
-    return f && (f == frame_.addressBar() || frame_.addressBar()->isAncestorOf(f));
-}
-
-void CChildFrame::focusActivePage() {
-    if (CChildFrame* c = frame_.activeChild())
-        c->control().view()->setFocus();
-}
-
-void CChildFrame::setStatusText(const std::string& text) {
-    frame_.setStatusText(QString::fromStdString(text));
-}
-void CChildFrame::setStatusProgress(int percent) {
-    frame_.setStatusProgress(percent);
-}
-void CChildFrame::setSecureIndicator(bool secure) {
-    frame_.setSecureIndicator(secure);
-}
-
-bool CChildFrame::askYesNo(const std::string& text) {
-    return QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"), QString::fromStdString(text)) ==
-           QMessageBox::Yes;
-}
-
-std::string CChildFrame::clipboardText() const {
-    return QGuiApplication::clipboard()->text().toStdString();
-}
-
 std::optional<std::string> CChildFrame::documentProtocol() const {
     // A page that loaded over https got here without a certificate error (those stop the load).
     QUrl u = control_->page()->url();
@@ -344,25 +288,6 @@ std::optional<std::string> CChildFrame::documentProtocol() const {
         return std::nullopt;
     return u.scheme() == QLatin1String("https") ? std::string("HyperText Transfer Protocol with Privacy")
                                                 : std::string("HyperText Transfer Protocol");
-}
-
-void CChildFrame::openLocalFolder(const std::string& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-}
-
-std::string CChildFrame::systemStartPage() const {
-    return frame_.app().registry().readString(reg::kBrowserMain, reg::kStartPage, "about:blank");
-}
-
-void CChildFrame::writeSystemStartPage(const std::string& url) {
-    frame_.app().registry().writeString(reg::kBrowserMain, reg::kStartPage, url);
-}
-
-std::string CChildFrame::lockedStartPage() const {
-    return frame_.lockedStartPage();
-}
-void CChildFrame::setLockedStartPage(const std::string& url) {
-    frame_.setLockedStartPage(url);
 }
 
 void CChildFrame::startScrollTimer(int intervalMs) {

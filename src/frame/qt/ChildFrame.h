@@ -18,7 +18,11 @@ class WebEngineControl;
 
 // One page window: a child window of the frame holding one engine page and the page view that decides
 // about it. It carries out the view's decisions (ViewHost) on its own widgets and through the frame.
-class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents {
+class CChildFrame : public QMdiSubWindow,
+                    public ViewHost,
+                    public PageWindows,
+                    public PageTimers,
+                    public BrowserEvents {
     Q_OBJECT
   public:
     CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* profile);
@@ -41,6 +45,14 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     // ViewHost
     PageRecord& page() override;
     const PageRecord& page() const override;
+    PageWindows& windows() override { return *this; }
+    const PageWindows& windows() const override { return *this; }
+    PageChrome& chrome() override;
+    PageDesktop& desktop() override;
+    const PageDesktop& desktop() const override;
+    PageTimers& timers() override { return *this; }
+
+    // PageWindows
     std::vector<CTarnelView*> pageViews() const override;
     CTarnelView* openPageWindow(const OpenRequest& request) override;
     void activatePageWindow(CTarnelView& view) override;
@@ -53,32 +65,7 @@ class CChildFrame : public QMdiSubWindow, public ViewHost, public BrowserEvents 
     bool tabProtected() const override;
     void setTabImage(int icon) override;
     void setFrameTitle(const std::string& title) override;
-    void postRecalcTabBar(int param) override;
-    void postUpdateTabTips() override;
-    bool mainWindowVisible() const override;
-    bool mainWindowActive() const override;
-    bool ctrlHeld() const override;
-    void sendCommand(int command) override;
-    bool allPagesAutoScroll() const override;
-    void setLastClickPoint(int x, int y) override;
-    int runButtonCommand(MouseButton button) override;
-    void setLastRequestedUrl(const std::string& url) override;
-    std::string addressBarText() const override;
-    void setAddressBarText(const std::string& text) override;
-    void focusAddressBar() override;
-    bool inputBarHasFocus() const override;
-    void focusActivePage() override;
-    void setStatusText(const std::string& text) override;
-    void setStatusProgress(int percent) override;
-    void setSecureIndicator(bool secure) override;
-    bool askYesNo(const std::string& text) override;
-    std::string clipboardText() const override;
     std::optional<std::string> documentProtocol() const override;
-    void openLocalFolder(const std::string& path) override;
-    std::string systemStartPage() const override;
-    void writeSystemStartPage(const std::string& url) override;
-    std::string lockedStartPage() const override;
-    void setLockedStartPage(const std::string& url) override;
     void startScrollTimer(int intervalMs) override;
     void stopScrollTimer() override;
     void startRefreshTimer(int seconds) override;

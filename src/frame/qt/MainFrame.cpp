@@ -8,7 +8,8 @@
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
 #include "frame/qt/ChildFrame.h"
-#include "frame/qt/FrameBars.h"
+#include "frame/qt/FrameChrome.h"
+#include "frame/qt/FrameDesktop.h"
 #include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
 #include "frame/qt/OptionsDialog.h"
@@ -83,6 +84,8 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
                           webProfile_));
     ExternalBridge::installScripts(webProfile_);
 
+    chrome_ = std::make_unique<FrameChrome>(*this);
+    desktop_ = std::make_unique<FrameDesktop>(app_.registry());
     pages_ = std::make_unique<FramePageHost>(*this);
     manager_ = std::make_unique<PageWindowManager>(*pages_, app_.settings(), clock_);
 
@@ -429,6 +432,14 @@ CChildFrame* CMainFrame::page(PageId id) const {
 
 CChildFrame* CMainFrame::pageOf(const CTarnelView& view) const {
     return pages_->childOf(view);
+}
+
+PageChrome& CMainFrame::pageChrome() {
+    return *chrome_;
+}
+
+PageDesktop& CMainFrame::pageDesktop() {
+    return *desktop_;
 }
 
 MenuBuilder::ListSlot CMainFrame::menuList(std::string_view range) {

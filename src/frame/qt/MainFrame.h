@@ -32,6 +32,8 @@ namespace tarnel {
 class CChildFrame;
 class CTarnelApp;
 class CTarnelView;
+class FrameChrome;
+class FrameDesktop;
 class FramePageHost;
 class CTabBar;
 class PageWindowManager;
@@ -107,14 +109,11 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void focusAddressBar() override;
     void refreshNavigationBar() override;
     void setActivatingByRule(bool on) override { activatingByRule_ = on; }
-    void setLastClickPoint(int x, int y) override { lastClickX_ = x, lastClickY_ = y; }
-    void setLastRequestedUrl(const std::string& url) override { lastRequestedUrl_ = url; }
-    std::string lockedStartPage() const override { return lockedStartPage_; }
-    void setLockedStartPage(const std::string& url) override { lockedStartPage_ = url; }
+    PageChrome& pageChrome() override;
+    PageDesktop& pageDesktop() override;
     ExternalBridge::Handlers bridgeHandlers() override;
 
     FramePageHost& pages() { return *pages_; }
-    const std::string& lastRequestedUrl() const { return lastRequestedUrl_; }
     bool anyPageLoading() const;
     // The engine page of the active page window, if any.
     QWebEnginePage* activeWebPage();
@@ -158,6 +157,8 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     PagePolicies policies_;
     NoCollector noCollector_;
     CollectorSink* collector_ = nullptr;
+    std::unique_ptr<FrameChrome> chrome_;
+    std::unique_ptr<FrameDesktop> desktop_;
     std::unique_ptr<FramePageHost> pages_;
     std::unique_ptr<PageWindowManager> manager_;
     // After the page rules: features go first, while what they observe still exists.
@@ -174,10 +175,6 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     QWebEngineProfile* webProfile_ = nullptr;
     QMenu* undoMenu_ = nullptr;
     std::array<std::string, 3> saveFolders_;
-    std::string lastRequestedUrl_;
-    std::string lockedStartPage_;
-    int lastClickX_ = 0;
-    int lastClickY_ = 0;
     bool activatingByRule_ = false;
     bool unattended_ = false;
     bool exiting_ = false;

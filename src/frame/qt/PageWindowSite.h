@@ -1,6 +1,7 @@
 #pragma once
 #include "frame/FrameMessage.h"
 #include "frame/qt/FrameServices.h"
+#include "view/ViewHost.h"
 #include "view/qt/ExternalBridge.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ struct OpenRequest;
 
 // The main window as its own page windows see it: beyond what every feature may use, the chrome that
 // shows the active page (tab texts, caption, status, address box), the area the page windows live in, and
-// the bookkeeping of clicks and requests the commands read later. The child frames and the page host hold
+// the chrome and desktop roles every page view shares. The child frames and the page host hold
 // this, never the main frame itself.
 class PageWindowSite : public FrameServices {
   public:
@@ -41,11 +42,9 @@ class PageWindowSite : public FrameServices {
     // True while the rules themselves make a page window active, so the window system's echo is known.
     virtual void setActivatingByRule(bool on) = 0;
 
-    // --- bookkeeping the page windows report
-    virtual void setLastClickPoint(int x, int y) = 0;
-    virtual void setLastRequestedUrl(const std::string& url) = 0;
-    virtual std::string lockedStartPage() const = 0;
-    virtual void setLockedStartPage(const std::string& url) = 0;
+    // --- what every page shares: the chrome as the page views use it, and the desktop
+    virtual PageChrome& pageChrome() = 0;
+    virtual PageDesktop& pageDesktop() = 0;
     // What program pages may ask of the frame through "window.external".
     virtual ExternalBridge::Handlers bridgeHandlers() = 0;
 };
