@@ -2,6 +2,7 @@
 
 #include "app/SettingsStore.h"
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 #include "frame/OpenText.h"
 
 #include <algorithm>
@@ -167,11 +168,11 @@ void PageWindowManager::openCurrentDerived(int command) {
     if (!page)
         return;
     if (command == cmd::NewParentPage) {
-        const std::string parent = host_.parentUrl(page->url);
+        const std::string parent = GetParentUrl(page->url);
         if (!parent.empty() && parent != page->url)
             OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, parent, kNoPage, activateValue());
     } else {
-        const std::string root = host_.rootUrl(page->url);
+        const std::string root = GetRootUrl(page->url);
         if (!root.empty())
             OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, root, kNoPage, activateValue());
     }
@@ -209,9 +210,12 @@ bool PageWindowManager::RunCommand(int id) {
         return true;
     case cmd::NewFromSelectedLinks:
         if (find(active_))
-            for (const std::string& link : host_.selectedLinks(active_))
-                if (const std::string address = CleanOpenText(link); !address.empty())
-                    OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, address, kNoPage, activateValue());
+            host_.requestSelectedLinks(active_, [this](const std::vector<std::string>& links) {
+                for (const std::string& link : links)
+                    if (const std::string address = CleanOpenText(link); !address.empty())
+                        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, address, kNoPage,
+                                activateValue());
+            });
         return true;
     case cmd::NewCurrentPage: {
         const PageRecord* page = find(active_);

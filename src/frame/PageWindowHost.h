@@ -3,6 +3,7 @@
 #include "base/PageOpen.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,12 +98,13 @@ class PageWindowHost {
     // True when the text was handed to another program and must not open a page.
     virtual bool tryOpenOutside(const std::string& /*text*/) { return false; }
     virtual std::string completeBareDomain(const std::string& text) { return text; }
-    virtual std::string parentUrl(const std::string& /*url*/) { return {}; }
-    virtual std::string rootUrl(const std::string& /*url*/) { return {}; }
     virtual std::string clipboardText() { return {}; }
     virtual std::string selectedText(PageId /*page*/) { return {}; }
-    // Addresses of the link elements inside the page's selection, in document order.
-    virtual std::vector<std::string> selectedLinks(PageId /*page*/) { return {}; }
+    // Addresses of the link elements inside the page's selection, in document order. The page is asked
+    // and answers later; done gets the list (empty when the page has none or is gone).
+    virtual void requestSelectedLinks(PageId /*page*/, std::function<void(std::vector<std::string>)> done) {
+        done({});
+    }
 };
 
 } // namespace tarnel

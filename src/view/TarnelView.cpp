@@ -459,7 +459,8 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     page().url = normalisePageUrl(shown);
 
     if (settings_.flag(SettingKey::KillPop) && settings_.flag(SettingKey::KillListWin) && !f_.popupClosed &&
-        !shown.empty() && shown == page().url && host_.policy().isPopupListed(shown, host_.desktop().ctrlHeld()) &&
+        !shown.empty() && shown == page().url &&
+        host_.policy().isPopupListed(shown, host_.desktop().ctrlHeld()) &&
         host_.policy().confirmPopupBlock(shown, false)) {
         blockAsPopup(shown, ViewStatus::kFinished);
         closeThisPage();
@@ -693,7 +694,8 @@ std::optional<double> CTarnelView::ActionAgeForNewWindow(bool engineSaysUserInit
 }
 
 void CTarnelView::StartScrollTimer() {
-    if (!(f_.autoScrollOn || host_.chrome().allPagesAutoScroll()) || f_.scrollSpeed == 0 || f_.scrollTimerRunning)
+    if (!(f_.autoScrollOn || host_.chrome().allPagesAutoScroll()) || f_.scrollSpeed == 0 ||
+        f_.scrollTimerRunning)
         return;
     if (!(page().progress == 100 || page().progress < 0 || !f_.scrollAfterLoad))
         return;
@@ -715,13 +717,14 @@ void CTarnelView::onScrollTimer() {
         return;
     if (f_.scrollInterval < ViewStatus::kPausedScrollInterval && !f_.closing) {
         const int pageDivisor = settings_.integer(SettingKey::AutoScrollPage);
-        const int step = ViewStatus::pageScrollStep(pageDivisor, host_.timers().scrollGeometry().controlHeight,
-                                                    f_.scrollAccumulator);
+        const int step = ViewStatus::pageScrollStep(
+            pageDivisor, host_.timers().scrollGeometry().controlHeight, f_.scrollAccumulator);
         if (step > 0)
             host_.timers().scrollPageBy(step, pageDivisor > 0);
     }
     if (settings_.flag(SettingKey::MouseCtrlSpeed)) {
-        if (auto interval = ViewStatus::mouseScrollInterval(host_.timers().scrollGeometry(), f_.scrollInterval)) {
+        if (auto interval =
+                ViewStatus::mouseScrollInterval(host_.timers().scrollGeometry(), f_.scrollInterval)) {
             f_.scrollInterval = *interval;
             host_.timers().startScrollTimer(*interval);
             f_.scrollTimerRunning = true;

@@ -2,15 +2,21 @@
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
+#include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 #include "view/TarnelView.h"
+#include "view/qt/WebEngineControl.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 using namespace tarnel;
@@ -72,4 +78,35 @@ TEST_F(FrameCommands, AutoScrollStartsOnALoadedPageAndStops) {
     // With the mouse in control the speed items are disabled.
     frame_->runCommand(cmd::MouseControlsScrollSpeed);
     EXPECT_FALSE(frame_->commands().state(cmd::ScrollSpeedSlow).enabled);
+}
+
+TEST_F(FrameCommands, SelectionOpensItsLinksItsTextAndTheParentPage) {
+    LocalHttpServer server;
+    server.serve("/dir/start.html", "<html><body><p>pick <a href='/one.html'>one</a> and "
+                                    "<a href='/two.html'>two</a></p></body></html>");
+    for (const char* p : {"/one.html", "/two.html", "/dir/"})
+        server.serve(p, "<html><body>page</body></html>");
+    QWebEnginePage* page = load(server.url("/dir/start.html"));
+    ASSERT_TRUE(page);
+    PageWindowManager& m = frame_->manager();
+    const int before = m.TabCount();
+
+    // Ctrl+A in the page, as a person selects everything.
+    QWidget* target = frame_->activeChild()->control().view()->focusProxy();
+    ASSERT_TRUE(target);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(target, &release);
+    ASSERT_TRUE(waitUntil([&] { return page->hasSelection(); }));
+
+    ASSERT_TRUE(frame_->runCommand(cmd::NewFromSelectedLinks));
+    ASSERT_TRUE(waitUntil(
+        [&] { return server.requestCount("/one.html") == 1 && server.requestCount("/two.html") == 1; }));
+    EXPECT_EQ(m.TabCount(), before + 2);
+
+    // The parent of the page the selection was made on.
+    m.ActivatePage(m.PageAtTab(before - 1));
+    ASSERT_TRUE(frame_->runCommand(cmd::NewParentPage));
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/dir/") == 1; }));
 }

@@ -56,7 +56,7 @@ class FakePageWindowHost : public PageWindowHost {
     std::vector<std::string> programOffers;
 
     bool takeOutside = false;
-    std::string clipboard, selection, parent, root;
+    std::string clipboard, selection;
     std::vector<std::string> links;
 
     // Delivers the posted closes, as the frame's event loop would.
@@ -161,11 +161,11 @@ class FakePageWindowHost : public PageWindowHost {
     void offerProgramStart(const std::string& item) override { programOffers.push_back(item); }
 
     bool tryOpenOutside(const std::string&) override { return takeOutside; }
-    std::string parentUrl(const std::string&) override { return parent; }
-    std::string rootUrl(const std::string&) override { return root; }
     std::string clipboardText() override { return clipboard; }
     std::string selectedText(PageId) override { return selection; }
-    std::vector<std::string> selectedLinks(PageId) override { return links; }
+    void requestSelectedLinks(PageId, std::function<void(std::vector<std::string>)> done) override {
+        done(links);
+    }
 };
 
 } // namespace tarnel::test

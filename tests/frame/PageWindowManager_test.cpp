@@ -654,8 +654,6 @@ TEST_P(PageWindowOpenCommands, OpenTheRightThingWithTheRightActivation) {
     host.clipboard = "  http://clip/\r\n";
     host.selection = "selected words";
     host.links = {" http://l1/ ", "", "http://l2/"};
-    host.parent = "http://b/";
-    host.root = "";
 
     EXPECT_TRUE(mgr.RunCommand(c.command));
     if (c.expectKind < 0) {
@@ -677,9 +675,18 @@ INSTANTIATE_TEST_SUITE_P(PageWindow, PageWindowOpenCommands,
                                            OpenCommandCase{33047, 0, 2, "selected words", false},
                                            OpenCommandCase{32773, 1, 2, "http://b/", true},
                                            OpenCommandCase{33210, 1, 2, "http://d/", false},
-                                           OpenCommandCase{33125, 1, -1, "", false}, // parent equals the page
-                                           OpenCommandCase{33124, 1, -1, "", false}  // no root
-                                           ));
+                                           OpenCommandCase{33125, 1, -1, "", false}, // at the top already
+                                           OpenCommandCase{33124, 1, 2, "http://b/", true}));
+
+TEST_F(PageWindowManagerTest, ParentAndRootPagesOfADeepAddress) {
+    open("http://news.example.com/a/b.htm");
+    clearLog();
+    mgr.RunCommand(cmd::NewParentPage);
+    mgr.RunCommand(cmd::NewRootPage);
+    ASSERT_EQ(host.navigations.size(), 2u);
+    EXPECT_EQ(host.navigations[0].text, "http://news.example.com/a/");
+    EXPECT_EQ(host.navigations[1].text, "http://www.example.com/");
+}
 
 TEST_F(PageWindowManagerTest, SelectedLinksOpenEachTrimmedAddress) {
     fourPages();

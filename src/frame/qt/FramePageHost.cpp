@@ -320,6 +320,32 @@ std::string FramePageHost::clipboardText() {
     return QGuiApplication::clipboard()->text().toStdString();
 }
 
+std::string FramePageHost::selectedText(PageId id) {
+    CChildFrame* c = child(id);
+    return c ? c->control().page()->selectedText().toStdString() : std::string();
+}
+
+void FramePageHost::requestSelectedLinks(PageId id, std::function<void(std::vector<std::string>)> done) {
+    CChildFrame* c = child(id);
+    if (!c) {
+        done({});
+        return;
+    }
+    // The links the selection touches, in document order, as absolute addresses.
+    static const std::string kScript = R"((function () {
+  var s = window.getSelection(), out = [];
+  if (!s || s.rangeCount === 0 || s.isCollapsed) return out;
+  var links = document.querySelectorAll('a[href]');
+  for (var i = 0; i < links.length; ++i)
+    if (s.containsNode(links[i], true)) out.push(links[i].href);
+  return out;
+})())";
+    c->control().runScript(kScript, [done = std::move(done)](const ScriptValue& v) {
+        const auto* links = std::get_if<std::vector<std::string>>(&v);
+        done(links ? *links : std::vector<std::string>{});
+    });
+}
+
 void FramePageHost::updateEngineVisibility() {
     CChildFrame* active = activeChild();
     bool onlyActiveShows = active && active->isMaximized();

@@ -63,6 +63,8 @@ class FramePageHost : public QObject, public PageWindowHost {
     void stopQueueTimer(int timerId) override;
     void offerProgramStart(const std::string& item) override;
     std::string clipboardText() override;
+    std::string selectedText(PageId page) override;
+    void requestSelectedLinks(PageId page, std::function<void(std::vector<std::string>)> done) override;
 
   private:
     void updateEngineVisibility();
