@@ -63,12 +63,13 @@ class PageWindowHost {
     virtual void arrangePageWindows(int command) = 0;
 
     // --- Tab bar ---
-    virtual void insertTab(int index, PageId id, const std::string& text) = 0;
+    // The tab bar draws each tab from the page's record (TabTitle, state icon, protection); these say
+    // where tabs are and when a tab's facts changed.
+    virtual void insertTab(int index, PageId id) = 0;
     virtual void removeTab(int index) = 0;
     // Programmatic selection; must not come back as a user's tab click.
     virtual void selectTab(int index) = 0;
-    virtual void setTabText(int index, const std::string& text) = 0;
-    virtual void setTabImage(int index, int icon) = 0;
+    virtual void tabChanged(int index) = 0;
     virtual void postRecalcTabBar(int param) = 0;
     virtual void postUpdateTabTips() = 0;
 

@@ -204,7 +204,7 @@ int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& t
     if (!title.empty() && page->title.empty())
         page->title = title;
     tabs_.insert(tabs_.begin() + pos, pageId);
-    host_.insertTab(pos, pageId, TabTitle(pageId));
+    host_.insertTab(pos, pageId);
 
     // The selection stays on the page it was on unless the new page is to come forward.
     if (page->active) {
@@ -461,7 +461,7 @@ void PageWindowManager::SetTabImage(PageId pageId, int icon) {
         return;
     page->stateIcon = icon;
     if (const int idx = FindPageTab(pageId); idx >= 0)
-        host_.setTabImage(idx, icon);
+        host_.tabChanged(idx);
 }
 
 void PageWindowManager::ToggleLock(PageId pageId) {
@@ -567,7 +567,7 @@ std::string PageWindowManager::TabTitle(PageId pageId) const {
 void PageWindowManager::showTitle(const PageRecord& page) {
     // The one road of a title to the tab and the captions.
     if (const int idx = FindPageTab(page.id); idx >= 0)
-        host_.setTabText(idx, TabTitle(page.id));
+        host_.tabChanged(idx);
     if (setting(SettingKey::ForbidMainTitle) == 0)
         host_.setPageCaption(page.id, page.shownTitle());
     notify([id = page.id](PageObserver& o) { o.titleChanged(id); });
@@ -589,7 +589,7 @@ void PageWindowManager::OnDocumentComplete(PageId pageId) {
 
 void PageWindowManager::renumberTabs(int from) {
     for (int i = std::max(0, from); i < TabCount(); ++i)
-        host_.setTabText(i, TabTitle(tabs_[static_cast<std::size_t>(i)]));
+        host_.tabChanged(i);
 }
 
 void PageWindowManager::SetOpenFlags(PageId pageId, int flags) {

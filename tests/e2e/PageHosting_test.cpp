@@ -6,6 +6,7 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/MenuBuilder.h"
+#include "frame/qt/TabBar.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
@@ -241,4 +242,39 @@ TEST_F(TypedAddresses, AliasAndEnterLoadTheAliasedPage) {
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/aliased") == 1; }));
     // The address it led to is remembered in the address list.
     EXPECT_GE(box->findText(QString::fromStdString(aliasTarget)), 0);
+}
+
+TEST_F(EngineApp, OneTitleChangeReachesTheTabAndTheCaptionOnceEach) {
+    LocalHttpServer server;
+    server.serve("/t.html", "<html><head><title>First</title></head><body>t</body></html>");
+    QWebEnginePage* page = load(server.url("/t.html"));
+    ASSERT_TRUE(page);
+    const PageId id = manager().ActivePage();
+    const int tab = manager().FindPageTab(id);
+    // Tabs carry their number ("ShowIndex" is on by default).
+    const QString number = QString::number(tab + 1) + "-";
+    ASSERT_TRUE(waitUntil([&] { return frame_->tabStrip()->tabText(tab) == number + "First"; }));
+
+    // The caption is the frame's own: a maximised page window adds no " - [title]" of its own.
+    EXPECT_EQ(frame_->windowTitle(), "First - Tarnel");
+
+    struct TitleCount : PageObserver {
+        PageId page = kNoPage;
+        int count = 0;
+        void titleChanged(PageId p) override { count += p == page; }
+    } titles;
+    titles.page = id;
+    manager().AddObserver(titles);
+    int captions = 0;
+    QObject::connect(frame_, &QWidget::windowTitleChanged, frame_, [&] { ++captions; });
+
+    evalMainWorld(page, "document.title = 'Second'; 1");
+    ASSERT_TRUE(waitUntil([&] { return frame_->tabStrip()->tabText(tab) == number + "Second"; }));
+    QCoreApplication::processEvents();
+    manager().RemoveObserver(titles);
+    EXPECT_EQ(titles.count, 1);
+    EXPECT_EQ(captions, 1);
+    EXPECT_EQ(frame_->windowTitle(), "Second - Tarnel");
+    // The tab draws the record: nothing else holds the title.
+    EXPECT_EQ(manager().Page(id)->title, "Second");
 }

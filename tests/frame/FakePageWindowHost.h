@@ -113,11 +113,13 @@ class FakePageWindowHost : public PageWindowHost {
     void showPageStatus(PageId) override {}
     void arrangePageWindows(int command) override { arranged.push_back(command); }
 
-    void insertTab(int, PageId, const std::string&) override {}
+    void insertTab(int, PageId) override {}
     void removeTab(int index) override { removedTabs.push_back(index); }
     void selectTab(int index) override { selectedTabs.push_back(index); }
-    void setTabText(int index, const std::string& text) override { tabTexts.emplace_back(index, text); }
-    void setTabImage(int, int) override {}
+    // Like the tab bar, the text is read from the page model when a tab changes.
+    void tabChanged(int index) override {
+        tabTexts.emplace_back(index, mgr->TabTitle(mgr->PageAtTab(index)));
+    }
     void postRecalcTabBar(int) override {}
     void postUpdateTabTips() override {}
 

@@ -163,6 +163,10 @@ void CChildFrame::watchInput() {
 }
 
 bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A maximised sub-window would append " - [page title]" to the main window's caption, which already
+    // shows the page's title: the frame's caption is the frame's alone.
+    if (watched == window() && event->type() == QEvent::WindowTitleChange)
+        return false;
     if (watched != watchedProxy_)
         return QMdiSubWindow::eventFilter(watched, event);
     switch (event->type()) {
@@ -191,6 +195,15 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QMdiSubWindow::eventFilter(watched, event);
+}
+
+bool CChildFrame::event(QEvent* event) {
+    // See eventFilter: the page's title stays on its own title bar.
+    if (event->type() == QEvent::WindowTitleChange) {
+        update();
+        return true;
+    }
+    return QMdiSubWindow::event(event);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -91,6 +91,7 @@ class CChildFrame : public QMdiSubWindow,
   protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void watchInput();

@@ -224,9 +224,8 @@ void FramePageHost::arrangePageWindows(int command) {
     updateEngineVisibility();
 }
 
-void FramePageHost::insertTab(int index, PageId id, const std::string& text) {
-    frame_.tabStrip()->insertPageTab(index, id, QString());
-    frame_.setTabText(index, text);
+void FramePageHost::insertTab(int index, PageId id) {
+    frame_.tabStrip()->insertPageTab(index, id);
 }
 
 void FramePageHost::removeTab(int index) {
@@ -238,16 +237,8 @@ void FramePageHost::selectTab(int index) {
     frame_.tabStrip()->selectQuietly(index);
 }
 
-void FramePageHost::setTabText(int index, const std::string& text) {
-    frame_.setTabText(index, text);
-}
-
-void FramePageHost::setTabImage(int index, int icon) {
-    frame_.tabStrip()->setStateIcon(index, icon);
-    // The bar's click rules spare protected pages; it learns the state with each icon change.
-    const PageWindowManager& m = frame_.manager();
-    if (const PageRecord* r = m.Page(m.PageAtTab(index)))
-        frame_.tabStrip()->setPageProtected(index, r->isProtected);
+void FramePageHost::tabChanged(int index) {
+    frame_.tabStrip()->refreshTab(index);
 }
 
 void FramePageHost::postRecalcTabBar(int param) {

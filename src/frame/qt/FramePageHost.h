@@ -43,11 +43,10 @@ class FramePageHost : public QObject, public PageWindowHost {
     void setPageCaption(PageId id, const std::string& caption) override;
     void showPageStatus(PageId id) override;
     void arrangePageWindows(int command) override;
-    void insertTab(int index, PageId id, const std::string& text) override;
+    void insertTab(int index, PageId id) override;
     void removeTab(int index) override;
     void selectTab(int index) override;
-    void setTabText(int index, const std::string& text) override;
-    void setTabImage(int index, int icon) override;
+    void tabChanged(int index) override;
     void postRecalcTabBar(int param) override;
     void postUpdateTabTips() override;
     void setAddressText(const std::string& text) override;

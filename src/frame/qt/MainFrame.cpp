@@ -107,6 +107,18 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
         if (child && child == activeChild())
             child->runDeferredNavigation();
     });
+    // The tabs draw from the page records.
+    tabs_->setTabSource([this](quint64 id) {
+        TabFace face;
+        if (const PageRecord* r = manager_->Page(id)) {
+            const TabText t = MakeTabText(manager_->TabTitle(id), app_.settings());
+            face.text = QString::fromStdString(t.text);
+            face.toolTip = QString::fromStdString(t.toolTip);
+            face.icon = r->stateIcon;
+            face.protectedPage = r->isProtected;
+        }
+        return face;
+    });
     connectTabBar();
 
     bindCommands();
@@ -478,11 +490,6 @@ CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, PageId sourc
 void CMainFrame::activateView(CTarnelView& view) {
     if (CChildFrame* c = pages_->childOf(view))
         manager_->ActivatePage(c->pageId());
-}
-
-void CMainFrame::setTabText(int index, const std::string& text) {
-    TabText t = MakeTabText(text, app_.settings());
-    tabs_->setPageTabText(index, QString::fromStdString(t.text), QString::fromStdString(t.toolTip));
 }
 
 void CMainFrame::connectTabBar() {

@@ -101,7 +101,6 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void postMessage(FrameMessage message, int param) override;
     void pageCreated(CChildFrame& page) override;
     void pageLoadFinished(bool ok, const QString& url) override { emit pageLoaded(ok, url); }
-    void setTabText(int index, const std::string& text) override;
     void updateCaption(const QString& pageTitle) override;
     void setStatusProgress(int percent) override;
     void setSecureIndicator(bool secure) override;

@@ -32,7 +32,6 @@ class PageWindowSite : public FrameServices {
     virtual void pageLoadFinished(bool ok, const QString& url) = 0;
 
     // --- the chrome of the active page
-    virtual void setTabText(int index, const std::string& text) = 0;
     virtual void updateCaption(const QString& pageTitle) = 0;
     virtual void setStatusProgress(int percent) = 0;
     virtual void setSecureIndicator(bool secure) = 0;

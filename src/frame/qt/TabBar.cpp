@@ -147,12 +147,22 @@ void CTabBar::applySettings() {
     update();
 }
 
-void CTabBar::insertPageTab(int index, quint64 page, const QString& text) {
+void CTabBar::setTabSource(TabSource source) {
+    source_ = std::move(source);
+    relayout(0);
+    update();
+}
+
+TabFace CTabBar::face(int index) const {
+    if (!validIndex(index) || !source_)
+        return {};
+    return source_(tabs_[static_cast<std::size_t>(index)].page);
+}
+
+void CTabBar::insertPageTab(int index, quint64 page) {
     index = std::clamp(index, 0, count());
     Tab tab;
     tab.page = page;
-    tab.text = text;
-    tab.toolTip = text;
     tabs_.insert(tabs_.begin() + index, tab);
     if (current_ >= index)
         ++current_;
@@ -181,31 +191,12 @@ void CTabBar::selectQuietly(int index) {
     update();
 }
 
-void CTabBar::setPageTabText(int index, const QString& text, const QString& toolTip) {
+void CTabBar::refreshTab(int index) {
     if (!validIndex(index))
         return;
-    Tab& tab = tabs_[static_cast<std::size_t>(index)];
-    tab.text = text;
-    tab.toolTip = toolTip.isEmpty() ? text : toolTip;
+    // A tab sized to its text grows or shrinks with it and with its icon.
     relayout(0);
     update();
-}
-
-void CTabBar::setStateIcon(int index, int icon) {
-    if (!validIndex(index))
-        return;
-    Tab& tab = tabs_[static_cast<std::size_t>(index)];
-    const bool hadIcon = tab.icon != tabicon::kPlain;
-    tab.icon = icon;
-    // A tab sized to its text grows or shrinks by the icon's room.
-    if (hadIcon != (icon != tabicon::kPlain))
-        relayout(0);
-    update(tabRect(index));
-}
-
-void CTabBar::setPageProtected(int index, bool on) {
-    if (validIndex(index))
-        tabs_[static_cast<std::size_t>(index)].protectedPage = on;
 }
 
 void CTabBar::moveTab(int from, int to) {
@@ -229,22 +220,22 @@ quint64 CTabBar::pageAt(int index) const {
 }
 
 QString CTabBar::tabText(int index) const {
-    return validIndex(index) ? tabs_[static_cast<std::size_t>(index)].text : QString();
+    return face(index).text;
 }
 
 QString CTabBar::tabToolTip(int index) const {
-    return validIndex(index) ? tabs_[static_cast<std::size_t>(index)].toolTip : QString();
+    const TabFace f = face(index);
+    return f.toolTip.isEmpty() ? f.text : f.toolTip;
 }
 
 int CTabBar::stateIcon(int index) const {
-    return validIndex(index) ? tabs_[static_cast<std::size_t>(index)].icon : tabicon::kPlain;
+    return face(index).icon;
 }
 
 int CTabBar::shownIcon(int index) const {
     if (!validIndex(index))
         return tabicon::kPlain;
-    const Tab& tab = tabs_[static_cast<std::size_t>(index)];
-    return tab.pressed ? tabicon::kPressed : tab.icon;
+    return tabs_[static_cast<std::size_t>(index)].pressed ? tabicon::kPressed : face(index).icon;
 }
 
 QRect CTabBar::tabRect(int index) const {
@@ -285,7 +276,7 @@ int CTabBar::itemHeight() const {
     return std::max(kDefaultTabItemHeight, fontMetrics().height() + 4);
 }
 
-int CTabBar::naturalWidth(const Tab& tab) const {
+int CTabBar::naturalWidth(const TabFace& tab) const {
     const std::string text = tab.text.toStdString();
     const std::string_view drawn(text.data(), Utf8CutLength(text, kMaxDrawnTabTextBytes));
     return NaturalTabWidth(fontMetrics().horizontalAdvance(QString::fromUtf8(drawn.data(), drawn.size())),
@@ -300,8 +291,8 @@ void CTabBar::relayout(int param) {
     in.itemHeight = tabs_.empty() ? 0 : itemHeight();
     in.lastRows = lastRows_;
     in.widths.reserve(tabs_.size());
-    for (const Tab& tab : tabs_)
-        in.widths.push_back(in.autoTab && fixedWidth_ ? *fixedWidth_ : naturalWidth(tab));
+    for (int i = 0; i < count(); ++i)
+        in.widths.push_back(in.autoTab && fixedWidth_ ? *fixedWidth_ : naturalWidth(face(i)));
     if (!in.autoTab)
         fixedWidth_.reset();
 
@@ -359,7 +350,7 @@ QPixmap CTabBar::iconPixmap(int icon) const {
 }
 
 void CTabBar::paintIconAndText(QPainter& p, int index, const QRect& r, const QColor& textColour) const {
-    const Tab& tab = tabs_[static_cast<std::size_t>(index)];
+    const TabFace tab = face(index);
     const int icon = shownIcon(index);
     const int iconLeft = r.left() + kTabIconLeft;
     int textLeft = iconLeft;
@@ -455,7 +446,7 @@ void CTabBar::paintEvent(QPaintEvent*) {
 // ---- Mouse --------------------------------------------------------------------------------------------
 
 bool CTabBar::protectedInactive(int index) const {
-    return validIndex(index) && index != current_ && tabs_[static_cast<std::size_t>(index)].protectedPage;
+    return validIndex(index) && index != current_ && face(index).protectedPage;
 }
 
 int CTabBar::xInTab(int index, const QPoint& pos) const {

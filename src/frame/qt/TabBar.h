@@ -15,6 +15,15 @@ namespace tarnel {
 
 class SettingsStore;
 
+// What a tab shows of its page: the page model answers it, the bar keeps no copy.
+struct TabFace {
+    QString text;    // already cut to "TabSize"
+    QString toolTip; // the whole title
+    int icon = tabicon::kPlain;
+    bool protectedPage = false; // runs no click action and cannot be closed by its icon while inactive
+};
+using TabSource = std::function<TabFace(quint64 page)>;
+
 // One tab per page window, in page order, drawn by the program itself so that tabs can wrap to several rows,
 // take the configured colours and carry the state icons. The tab rules decide; this widget shows their
 // decisions and reports what the user did. Selection made by the program never comes back as a click.
@@ -26,14 +35,13 @@ class CTabBar : public QWidget {
     // Re-reads style, rows, widths, colours and click settings, and lays the bar out again.
     void applySettings();
 
-    void insertPageTab(int index, quint64 page, const QString& text);
+    // Where the tabs' texts, icons and protection come from.
+    void setTabSource(TabSource source);
+    void insertPageTab(int index, quint64 page);
     void removeTab(int index);
     void selectQuietly(int index);
-    // `text` is what the tab shows (already cut to "TabSize"); the tooltip shows `toolTip`, or the text.
-    void setPageTabText(int index, const QString& text, const QString& toolTip = QString());
-    void setStateIcon(int index, int icon);
-    // Protected pages run no click action and cannot be closed by their icon while inactive.
-    void setPageProtected(int index, bool on);
+    // The page's facts changed: the tab is drawn (and measured) again.
+    void refreshTab(int index);
     // Reorders the display only; the page windows are the caller's business.
     void moveTab(int from, int to);
 
@@ -85,11 +93,7 @@ class CTabBar : public QWidget {
   private:
     struct Tab {
         quint64 page = 0;
-        QString text;
-        QString toolTip;
-        int icon = tabicon::kPlain;
         bool pressed = false; // the icon press shows the pressed icon on this tab
-        bool protectedPage = false;
     };
     struct Colours {
         QColor unselected;
@@ -101,7 +105,8 @@ class CTabBar : public QWidget {
     // `param` as in the layout rule: 0 rows only, 1 also "AutoTab" widths, 2 also forces the band height.
     void relayout(int param);
     int itemHeight() const;
-    int naturalWidth(const Tab& tab) const;
+    TabFace face(int index) const;
+    int naturalWidth(const TabFace& face) const;
     bool validIndex(int index) const { return index >= 0 && index < count(); }
     bool protectedInactive(int index) const;
     bool onIcon(int index, const QPoint& pos) const;
@@ -114,6 +119,7 @@ class CTabBar : public QWidget {
     QPixmap iconPixmap(int icon) const;
 
     const SettingsStore& settings_;
+    TabSource source_;
     std::vector<Tab> tabs_;
     int current_ = -1;
 

@@ -72,10 +72,13 @@ TabStyleProp::TabStyleProp(QWidget* parent) : OptionsPage(parent) {
     // The preview is a tab bar like the real one, showing each state icon.
     bar_ = new CTabBar(preview_, this);
     setCtrlId(bar_, 1236);
-    for (int t = 0; t <= 10; ++t) {
-        bar_->insertPageTab(t, static_cast<quint64>(t + 1), QStringLiteral("Tab %1").arg(t));
-        bar_->setStateIcon(t, t);
-    }
+    // Sample page n shows "Tab n-1" with state icon n-1.
+    bar_->setTabSource([](quint64 page) {
+        const int t = static_cast<int>(page) - 1;
+        return TabFace{QStringLiteral("Tab %1").arg(t), {}, t, false};
+    });
+    for (int t = 0; t <= 10; ++t)
+        bar_->insertPageTab(t, static_cast<quint64>(t + 1));
     bar_->selectQuietly(0);
     connect(styles, &QButtonGroup::idClicked, this, [this](int v) {
         preview_.set(SettingKey::TabStyle, v);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -53,6 +54,21 @@ struct Recorder {
 struct BarFixture {
     SettingsStore settings;
     std::unique_ptr<CTabBar> bar;
+    // The page model the bar draws from.
+    std::map<quint64, TabFace> faces;
+
+    void addTab(int index, quint64 page, const QString& text) {
+        faces[page] = TabFace{text, {}, tabicon::kPlain, false};
+        bar->insertPageTab(index, page);
+    }
+    void setIcon(int index, int icon) {
+        faces[bar->pageAt(index)].icon = icon;
+        bar->refreshTab(index);
+    }
+    void setProtected(int index, bool on) {
+        faces[bar->pageAt(index)].protectedPage = on;
+        bar->refreshTab(index);
+    }
 
     explicit BarFixture(int tabs, int width = 600) {
         settings.set(SettingKey::MultiLineTab, 1);
@@ -61,10 +77,11 @@ struct BarFixture {
         settings.set(SettingKey::MaxTabWidth, 100);
         settings.set(SettingKey::ClickClose, 0);
         bar = std::make_unique<CTabBar>(settings);
+        bar->setTabSource([this](quint64 page) { return faces.at(page); });
         bar->resize(width, bar->sizeHint().height());
         bar->show();
         for (int i = 0; i < tabs; ++i)
-            bar->insertPageTab(i, static_cast<quint64>(100 + i), QString("Page %1").arg(i));
+            addTab(i, static_cast<quint64>(100 + i), QString("Page %1").arg(i));
         bar->selectQuietly(0);
     }
     void apply() { bar->applySettings(); }
@@ -123,7 +140,7 @@ TEST(TabBarLayout, ThirtyAutoTabsWrapToRowsAndTheBarHeightFollows) {
     Recorder rec(*f.bar);
     const int oneRowHeight = f.bar->height();
     for (int i = 0; i < 30; ++i)
-        f.bar->insertPageTab(i, static_cast<quint64>(i), QString("A rather long page title %1").arg(i));
+        f.addTab(i, static_cast<quint64>(i), QString("A rather long page title %1").arg(i));
 
     // 595 / 30 is below "MinTabWidth", so every tab is 50 wide: 12 a row, 3 rows.
     EXPECT_EQ(f.bar->rowCount(), 3);
@@ -211,7 +228,7 @@ TEST(TabBarIconClose, LeftClickOnTheIconClosesWithClickCloseTwo) {
     BarFixture f(4);
     f.settings.set(SettingKey::ClickClose, 2);
     f.apply();
-    f.bar->setStateIcon(1, tabicon::kLocked);
+    f.setIcon(1, tabicon::kLocked);
     Recorder rec(*f.bar);
 
     f.press(f.at(1, 5), Qt::LeftButton);
@@ -228,7 +245,7 @@ TEST(TabBarIconClose, LeavingTheIconRestoresItAndReleasingElsewhereOnlyEndsThePr
     BarFixture f(4);
     f.settings.set(SettingKey::ClickClose, 2);
     f.apply();
-    f.bar->setStateIcon(2, tabicon::kMarked);
+    f.setIcon(2, tabicon::kMarked);
     Recorder rec(*f.bar);
 
     f.press(f.at(2, 4), Qt::LeftButton);
@@ -268,7 +285,7 @@ TEST(TabBarIconClose, ProtectedBackgroundPageIsNotClosedByItsIcon) {
     BarFixture f(3);
     f.settings.set(SettingKey::ClickClose, 2);
     f.apply();
-    f.bar->setPageProtected(1, true);
+    f.setProtected(1, true);
     Recorder rec(*f.bar);
     f.click(f.at(1, 5), Qt::LeftButton);
     EXPECT_TRUE(rec.closed.empty());
@@ -290,7 +307,7 @@ TEST(TabBarClicks, MiddleClickRunsWhatAllowMcSays) {
 
     // A protected page in the background runs nothing, the active one does.
     f.settings.set(SettingKey::AllowMC, static_cast<int>(TabClickAction::Refresh));
-    f.bar->setPageProtected(3, true);
+    f.setProtected(3, true);
     f.click(f.middleOf(3), Qt::MiddleButton);
     EXPECT_EQ(rec.actions.size(), 2u);
     f.bar->selectQuietly(3);
@@ -392,6 +409,8 @@ TEST(TabBarScreenshot, ThirtyTabsInSeveralRows) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         auto* bar = new CTabBar(settings);
+        std::map<quint64, TabFace> faces;
+        bar->setTabSource([&faces](quint64 page) { return faces.at(page); });
         auto* page = new QWidget;
         page->setAutoFillBackground(true);
         page->setPalette(QPalette(Qt::white));
@@ -402,8 +421,9 @@ TEST(TabBarScreenshot, ThirtyTabsInSeveralRows) {
                                     "Search results"};
         const int icons[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10};
         for (int i = 0; i < 30; ++i) {
-            bar->insertPageTab(i, static_cast<quint64>(i), QString("%1-%2").arg(i + 1).arg(titles[i % 5]));
-            bar->setStateIcon(i, icons[i % 11]);
+            faces[static_cast<quint64>(i)] =
+                TabFace{QString("%1-%2").arg(i + 1).arg(titles[i % 5]), {}, icons[i % 11], false};
+            bar->insertPageTab(i, static_cast<quint64>(i));
         }
         bar->selectQuietly(7);
         window.show();
