@@ -319,6 +319,7 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
         [this] {
             return CommandState{frame_.activeChild() != nullptr, false};
         });
+    commands.bind(cmd::SetupAdFilter, [this] { frame_.showOptions(PopupProp::kSection); });
     commands.bind(
         cmd::PopupFilter, [this] { toggleSetting(SettingKey::KillPop); }, tick(SettingKey::KillPop));
     commands.bind(

@@ -15,7 +15,8 @@ class PopupProp : public OptionsPage {
   public:
     PopupProp(FilterController& filters, QWidget* parent = nullptr);
     QString title() const override { return QStringLiteral("弹出窗口过滤"); }
-    const char* languageSection() const override { return "DialogPopupFilter"; }
+    static constexpr const char* kSection = "DialogPopupFilter";
+    const char* languageSection() const override { return kSection; }
     void load(const SettingsStore& s) override;
     void apply(SettingsStore& s) override;
     void commitExtra() override;

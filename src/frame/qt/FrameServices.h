@@ -59,6 +59,8 @@ class FrameServices {
     // The menu holding a dynamic list of the main menu, and the item the list goes before.
     virtual MenuBuilder::ListSlot menuList(std::string_view range) = 0;
     virtual void rebuildUndoCloseMenu() = 0;
+    // The options dialog, opened at the page whose language section is given (the first page otherwise).
+    virtual void showOptions(std::string_view startSection = {}) = 0;
 
     // The resolved folders for saved pages, sorted saves and images, each ending with a separator.
     virtual const std::array<std::string, 3>& saveFolders() const = 0;

@@ -46,8 +46,6 @@
 namespace tarnel {
 
 namespace {
-// The popup filter's page comes first after the dialog's own pages.
-constexpr int kPopupOptionsPage = 6;
 
 QString appTitle() {
     return QStringLiteral("Tarnel");
@@ -258,7 +256,6 @@ void CMainFrame::bindCommands() {
     commands_.bind(cmd::Stop, onPage([](CChildFrame& c) { c.control().stop(); }));
     commands_.bind(cmd::Refresh, onPage([](CChildFrame& c) { c.view().Refresh(); }));
     commands_.bind(cmd::Options, [this] { showOptions(); });
-    commands_.bind(cmd::SetupAdFilter, [this] { showOptions(kPopupOptionsPage); });
     commands_.bind(cmd::Exit, [this] { close(); });
     commands_.bind(cmd::ShowHide, [this] {
         if (isVisible() && !isMinimized()) {
@@ -688,10 +685,12 @@ bool CMainFrame::anyPageLoading() const {
     return false;
 }
 
-void CMainFrame::showOptions(int startPage) {
+void CMainFrame::showOptions(std::string_view startSection) {
     OptionsDialog dlg(app_, this);
     eachFeature([&dlg](Feature& f) { f.addOptionsPages(dlg); });
-    dlg.showPage(startPage);
+    for (int i = 0; i < dlg.pageCount(); ++i)
+        if (startSection == dlg.page(i)->languageSection())
+            dlg.showPage(i);
     if (dlg.exec() != QDialog::Accepted)
         return;
     app_.setSettingsDirty();

@@ -88,6 +88,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void setStatusText(const QString& text) override;
     MenuBuilder::ListSlot menuList(std::string_view range) override;
     void rebuildUndoCloseMenu() override;
+    void showOptions(std::string_view startSection = {}) override;
     const std::array<std::string, 3>& saveFolders() const override { return saveFolders_; }
     CollectorSink& collector() override { return collector_ ? *collector_ : noCollector_; }
     void setCollector(CollectorSink* sink) override { collector_ = sink; }
@@ -143,8 +144,6 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void bindPageCommands();
     void refreshCommandStates(QMenu* menu);
     bool runExitPath();
-    // Opens the options dialog; startPage picks the page shown first.
-    void showOptions(int startPage = 0);
     void rebuildWindowMenu(QMenu* menu);
     void connectTabBar();
     void placeTabBar();
