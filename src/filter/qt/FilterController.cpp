@@ -50,8 +50,15 @@ FilterController::FilterController(FrameServices& frame)
 }
 
 void FilterController::exitStep(ExitStep step) {
-    if (step == ExitStep::SaveLists)
+    if (step == ExitStep::FinalSettings) {
+        SettingsStore& s = app_.settings();
+        s.set(SettingKey::EnableFilter,
+              recomputeEnableFilter(s.integer(SettingKey::EnableFilter), s.flag(SettingKey::KillPop),
+                                    s.flag(SettingKey::UseUrlFilter), s.flag(SettingKey::UseDialogFilter),
+                                    s.flag(SettingKey::UseFlyingFilter)));
+    } else if (step == ExitStep::SaveLists) {
         saveChangedLists();
+    }
 }
 
 FilterController::~FilterController() {

@@ -11,8 +11,9 @@ class OptionsDialog;
 
 // The moments of the exit path a feature may take part in, in the order they run.
 enum class ExitStep {
-    SaveLists, // after the settings are saved: the feature's own files
-    SavePages, // while the page windows still exist: lists of the open and closed pages
+    FinalSettings, // the last values go into the settings, which are saved right after
+    SaveLists,     // after the settings are saved: the feature's own files
+    SavePages,     // while the page windows still exist: lists of the open and closed pages
 };
 
 // Menus the frame builds on demand; a feature adds the items of the dynamic lists it owns.

@@ -772,10 +772,7 @@ bool CMainFrame::runExitPath() {
         return false;
     // Lists, cleaning, filters and settings.
     guarded([&] {
-        s.set(SettingKey::EnableFilter,
-              recomputeEnableFilter(s.integer(SettingKey::EnableFilter), s.flag(SettingKey::KillPop),
-                                    s.flag(SettingKey::UseUrlFilter), s.flag(SettingKey::UseDialogFilter),
-                                    s.flag(SettingKey::UseFlyingFilter)));
+        eachFeature([](Feature& f) { f.exitStep(ExitStep::FinalSettings); });
         app_.saveSettingsNow();
         eachFeature([](Feature& f) { f.exitStep(ExitStep::SaveLists); });
         return true;
