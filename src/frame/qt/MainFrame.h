@@ -171,7 +171,6 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     QSystemTrayIcon* tray_ = nullptr;
     QTimer* frameTimer_ = nullptr;
     QWebEngineProfile* webProfile_ = nullptr;
-    QMenu* undoMenu_ = nullptr;
     std::array<std::string, 3> saveFolders_;
     bool activatingByRule_ = false;
     bool unattended_ = false;
