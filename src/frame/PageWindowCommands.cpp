@@ -2,6 +2,7 @@
 
 #include "app/SettingsStore.h"
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 #include "frame/OpenText.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 namespace tarnel {
 
 namespace {
-
-constexpr std::string_view kBlank = "about:blank";
 
 // String table ids.
 constexpr int kAskCloseAll = 132;
@@ -215,8 +214,8 @@ bool PageWindowManager::RunCommand(int id) {
         return true;
     case cmd::NewCurrentPage: {
         const PageRecord* page = find(active_);
-        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, page ? page->url : std::string(kBlank), kNoPage,
-                activateValue());
+        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, page ? page->url : std::string(url::kAboutBlank),
+                kNoPage, activateValue());
         return true;
     }
     case cmd::NewParentPage:
@@ -308,7 +307,7 @@ std::vector<WindowListItem> PageWindowManager::WindowListItems() const {
     const int n = std::min(TabCount(), kWindowListMax);
     for (int i = 0; i < n; ++i) {
         const PageRecord& page = *Page(tabs_[static_cast<std::size_t>(i)]);
-        std::string text = page.shownTitle().empty() ? std::string(kBlank) : page.shownTitle();
+        std::string text = page.shownTitle().empty() ? std::string(url::kAboutBlank) : page.shownTitle();
         items.push_back({kWindowListFirstId + i, page.id, std::move(text), page.id == selected_});
     }
     return items;

@@ -2,6 +2,7 @@
 
 #include "app/SettingsStore.h"
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 #include "frame/OpenText.h"
 #include "frame/TabRules.h"
 
@@ -11,8 +12,6 @@
 namespace tarnel {
 
 namespace {
-
-constexpr std::string_view kBlank = "about:blank";
 
 // String table ids.
 constexpr int kWrongPassword = 32893;
@@ -116,7 +115,7 @@ PageId PageWindowManager::findReusablePage(PageId source) {
         const PageRecord& src = *find(source);
         if (PageRecord* last = find(src.lastOpened); last && !last->closing) {
             const bool fresh = clock_.now() - src.openedTime < kBlankReuseWindow;
-            if (last->url == kBlank || (last->url.empty() && fresh)) {
+            if (last->url == url::kAboutBlank || (last->url.empty() && fresh)) {
                 last->progress = 0;
                 return last->id;
             }
@@ -129,7 +128,7 @@ PageId PageWindowManager::findReusablePage(PageId source) {
             continue;
         if (page.url.empty())
             page.url = host_.pageControlUrl(id);
-        if (page.url == kBlank) {
+        if (page.url == url::kAboutBlank) {
             page.progress = kProgressIdle;
             page.activateOnNavigate = true;
             return id;
@@ -247,7 +246,7 @@ bool PageWindowManager::ClosePage(PageId pageId) {
     }
     const int n = TabCount();
     const int idx = FindPageTab(pageId);
-    if (setting(SettingKey::KeepOnePage) != 0 && n == 1 && idx == 0 && page->url == kBlank) {
+    if (setting(SettingKey::KeepOnePage) != 0 && n == 1 && idx == 0 && page->url == url::kAboutBlank) {
         page->closing = false;
         return false;
     }
@@ -257,7 +256,7 @@ bool PageWindowManager::ClosePage(PageId pageId) {
         host_.removeTab(idx);
         if (setting(SettingKey::ShowIndex) != 0)
             renumberTabs(idx);
-        if (page->url != kBlank) {
+        if (page->url != url::kAboutBlank) {
             undo_.push(page->url, page->title);
             host_.rebuildUndoCloseMenu();
         }
@@ -352,7 +351,7 @@ bool PageWindowManager::ActivatePage(PageId pageId, ActivationSource source) {
         if (!page)
             return false;
     }
-    if (page->url != kBlank)
+    if (page->url != url::kAboutBlank)
         host_.focusPage(pageId);
     if (!page->isProtected && pageId == lastActivated_ && pageId == active_) {
         page->active = true;

@@ -1,6 +1,7 @@
 #include "view/TarnelView.h"
 
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 
 #include "app/SettingsStore.h"
 #include "lang/Lang.h"
@@ -17,7 +18,6 @@ namespace tarnel {
 
 namespace {
 
-constexpr const char* kBlank = "about:blank";
 constexpr int kFirstOpenLinkCommand = 33225;
 constexpr int kLastOpenLinkCommand = 33227;
 
@@ -58,7 +58,7 @@ void CTarnelView::InitialNavigation(OpenKind kind, const std::string& url) {
         control_.goHome();
         return;
     }
-    Navigate(kind == OpenKind::Text && !url.empty() ? url : std::string(kBlank));
+    Navigate(kind == OpenKind::Text && !url.empty() ? url : std::string(url::kAboutBlank));
 }
 
 void CTarnelView::Navigate(const std::string& url, const std::string& targetFrame, bool noPlain) {
@@ -271,7 +271,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     const bool killPop = settings_.flag(SettingKey::KillPop);
 
     bool listedBlock = false;
-    if (selfNavigation && killPop && settings_.flag(SettingKey::KillListWin) && url != kBlank &&
+    if (selfNavigation && killPop && settings_.flag(SettingKey::KillListWin) && url != url::kAboutBlank &&
         url == normalisePageUrl(page().url)) {
         if (host_.policy().isPopupListed(url, host_.ctrlHeld())) {
             if (host_.policy().confirmPopupBlock(url, false)) {
@@ -288,7 +288,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     // The first navigations of a window a page opened: if another page window already shows the URL,
     // bring that one forward instead.
     if (killPop && settings_.flag(SettingKey::KillDupWin) && f_.duplicateCheck > 0 && !f_.popupClosed &&
-        f_.openedByPage && url != kBlank) {
+        f_.openedByPage && url != url::kAboutBlank) {
         --f_.duplicateCheck;
         CTarnelView* duplicate = nullptr;
         for (auto* view : host_.pageViews()) {
@@ -444,7 +444,7 @@ void CTarnelView::checkLockedHomepage() {
     std::string locked = host_.lockedStartPage();
     if (current == locked)
         return;
-    if (current == kBlank)
+    if (current == url::kAboutBlank)
         host_.setLockedStartPage(current);
     else
         host_.writeSystemStartPage(locked);
@@ -472,7 +472,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     if (page().active) {
         std::string address = page().url;
         int monitorClip = settings_.integer(SettingKey::BlankMonitorClip);
-        if (page().url == kBlank && monitorClip != 0) {
+        if (page().url == url::kAboutBlank && monitorClip != 0) {
             std::string clip = host_.clipboardText();
             if (monitorClip == 2 || isNavigableLink(clip))
                 address = clip;
@@ -489,7 +489,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         else if (f_.stateIcon != 0)
             setStateIcon(-1);
         StartScrollTimer();
-    } else if (page().url != kBlank) {
+    } else if (page().url != url::kAboutBlank) {
         setStateIcon(5);
     }
     recalcTabBarIfCompact();
@@ -500,7 +500,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         host_.policy().runMarkedPlugins(*this);
         f_.toolsRun = true;
     }
-    if (page().url != kBlank && settings_.flag(SettingKey::ReloadUnShownImage))
+    if (page().url != url::kAboutBlank && settings_.flag(SettingKey::ReloadUnShownImage))
         host_.policy().reloadUnshownImages(*this);
     if (f_.queuedCommand != 0) {
         int command = f_.queuedCommand;
@@ -579,7 +579,7 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     else if (f_.stateIcon != 0) {
         if (page().active)
             setStateIcon(-1);
-        else if (finalEvent && page().url != kBlank)
+        else if (finalEvent && page().url != url::kAboutBlank)
             setStateIcon(5);
     }
     const int iconAfter = f_.stateIcon;
@@ -590,7 +590,7 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     if (!finalEvent)
         return;
     if (host_.mainWindowActive()) {
-        if (page().active && page().url == kBlank)
+        if (page().active && page().url == url::kAboutBlank)
             host_.focusAddressBar();
         else if (!host_.inputBarHasFocus())
             host_.focusActivePage();
@@ -677,7 +677,7 @@ void CTarnelView::onRefreshTimer() {
 }
 
 void CTarnelView::Refresh() {
-    if (page().url == kBlank)
+    if (page().url == url::kAboutBlank)
         return;
     if (f_.stateIcon == -1)
         recalcTabBarIfCompact();

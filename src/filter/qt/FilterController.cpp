@@ -2,7 +2,9 @@
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+#include "base/Ascii.h"
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 #include "filter/ContentRules.h"
 #include "filter/PatternList.h"
 #include "filter/PopupJudge.h"
@@ -111,7 +113,7 @@ void FilterController::setUrlLists(std::vector<std::string> filter, std::vector<
 }
 
 bool FilterController::isUrlFiltered(const std::string& url) const {
-    return urlLists_.filtered(PatternList::toLowerAscii(url));
+    return urlLists_.filtered(ascii::lower(url));
 }
 
 // ------------------------------------------------------------------------------------------ page hooks
@@ -305,7 +307,7 @@ void FilterController::addActivePageToPopupList() {
     std::string url = child->control().locationUrl();
     if (url.empty())
         url = child->view().page().url;
-    if (url.empty() || url == "about:blank")
+    if (url.empty() || url == url::kAboutBlank)
         return;
     auto r = PopupAddressDialog::ask(PopupAddressDialog::addToListForm(), QString::fromStdString(url),
                                      &frame_.window());

@@ -1,6 +1,7 @@
 #include "frame/qt/ChildFrame.h"
 
 #include "app/qt/TarnelApp.h"
+#include "base/UrlUtil.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/PageWindowSite.h"
 #include "platform/Registry.h"
@@ -30,7 +31,7 @@ CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* pr
     setAttribute(Qt::WA_DeleteOnClose, false); // the page window rules decide when it goes
     control_ = new WebEngineControl(profile, this);
     setWidget(control_->view());
-    setWindowTitle(QStringLiteral("about:blank"));
+    setWindowTitle(QString::fromUtf8(url::kAboutBlank.data(), url::kAboutBlank.size()));
     resize(520, 320);
     view_ = std::make_unique<CTarnelView>(*control_, *this, frame.app().settings(), frame.clock());
     control_->setEvents(this);
@@ -91,7 +92,7 @@ void CChildFrame::navigate(OpenKind kind, const std::string& text) {
     else if (kind == OpenKind::Text && !text.empty())
         view_->Navigate(text);
     else
-        view_->Navigate("about:blank");
+        view_->Navigate(std::string(url::kAboutBlank));
 }
 
 void CChildFrame::runDeferredNavigation() {
@@ -349,7 +350,7 @@ void CChildFrame::openLocalFolder(const std::string& path) {
 }
 
 std::string CChildFrame::systemStartPage() const {
-    return frame_.app().registry().readString(reg::kBrowserMain, reg::kStartPage, "about:blank");
+    return frame_.app().registry().readString(reg::kBrowserMain, reg::kStartPage, url::kAboutBlank);
 }
 
 void CChildFrame::writeSystemStartPage(const std::string& url) {

@@ -4,6 +4,7 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
+#include "base/UrlUtil.h"
 #include "frame/MenuLayout.h"
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
@@ -567,7 +568,7 @@ void CMainFrame::setSecureIndicator(bool secure) {
 }
 
 void CMainFrame::setAddressText(const std::string& text) {
-    address_->setEditText(text == "about:blank" ? QString() : QString::fromStdString(text));
+    address_->setEditText(text == url::kAboutBlank ? QString() : QString::fromStdString(text));
 }
 
 void CMainFrame::focusAddressBar() {
@@ -636,7 +637,7 @@ void CMainFrame::openInitialTarget(const std::string& text) {
     QString t = QString::fromStdString(text).trimmed();
     std::string url;
     if (t.isEmpty())
-        url = "about:blank";
+        url = url::kAboutBlank;
     else if (QFileInfo(t).isAbsolute() && QFileInfo::exists(t))
         url = QUrl::fromLocalFile(t).toString().toStdString();
     else

@@ -9,6 +9,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "base/DownloadFlags.h"
 #include "view/qt/PageMediaInterceptor.h"
 
 namespace tarnel {
@@ -249,13 +250,14 @@ void WebEngineControl::showDialog(PageDialog dialog) {
 
 void WebEngineControl::setDownloadFlags(int flags) {
     QWebEngineSettings* s = page()->settings();
-    s->setAttribute(QWebEngineSettings::AutoLoadImages, (flags & 0x10) != 0);
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, (flags & 0x80) == 0);
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, (flags & download::kImages) != 0);
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, (flags & download::kNoScripts) == 0);
     // Without sounds and videos, media waits for a click instead of playing by itself.
-    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, (flags & 0x60) != 0x60);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, (flags & 0x200) == 0);
-    media_->setBlockMedia((flags & 0x20) == 0);
-    page()->setAudioMuted((flags & 0x40) == 0);
+    constexpr int kMedia = download::kVideos | download::kSounds;
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, (flags & kMedia) != kMedia);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, (flags & download::kNoActiveXRun) == 0);
+    media_->setBlockMedia((flags & download::kVideos) == 0);
+    page()->setAudioMuted((flags & download::kSounds) == 0);
 }
 
 void WebEngineControl::runScript(const std::string& code, std::function<void(const ScriptValue&)> done) {
