@@ -5,6 +5,7 @@
 #include "base/UrlUtil.h"
 #include "frame/OpenText.h"
 #include "frame/TabRules.h"
+#include "lang/StringIds.h"
 
 #include <algorithm>
 #include <string_view>
@@ -12,10 +13,6 @@
 namespace tarnel {
 
 namespace {
-
-// String table ids.
-constexpr int kWrongPassword = 32893;
-constexpr int kAskCloseLocked = 61293;
 
 constexpr int kOpenFlagBackground = 4;
 constexpr int kOpenFlagReverse = 8;
@@ -240,7 +237,7 @@ bool PageWindowManager::ClosePage(PageId pageId) {
     if (!page)
         return false;
     // A refused close leaves the page an ordinary open page again, so later close-all passes see it.
-    if (page->locked && setting(SettingKey::ConfirmCloseLock) != 0 && !host_.askYesNo(kAskCloseLocked)) {
+    if (page->locked && setting(SettingKey::ConfirmCloseLock) != 0 && !host_.askYesNo(str::kAskCloseLocked)) {
         page->closing = false;
         return false;
     }
@@ -395,7 +392,7 @@ bool PageWindowManager::askPagePassword(const PageRecord& page, bool& wrong) {
 
 void PageWindowManager::refuseActivation(PageRecord& page, bool wrongPassword) {
     if (wrongPassword)
-        host_.showMessage(kWrongPassword);
+        host_.showMessage(str::kWrongPassword);
     // Whatever comes forward instead goes the full way (caption, tab selection), even the page that was
     // active before the refused one.
     lastActivated_ = page.id;
@@ -446,7 +443,7 @@ bool PageWindowManager::OnMainWindowRestore() {
     if (askPagePassword(*page, wrong))
         return true;
     if (wrong)
-        host_.showMessage(kWrongPassword);
+        host_.showMessage(str::kWrongPassword);
     return false;
 }
 
@@ -514,7 +511,7 @@ void PageWindowManager::ToggleProtect(PageId pageId) {
         }
     } else {
         if (!PasswordMatches(answer->password, passwords_[pageId])) {
-            host_.showMessage(kWrongPassword);
+            host_.showMessage(str::kWrongPassword);
             return;
         }
         page->isProtected = false;

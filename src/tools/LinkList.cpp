@@ -2,6 +2,8 @@
 
 #include "base/Ascii.h"
 #include "base/ScriptText.h"
+#include "lang/Lang.h"
+#include "lang/StringIds.h"
 
 #include <algorithm>
 
@@ -112,7 +114,8 @@ std::size_t LinkList::removeTicked(std::optional<std::size_t> selected) {
 }
 
 std::string LinkList::title() const {
-    return "链接列表 - 当前/总计:" + std::to_string(rows_.size()) + "/" + std::to_string(records_.size());
+    return LoadLangString(str::kLinkListCount) + std::to_string(rows_.size()) + "/" +
+           std::to_string(records_.size());
 }
 
 std::string LinkList::copyText(bool withText, std::optional<std::size_t> selected) const {

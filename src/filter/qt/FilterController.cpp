@@ -19,6 +19,7 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/OptionsDialog.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
@@ -195,7 +196,8 @@ std::string FilterController::killerScript() {
             text = std::move(bytes);
         KillerScript k = ParseKillerFile(text);
         if (k.parseError)
-            QMessageBox::warning(&frame_.window(), QStringLiteral("Tarnel"), QStringLiteral("脚本内容错误!"));
+            QMessageBox::warning(&frame_.window(), QStringLiteral("Tarnel"),
+                                 LangString(str::kScriptContentError));
         killer_ = k.text;
     }
     return *killer_;

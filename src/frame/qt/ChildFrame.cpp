@@ -4,6 +4,8 @@
 #include "base/UrlUtil.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/PageWindowSite.h"
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
 #include "platform/Registry.h"
 #include "view/PagePolicies.h"
 #include "view/qt/ExternalBridge.h"
@@ -54,8 +56,7 @@ CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* pr
                 // "Silent" keeps script errors out of sight; otherwise the active page reports them in the
                 // status bar.
                 if (!frame_.app().settings().flag(SettingKey::Silent) && view_->page().active)
-                    frame_.setStatusText(
-                        QStringLiteral("脚本错误: %1 (%2:%3)").arg(message, source).arg(line));
+                    frame_.setStatusText(LangString(str::kScriptErrorStatus).arg(message, source).arg(line));
             });
     watchInput();
     connect(control_->view(), &QWebEngineView::loadStarted, this, &CChildFrame::watchInput);

@@ -7,6 +7,7 @@
 #include "frame/qt/DialogPassword.h"
 #include "frame/qt/PageWindowSite.h"
 #include "frame/qt/TabBar.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "view/PagePolicies.h"
 #include "view/qt/WebEngineControl.h"
@@ -290,7 +291,7 @@ bool FramePageHost::askYesNo(int stringId) {
 
 std::optional<std::string> FramePageHost::askText(int promptId, const std::string& prefill) {
     bool ok = false;
-    QString text = QInputDialog::getText(&frame_.window(), QStringLiteral("输入"), LangString(promptId),
+    QString text = QInputDialog::getText(&frame_.window(), LangString(str::kInputTitle), LangString(promptId),
                                          QLineEdit::Normal, QString::fromStdString(prefill), &ok);
     if (!ok)
         return std::nullopt;
@@ -298,7 +299,7 @@ std::optional<std::string> FramePageHost::askText(int promptId, const std::strin
 }
 
 std::optional<PasswordAnswer> FramePageHost::askPassword(const PasswordAnswer& initial) {
-    auto r = DialogPassword::ask(&frame_.window(), QStringLiteral("请输入密码:"), true,
+    auto r = DialogPassword::ask(&frame_.window(), LangString(str::kPasswordPrompt), true,
                                  QString::fromStdString(initial.password), initial.remember);
     if (!r)
         return std::nullopt;
@@ -319,12 +320,11 @@ void FramePageHost::stopQueueTimer(int) {
 void FramePageHost::offerProgramStart(const std::string& item) {
     // A list named a program: it runs only when the user says so, as a program with no arguments.
     QString program = QString::fromStdString(item);
-    auto answer =
-        QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"),
-                              QStringLiteral("列表中的项目是一个程序:\n%1\n\n要运行它吗?").arg(program));
+    auto answer = QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"),
+                                        LangString(str::kAskRunListedProgram).arg(program));
     if (answer == QMessageBox::Yes && QFileInfo(program).isExecutable() &&
         !QProcess::startDetached(program, {}))
-        LangMessageBox(&frame_.window(), 141, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), str::kRunToolFailed, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 std::string FramePageHost::clipboardText() {

@@ -16,6 +16,7 @@
 #include "frame/qt/ScreenshotRun.h"
 #include "frame/qt/TabBar.h"
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/HandOffMessage.h"
 #include "view/qt/ExternalBridge.h"
@@ -150,7 +151,8 @@ void CMainFrame::createBars() {
         }
     }
 
-    auto* tools = addToolBar(LangString(59392).isEmpty() ? QStringLiteral("工具栏") : LangString(59392));
+    auto* tools = addToolBar(LangString(cmd::ToggleToolbar).isEmpty() ? LangString(str::kToolBarName)
+                                                                      : LangString(cmd::ToggleToolbar));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     struct Button {
         int id;
@@ -171,16 +173,16 @@ void CMainFrame::createBars() {
         connect(a, &QAction::triggered, this, [this, id = b.id] { runCommand(id); });
     }
 
-    auto* addressBar = addToolBar(QStringLiteral("地址栏"));
+    auto* addressBar = addToolBar(LangString(str::kAddressBarName));
     addressBar->setObjectName(QStringLiteral("AddressBar"));
-    addressBar->addWidget(new QLabel(QStringLiteral(" 地址 "), addressBar));
+    addressBar->addWidget(new QLabel(LangString(str::kAddressLabel), addressBar));
     address_ = new QComboBox(addressBar);
     address_->setEditable(true);
     address_->setInsertPolicy(QComboBox::NoInsert);
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     address_->setObjectName(QStringLiteral("address"));
     addressBar->addWidget(address_);
-    QAction* go = addressBar->addAction(QStringLiteral("转到"));
+    QAction* go = addressBar->addAction(LangString(str::kGoButton));
     connect(go, &QAction::triggered, address_->lineEdit(), &QLineEdit::returnPressed);
 
     statusText_ = new QLabel(this);
@@ -191,8 +193,8 @@ void CMainFrame::createBars() {
     progress_->hide();
     statusBar()->addWidget(statusText_, 1);
     statusBar()->addPermanentWidget(progress_);
-    secure_ = new QLabel(QStringLiteral("安全"), this);
-    secure_->setToolTip(QStringLiteral("加密连接"));
+    secure_ = new QLabel(LangString(str::kSecureLabel), this);
+    secure_->setToolTip(LangString(str::kSecureTip));
     secure_->hide();
     statusBar()->addPermanentWidget(secure_);
     statusBar()->setVisible(app_.settingsFile().readInt("Bands", "Status", 1) != 0);
