@@ -431,7 +431,7 @@ void PageWindowManager::refreshTabIcon(PageRecord& page) {
     if (after == before)
         return;
     SetTabImage(page.id, after);
-    if (tabIconPresenceChanged(before, after) && setting(SettingKey::TabStyle) == 2)
+    if (tabIconPresenceChanged(before, after) && setting(SettingKey::TabStyle) == kTabStyleButtons)
         host_.postRecalcTabBar(0);
 }
 
@@ -472,7 +472,7 @@ void PageWindowManager::ToggleLock(PageId pageId) {
             SetTabImage(pageId, page->savedIcon);
         }
     }
-    if (setting(SettingKey::TabStyle) == 2)
+    if (setting(SettingKey::TabStyle) == kTabStyleButtons)
         host_.postRecalcTabBar(0);
 }
 

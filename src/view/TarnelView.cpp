@@ -18,8 +18,8 @@ namespace tarnel {
 
 namespace {
 
-constexpr int kFirstOpenLinkCommand = 33225;
-constexpr int kLastOpenLinkCommand = 33227;
+constexpr int kFirstOpenLinkCommand = cmd::OpenLink;
+constexpr int kLastOpenLinkCommand = cmd::OpenLinkBackground;
 
 bool textEndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -176,7 +176,7 @@ void CTarnelView::markLoadStarting(const std::string& url) {
     if (page().active &&
         (textStartsWith(url, "http:") || textStartsWith(url, "file:") || (url.size() > 1 && url[1] == ':'))) {
         host_.setStatusProgress(0);
-        setStateIcon(1);
+        setStateIcon(tabicon::kLoadRequested);
     }
 }
 
@@ -346,7 +346,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
         host_.addTab();
         if (bringForward)
             host_.activatePageWindow(*this);
-        setStateIcon(0);
+        setStateIcon(tabicon::kLoadStarted);
         recalcTabBarIfCompact();
         host_.postUpdateTabTips();
         page().showOnNavigate = false;
@@ -361,7 +361,7 @@ void CTarnelView::ShowDeferred(const std::string& url) {
         return;
     // The window itself stays hidden behind the others until it is activated.
     host_.addTab();
-    setStateIcon(0);
+    setStateIcon(tabicon::kLoadStarted);
     recalcTabBarIfCompact();
     host_.postUpdateTabTips();
     page().showOnNavigate = false;
@@ -483,14 +483,14 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
 
     if (page().active) {
         if (host_.tabLocked())
-            setStateIcon(4);
+            setStateIcon(tabicon::kLocked);
         else if (host_.tabProtected())
-            setStateIcon(6);
-        else if (f_.stateIcon != 0)
-            setStateIcon(-1);
+            setStateIcon(tabicon::kProtected);
+        else if (f_.stateIcon != tabicon::kLoadStarted)
+            setStateIcon(tabicon::kPlain);
         StartScrollTimer();
     } else if (page().url != url::kAboutBlank) {
-        setStateIcon(5);
+        setStateIcon(tabicon::kLoadedInactive);
     }
     recalcTabBarIfCompact();
 
@@ -573,14 +573,14 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     if (percent >= 0)
         setStateIcon(phase);
     else if (host_.tabLocked())
-        setStateIcon(4);
+        setStateIcon(tabicon::kLocked);
     else if (host_.tabProtected())
-        setStateIcon(6);
-    else if (f_.stateIcon != 0) {
+        setStateIcon(tabicon::kProtected);
+    else if (f_.stateIcon != tabicon::kLoadStarted) {
         if (page().active)
-            setStateIcon(-1);
+            setStateIcon(tabicon::kPlain);
         else if (finalEvent && page().url != url::kAboutBlank)
-            setStateIcon(5);
+            setStateIcon(tabicon::kLoadedInactive);
     }
     const int iconAfter = f_.stateIcon;
     if (static_cast<long long>(before) * percent <= 0 && iconBefore * iconAfter <= 0 &&
@@ -595,7 +595,7 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
         else if (!host_.inputBarHasFocus())
             host_.focusActivePage();
     }
-    if (f_.stateIcon != 0) {
+    if (f_.stateIcon != tabicon::kLoadStarted) {
         if (settings_.flag(SettingKey::UseFlyingFilter))
             host_.policy().killFloatingAds(*this);
         if (settings_.flag(SettingKey::KillBlank) && settings_.flag(SettingKey::UseUrlFilter))
@@ -679,9 +679,9 @@ void CTarnelView::onRefreshTimer() {
 void CTarnelView::Refresh() {
     if (page().url == url::kAboutBlank)
         return;
-    if (f_.stateIcon == -1)
+    if (f_.stateIcon == tabicon::kPlain)
         recalcTabBarIfCompact();
-    setStateIcon(1);
+    setStateIcon(tabicon::kLoadRequested);
     if (textStartsWith(page().url, "res://")) {
         // An error page: go again to the address it failed on.
         Navigate(errorPageReloadUrl(host_.addressBarText()));

@@ -1,6 +1,7 @@
 #include "frame/qt/FramePageHost.h"
 
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
 #include "frame/qt/ChildFrame.h"
@@ -215,18 +216,18 @@ void FramePageHost::showPageStatus(PageId id) {
 void FramePageHost::arrangePageWindows(int command) {
     QMdiArea* area = frame_.pageArea();
     switch (command) {
-    case 57650:
+    case cmd::Cascade:
         area->cascadeSubWindows();
         break;
-    case 57651:
-    case 57652:
+    case cmd::TileHorizontally:
+    case cmd::TileVertically:
         area->tileSubWindows();
         break;
-    case 32882:
+    case cmd::RestorePage:
         if (QMdiSubWindow* w = area->activeSubWindow())
             w->showNormal();
         break;
-    case 32884:
+    case cmd::MinimizePage:
         if (QMdiSubWindow* w = area->activeSubWindow())
             w->showMinimized();
         break;
