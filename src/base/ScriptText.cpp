@@ -1,8 +1,24 @@
 #include "base/ScriptText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace tarnel::script {
+
+namespace {
+
+struct Rule {
+    char c;
+    unsigned when;
+    const char* escaped;
+};
+constexpr Rule kRules[] = {{'\n', kLineBreaks, "\\n"},  {'\r', kLineBreaks, "\\r"},
+                           {'"', kDoubleQuote, "\\\""}, {'\'', kApostrophe, "\\'"},
+                           {'\\', kBackslash, "\\\\"},  {'<', kMarkup, "\\u003c"},
+                           {'>', kMarkup, "\\u003e"}};
+
+} // namespace
 
 std::string escape(std::string_view text, unsigned what) {
     std::string out;
@@ -16,32 +32,9 @@ std::string escape(std::string_view text, unsigned what) {
             i += 2;
             continue;
         }
-        const char* escaped = nullptr;
-        switch (c) {
-        case '\n':
-            escaped = (what & kLineBreaks) ? "\\n" : nullptr;
-            break;
-        case '\r':
-            escaped = (what & kLineBreaks) ? "\\r" : nullptr;
-            break;
-        case '"':
-            escaped = (what & kDoubleQuote) ? "\\\"" : nullptr;
-            break;
-        case '\'':
-            escaped = (what & kApostrophe) ? "\\'" : nullptr;
-            break;
-        case '\\':
-            escaped = (what & kBackslash) ? "\\\\" : nullptr;
-            break;
-        case '<':
-            escaped = (what & kMarkup) ? "\\u003c" : nullptr;
-            break;
-        case '>':
-            escaped = (what & kMarkup) ? "\\u003e" : nullptr;
-            break;
-        default:
-            break;
-        }
+        const auto rule = std::find_if(std::begin(kRules), std::end(kRules),
+                                       [c](const Rule& r) { return r.c == static_cast<char>(c); });
+        const char* escaped = rule != std::end(kRules) && (what & rule->when) ? rule->escaped : nullptr;
         if (escaped) {
             out += escaped;
         } else if ((what & kControls) && (c < 0x20 || c == 0x7f) && c != '\n' && c != '\r') {

@@ -5,43 +5,45 @@
 // uses, since command ids are looked up as strings too.
 namespace tarnel::str {
 
-// Asked and told by the page window rules.
-constexpr int kAskCloseAll = 132;
-constexpr int kRunToolFailed = 141;
-constexpr int kCannotArrangeProtected = 779;
-constexpr int kWrongPassword = 32893;
-constexpr int kAskCloseLocked = 61293;
-constexpr int kLinkListCount = 61299;
-constexpr int kPromptAddress = 61321;
-constexpr int kScriptContentError = 61328;
-constexpr int kPromptName = 61332;
-constexpr int kInvalidAddress = 61334;
+enum StringId : int {
+    // Older texts that code names.
+    kAskCloseAll = 132,
+    kRunToolFailed = 141,
+    kCannotArrangeProtected = 779,
+    kWrongPassword = 32893,
+    kAskCloseLocked = 61293,
+    kLinkListCount = 61299,
+    kPromptAddress = 61321,
+    kScriptContentError = 61328,
+    kPromptName = 61332,
+    kInvalidAddress = 61334,
 
-// The main window's bars.
-constexpr int kAddressBarName = 62000;
-constexpr int kAddressLabel = 62001;
-constexpr int kGoButton = 62002;
-constexpr int kSecureLabel = 62003;
-constexpr int kSecureTip = 62004;
-constexpr int kToolBarName = 62005;
+    // The main window's bars.
+    kAddressBarName = 62000,
+    kAddressLabel = 62001,
+    kGoButton = 62002,
+    kSecureLabel = 62003,
+    kSecureTip = 62004,
+    kToolBarName = 62005,
 
-// Input boxes.
-constexpr int kInputTitle = 62010;
-constexpr int kPasswordPrompt = 62011;
-constexpr int kRefreshIntervalTitle = 62012;
-constexpr int kRefreshIntervalPrompt = 62013;
-constexpr int kLinkListTitle = 62014;
+    // Input boxes.
+    kInputTitle = 62010,
+    kPasswordPrompt = 62011,
+    kRefreshIntervalTitle = 62012,
+    kRefreshIntervalPrompt = 62013,
+    kLinkListTitle = 62014,
 
-// Confirmations; %1 is the program or address.
-constexpr int kAskRunListedProgram = 62020;
-constexpr int kAskOpenWithSystem = 62021;
-constexpr int kAskRunProgram = 62022;
+    // Confirmations; %1 is the program or address.
+    kAskRunListedProgram = 62020,
+    kAskOpenWithSystem = 62021,
+    kAskRunProgram = 62022,
 
-// Status texts.
-constexpr int kScriptErrorStatus = 62030; // %1 message, %2 source, %3 line
-constexpr int kDownloadConnecting = 62031;
-constexpr int kDownloadDone = 62032;
-constexpr int kDownloadCancelled = 62033;
-constexpr int kDownloadFailed = 62034;
+    // Status texts.
+    kScriptErrorStatus = 62030, // %1 message, %2 source, %3 line
+    kDownloadConnecting = 62031,
+    kDownloadDone = 62032,
+    kDownloadCancelled = 62033,
+    kDownloadFailed = 62034,
+};
 
 } // namespace tarnel::str
