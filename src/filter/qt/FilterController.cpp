@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <chrono>
+#include <utility>
 
 namespace tarnel {
 
@@ -339,20 +340,17 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
         });
     commands.bind(
         cmd::PopupFilter, [this] { toggleSetting(SettingKey::KillPop); }, tick(SettingKey::KillPop));
-    commands.bind(
-        cmd::DialogFilter,
-        [this] {
-            toggleSetting(SettingKey::UseDialogFilter);
-            registerHandler();
-        },
-        tick(SettingKey::UseDialogFilter));
-    commands.bind(
-        cmd::ContentFilter,
-        [this] {
-            toggleSetting(SettingKey::UseUrlFilter);
-            registerHandler();
-        },
-        tick(SettingKey::UseUrlFilter));
+    // The request filter reads these switches: it is registered again after each change.
+    for (const auto& [id, key] : {std::pair{cmd::DialogFilter, SettingKey::UseDialogFilter},
+                                  std::pair{cmd::ContentFilter, SettingKey::UseUrlFilter}}) {
+        commands.bind(
+            id,
+            [this, key = key] {
+                toggleSetting(key);
+                registerHandler();
+            },
+            tick(key));
+    }
     commands.bind(
         cmd::FloatingAdFilter,
         [this, &s] {

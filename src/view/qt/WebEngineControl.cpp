@@ -9,6 +9,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
 #include "base/DownloadFlags.h"
 #include "view/qt/PageMediaInterceptor.h"
 
@@ -205,23 +207,15 @@ bool WebEngineControl::canGoForward() const {
 }
 
 void WebEngineControl::exec(EditCommand command) {
-    switch (command) {
-    case EditCommand::Cut:
-        page()->triggerAction(QWebEnginePage::Cut);
-        break;
-    case EditCommand::Copy:
-        page()->triggerAction(QWebEnginePage::Copy);
-        break;
-    case EditCommand::Paste:
-        page()->triggerAction(QWebEnginePage::Paste);
-        break;
-    case EditCommand::SelectAll:
-        page()->triggerAction(QWebEnginePage::SelectAll);
-        break;
-    case EditCommand::SaveAs:
-        page()->triggerAction(QWebEnginePage::SavePage);
-        break;
-    }
+    static constexpr std::pair<EditCommand, QWebEnginePage::WebAction> kActions[] = {
+        {EditCommand::Cut, QWebEnginePage::Cut},
+        {EditCommand::Copy, QWebEnginePage::Copy},
+        {EditCommand::Paste, QWebEnginePage::Paste},
+        {EditCommand::SelectAll, QWebEnginePage::SelectAll},
+        {EditCommand::SaveAs, QWebEnginePage::SavePage}};
+    for (const auto& [edit, action] : kActions)
+        if (edit == command)
+            page()->triggerAction(action);
 }
 
 void WebEngineControl::setTextSize(int size) {
