@@ -140,6 +140,9 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62032, "完成: "},
     {62033, "已取消"},
     {62034, "下载失败: "},
+    {62035, "剩余 "},
+    {62040, "添加链接到这里..."},
+    {62041, "打开本层所选子项"},
 });
 
 constexpr bool sortedAndUnique() {

@@ -44,6 +44,11 @@ enum StringId : int {
     kDownloadDone = 62032,
     kDownloadCancelled = 62033,
     kDownloadFailed = 62034,
+    kTimeLeft = 62035,
+
+    // The group menu: every group's own first items.
+    kGroupAddLinkHere = 62040,
+    kGroupOpenTicked = 62041,
 };
 
 } // namespace tarnel::str

@@ -10,6 +10,7 @@
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/MenuBuilder.h"
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "lists/GroupFile.h"
 #include "lists/GroupFolder.h"
@@ -108,8 +109,8 @@ void GroupController::fillGroupItems(QMenu* menu, QAction* marker, bool addMenu)
         auto* sub = new QMenu(menuText(g.text), menu);
         sub->menuAction()->setObjectName(QLatin1String(kItemName));
         menu->insertMenu(marker, sub);
-        addAction(sub, nullptr, QStringLiteral("添加链接到这里..."), g.addCommand);
-        addAction(sub, nullptr, QStringLiteral("打开本层所选子项"), g.openCommand);
+        addAction(sub, nullptr, LangString(str::kGroupAddLinkHere), g.addCommand);
+        addAction(sub, nullptr, LangString(str::kGroupOpenTicked), g.openCommand);
         sub->addSeparator();
         std::vector<GroupEntry> entries;
         if (auto name = groupNameFromFile(order_.fileName(g.group).value_or("")))
