@@ -7,16 +7,25 @@ namespace tarnel::str {
 
 enum StringId : int {
     // Older texts that code names.
+    kEmpty = 116,
     kAskCloseAll = 132,
+    kAskQuit = 133,
     kRunToolFailed = 141,
+    kChooseProxyFirst = 157,
+    kAskDeleteGroup = 167,
     kCannotArrangeProtected = 779,
     kWrongPassword = 32893,
     kAskCloseLocked = 61293,
     kLinkListCount = 61299,
+    kBadGroupName = 61303,
+    kGroupFolderMissing = 61305,
     kPromptAddress = 61321,
     kScriptContentError = 61328,
     kPromptName = 61332,
+    kAskQuitWhileLoading = 61333,
     kInvalidAddress = 61334,
+    kSpoofedAddress = 61349,
+    kAskBrowseAnyway = 61350,
 
     // The main window's bars.
     kAddressBarName = 62000,

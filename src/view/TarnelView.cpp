@@ -5,6 +5,7 @@
 
 #include "app/SettingsStore.h"
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
 #include "view/PageCommands.h"
 #include "view/PageUrl.h"
 #include "view/ViewHost.h"
@@ -144,7 +145,8 @@ void CTarnelView::onBeforeNavigate(const NavigationRequest& request, bool& cance
     if (textContains(url, "\x01") && textContains(url, "@")) {
         // "http://good.example\x01@evil.example" shows one host and loads another.
         if (settings_.flag(SettingKey::ConfirmUnsafePage) &&
-            !host_.askYesNo(url + "\r\n\r\n" + LoadLangString(61349) + LoadLangString(61350))) {
+            !host_.askYesNo(url + "\r\n\r\n" + LoadLangString(str::kSpoofedAddress) +
+                            LoadLangString(str::kAskBrowseAnyway))) {
             cancel = true;
             closeThisPage();
             return;

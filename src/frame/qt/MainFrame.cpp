@@ -716,12 +716,12 @@ bool CMainFrame::runExitPath() {
     // Questions, window state and bars.
     guarded([&] {
         if (!unattended_ && s.flag(SettingKey::ConfirmExit) &&
-            LangMessageBox(this, 133, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
+            LangMessageBox(this, str::kAskQuit, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
                 QMessageBox::Yes)
             return proceed = false;
         if (!unattended_ && s.flag(SettingKey::ConfirmExitDowning) && anyPageLoading() &&
-            LangMessageBox(this, 61333, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
-                QMessageBox::Yes)
+            LangMessageBox(this, str::kAskQuitWhileLoading, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Question) != QMessageBox::Yes)
             return proceed = false;
         if (frameTimer_)
             frameTimer_->stop();

@@ -401,7 +401,7 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
              fields.webProxyTemplate = s.proxyTemplate;
              if (s.askForProxy) {
                  QMessageBox::information(&f->window(), QString(),
-                                          QString::fromStdString(LoadLangString(157)));
+                                          QString::fromStdString(LoadLangString(str::kChooseProxyFirst)));
                  return;
              }
              if (s.renavigate)

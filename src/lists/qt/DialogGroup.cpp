@@ -1,6 +1,7 @@
 #include "lists/qt/DialogGroup.h"
 
 #include "frame/qt/DialogButtons.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "lists/GroupNames.h"
 #include "lists/GroupOrder.h"
@@ -245,7 +246,7 @@ void DialogGroup::insertGroup() {
     auto name = folder_.createNewGroup(groupNames());
     if (!name) {
         if (!folder_.exists())
-            LangMessageBox(this, 61305, QMessageBox::Ok, QMessageBox::Warning);
+            LangMessageBox(this, str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     QTreeWidgetItem* item = addGroupRow(*name);
@@ -258,8 +259,8 @@ void DialogGroup::askDeleteGroup() {
     const int row = groups_->indexOfTopLevelItem(groups_->currentItem());
     if (row < 0)
         return;
-    if (LangMessageBox(this, 167, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
-        QMessageBox::Yes)
+    if (LangMessageBox(this, str::kAskDeleteGroup, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Question) == QMessageBox::Yes)
         deleteGroup(row);
 }
 

@@ -1,6 +1,7 @@
 #include "lists/qt/DialogGroupSelect.h"
 
 #include "frame/qt/DialogButtons.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "lists/GroupFolder.h"
 #include "lists/GroupNames.h"
@@ -143,7 +144,7 @@ void DialogGroupSelect::accept() {
     GroupFolder folder(folder_);
     auto group = folder.group(name);
     if (!group) {
-        LangMessageBox(this, 61303, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(this, str::kBadGroupName, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     std::vector<GroupEntry> ticked;
@@ -151,7 +152,8 @@ void DialogGroupSelect::accept() {
         if (row.ticked)
             ticked.push_back(std::move(row.page));
     if (!group->append(ticked)) {
-        LangMessageBox(this, folder.exists() ? 61303 : 61305, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(this, folder.exists() ? str::kBadGroupName : str::kGroupFolderMissing, QMessageBox::Ok,
+                       QMessageBox::Warning);
         return;
     }
     saved_ = name;

@@ -92,7 +92,7 @@ void GroupController::fillGroupItems(QMenu* menu, QAction* marker, bool addMenu)
         return a;
     };
     if (menu_.groups().empty() && addMenu) {
-        addAction(menu, marker, QString::fromStdString(LoadLangString(116)), 0)->setEnabled(false);
+        addAction(menu, marker, QString::fromStdString(LoadLangString(str::kEmpty)), 0)->setEnabled(false);
         return;
     }
     const bool showMembers = frame_.app().settings().flag(SettingKey::GroupMenuShowMember);
@@ -146,7 +146,7 @@ void GroupController::runGroupCommand(int id) {
 
 void GroupController::openGroupAt(std::size_t index) {
     if (!GroupFolder(groupFolder()).exists()) {
-        LangMessageBox(&frame_.window(), 61305, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     std::optional<std::string> file = order_.fileName(index);
@@ -179,7 +179,7 @@ void GroupController::addPageToGroup(std::size_t index) {
         return;
     const GroupFolder folder(groupFolder());
     if (!folder.exists()) {
-        LangMessageBox(&frame_.window(), 61305, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     std::optional<std::string> file = order_.fileName(index);
