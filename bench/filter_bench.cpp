@@ -10,6 +10,7 @@
 //
 // Each query is timed alone with steady_clock; the clock's own cost (printed as clock_ns) is included.
 // URLs are lowercased before timing, as the request handler does before it asks.
+#include "base/Ascii.h"
 #include "filter/FilterFile.h"
 #include "filter/PatternList.h"
 #include "filter/UrlFilterSnapshot.h"
@@ -208,7 +209,7 @@ std::vector<std::string> readUrls(const std::filesystem::path& file) {
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        urls.push_back(PatternList::toLowerAscii(line));
+        urls.push_back(tarnel::ascii::lower(line));
     }
     return urls;
 }
@@ -269,7 +270,7 @@ int runGenerated(const char* writeDir) {
     const Lists lists = workload.lists(50000);
     std::vector<std::string> urls = workload.urls(100000);
     for (auto& u : urls)
-        u = PatternList::toLowerAscii(u);
+        u = tarnel::ascii::lower(u);
     if (writeDir)
         writeWorkload(writeDir, lists, urls);
 

@@ -4,7 +4,9 @@ namespace tarnel::tabicon {
 
 // The state icons a tab shows: loading phases 0-3, then the page states; site icons come after them.
 inline constexpr int kPlain = -1;
-inline constexpr int kLoadStarted = 0;
+inline constexpr int kLoadStarted = 0;   // the tab is new
+inline constexpr int kLoadRequested = 1; // a load was asked for; progress moves it on to the last phase
+inline constexpr int kLoadLastPhase = 3;
 inline constexpr int kLocked = 4;
 inline constexpr int kLoadedInactive = 5;
 inline constexpr int kProtected = 6;

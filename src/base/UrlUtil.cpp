@@ -1,5 +1,7 @@
 #include "base/UrlUtil.h"
 
+#include "base/Ascii.h"
+
 #include <array>
 #include <cctype>
 
@@ -55,31 +57,14 @@ bool portFollows(std::string_view text, size_t colon) {
            (i == text.size() || text[i] == '/' || text[i] == '?' || text[i] == '#');
 }
 
-std::string toLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
-
-std::string trim(std::string_view text) {
-    const char* blanks = " \t\r\n\v\f";
-    size_t b = text.find_first_not_of(blanks);
-    if (b == npos) {
-        return {};
-    }
-    size_t e = text.find_last_not_of(blanks);
-    return std::string(text.substr(b, e - b + 1));
-}
-
 bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
-    return text.size() >= lowerPrefix.size() && toLower(text.substr(0, lowerPrefix.size())) == lowerPrefix;
+    return text.size() >= lowerPrefix.size() &&
+           ascii::equalsNoCase(text.substr(0, lowerPrefix.size()), lowerPrefix);
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view lowerSuffix) {
     return text.size() >= lowerSuffix.size() &&
-           toLower(text.substr(text.size() - lowerSuffix.size())) == lowerSuffix;
+           ascii::equalsNoCase(text.substr(text.size() - lowerSuffix.size()), lowerSuffix);
 }
 
 std::string schemeOf(std::string_view text) {
@@ -96,7 +81,7 @@ std::string schemeOf(std::string_view text) {
     if (url::portFollows(text, colon)) {
         return {};
     }
-    return toLower(text.substr(0, colon));
+    return ascii::lower(text.substr(0, colon));
 }
 
 bool hasScheme(std::string_view text, std::string_view lowerScheme) {
@@ -127,13 +112,13 @@ std::string hostOf(std::string_view address) {
     }
     if (!rest.empty() && rest.front() == '[') {
         size_t close = rest.find(']');
-        return close == npos ? std::string() : toLower(rest.substr(1, close - 1));
+        return close == npos ? std::string() : ascii::lower(rest.substr(1, close - 1));
     }
     rest = rest.substr(0, rest.find(':'));
     if (!rest.empty() && rest.back() == '.') {
         rest.remove_suffix(1);
     }
-    return toLower(rest);
+    return ascii::lower(rest);
 }
 
 bool isIpv4Literal(std::string_view host) {
@@ -165,7 +150,7 @@ bool isIpv4Literal(std::string_view host) {
 
 std::string GetParentUrl(std::string_view url) {
     std::string text(url);
-    if (text.empty() || text == "about:blank") {
+    if (text.empty() || text == url::kAboutBlank) {
         return text;
     }
     char sep = '/';
@@ -212,7 +197,7 @@ std::string GetParentUrl(std::string_view url) {
         return text;
     }
     const size_t hostAt = text.find("://") + 3;
-    const std::string lower = url::toLower(text);
+    const std::string lower = ascii::lower(text);
     static constexpr std::array<std::string_view, 4> kTlds = {".com", ".net", ".org", ".edu"};
     size_t stemEnd = npos;
     for (std::string_view tld : kTlds) {
@@ -284,7 +269,7 @@ bool LooksLikeUrl(std::string_view text, bool acceptScripts) {
             return true;
         }
     }
-    if (url::toLower(text) == "about:blank" || url::isDriveForm(text)) {
+    if (ascii::equalsNoCase(text, url::kAboutBlank) || url::isDriveForm(text)) {
         return true;
     }
     if (acceptScripts) {

@@ -23,6 +23,8 @@ UrlLocality ClassifyUrlLocality(std::string_view url, std::string_view localNetw
 // Helpers shared by the address rules. Schemes compare without regard to case, and a scheme test looks
 // only at the scheme (the text before the first ':'), never at a word further on.
 namespace url {
+// The empty page: what a new window shows before its first address, and what lists of pages leave out.
+inline constexpr std::string_view kAboutBlank = "about:blank";
 // "host:8080", "host:8080/path": a port of at most five digits right after the ':' at colon, rather than a
 // scheme.
 bool portFollows(std::string_view text, size_t colon);
@@ -38,8 +40,6 @@ bool isWebUrl(std::string_view text);
 bool isDriveForm(std::string_view text);
 bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix);
 bool endsWithNoCase(std::string_view text, std::string_view lowerSuffix);
-std::string toLower(std::string_view text);
-std::string trim(std::string_view text);
 // The host of an address (user, port and IPv6 brackets removed, lower case, no trailing dot), or empty.
 std::string hostOf(std::string_view address);
 // Four dot-separated decimal numbers 0..255 and nothing else.

@@ -1,9 +1,9 @@
 #include "filter/ContentRules.h"
 
+#include "base/Ascii.h"
+#include "base/ScriptText.h"
 #include "base/UrlUtil.h"
 #include "view/PageUrl.h"
-
-#include <cstdio>
 
 namespace tarnel {
 
@@ -48,17 +48,12 @@ int LocalityDownloadFlags(int downAll, std::string_view newUrl, std::string_view
     return effective;
 }
 
-int DefaultDownloadFlags(bool images, bool videos, bool sounds) {
-    return (images ? download::kImages : 0) | (videos ? download::kVideos : 0) |
-           (sounds ? download::kSounds : 0);
-}
-
 KillerScript ParseKillerFile(const std::optional<std::string>& fileText) {
     KillerScript builtin{"javascript", BuiltinKillerScript(), false, false};
     if (!fileText || fileText->size() < 40)
         return builtin;
     const std::string& text = *fileText;
-    const std::string lower = url::toLower(text);
+    const std::string lower = ascii::lower(text);
     std::size_t open = lower.find('<');
     std::size_t close = lower.find('>');
     std::size_t end = lower.find("</script>");
@@ -195,47 +190,7 @@ std::string ReloadImagesScript() {
 }
 
 std::string JsStringLiteral(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        // U+2028 / U+2029 end lines in older script parsers.
-        const std::string_view rest = text.substr(i);
-        if (rest.starts_with("\xE2\x80\xA8") || rest.starts_with("\xE2\x80\xA9")) {
-            out += rest[2] == '\xA8' ? "\\u2028" : "\\u2029";
-            i += 2;
-            continue;
-        }
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '<':
-            // "</script>" and "<!--" must not end or open anything in a script element.
-            out += "\\u003c";
-            break;
-        case '>':
-            out += "\\u003e";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7f) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    return out + "\"";
+    return "\"" + script::escape(text, script::kStringLiteral) + "\"";
 }
 
 } // namespace tarnel

@@ -1,4 +1,6 @@
 #pragma once
+#include "base/DownloadFlags.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -6,26 +8,11 @@
 
 namespace tarnel {
 
-// Download-control bits of a page.
-namespace download {
-constexpr int kImages = 0x10;
-constexpr int kVideos = 0x20;
-constexpr int kSounds = 0x40;
-constexpr int kNoScripts = 0x80;
-constexpr int kNoJava = 0x100;
-constexpr int kNoActiveXRun = 0x200;
-constexpr int kNoActiveXDownload = 0x400;
-constexpr int kAllowAll = kImages | kVideos | kSounds;
-} // namespace download
-
 // The download flags of a page about to show newUrl, coming from previousUrl, by the "DownAll" rule
 // (0 none, 1 local files, 2 local files and the local network get everything). effective are the flags
 // now, saved the ones the page had before any lift.
 int LocalityDownloadFlags(int downAll, std::string_view newUrl, std::string_view previousUrl, int effective,
                           int saved, std::string_view localNetworkPrefix = {});
-
-// The default download flags of a fresh profile, from the system-browser switches.
-int DefaultDownloadFlags(bool images, bool videos, bool sounds);
 
 // The floating-advertisement killer as read from its file.
 struct KillerScript {

@@ -1,6 +1,6 @@
 #include "filter/FilterFile.h"
 
-#include "base/UrlUtil.h"
+#include "base/Ascii.h"
 #include "platform/ProfileFile.h"
 
 namespace tarnel {
@@ -26,7 +26,7 @@ void writeList(IniDocument& doc, std::string_view section, std::string_view pref
     doc.removeSection(section);
     int n = 0;
     for (const std::string& e : entries) {
-        if (url::trim(e).empty() || !ProfileFile::isStorable(e))
+        if (ascii::trim(e).empty() || !ProfileFile::isStorable(e))
             continue;
         doc.set(section, std::string(prefix) + std::to_string(++n), e);
     }

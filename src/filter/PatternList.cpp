@@ -1,5 +1,6 @@
 #include "filter/PatternList.h"
 
+#include "base/Ascii.h"
 #include "base/UrlUtil.h"
 
 #include <algorithm>
@@ -72,17 +73,8 @@ bool PatternList::matchesUrlRule(std::string_view entry, std::string_view url) {
     return matchesSegments(entry, url, true);
 }
 
-std::string PatternList::toLowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 std::string PatternList::compileUrlEntry(std::string_view entry) {
-    return toLowerAscii(url::trim(entry));
+    return ascii::lower(ascii::trim(entry));
 }
 
 std::string PatternList::normalizeEntry(std::string_view entry) {

@@ -35,8 +35,6 @@ class PatternList {
 
     // The form a URL-list entry is compiled to: ASCII lower case, white space trimmed at both ends.
     static std::string compileUrlEntry(std::string_view entry);
-    // ASCII letters only, so the result does not depend on the locale; other bytes are kept.
-    static std::string toLowerAscii(std::string_view text);
     // How the options pages store an edited entry: a drive path ("C:\ads\x.gif") becomes a file URL
     // ("file:///C:/ads/x.gif"); anything else is kept as typed.
     static std::string normalizeEntry(std::string_view entry);

@@ -1,6 +1,7 @@
 #include "filter/PopupFilter.h"
 
 #include "app/SettingsStore.h"
+#include "base/UrlUtil.h"
 #include "filter/PatternList.h"
 
 namespace tarnel {
@@ -25,7 +26,7 @@ bool PopupFilter::confirmBlock(const std::string& url, bool ask) {
         ui_.playBlockSound();
     if (!ask || popup_.matchesPopupList(url))
         return true;
-    if (settings_.flag(SettingKey::NotConfirmPopupFilter) || url == "about:blank")
+    if (settings_.flag(SettingKey::NotConfirmPopupFilter) || url == url::kAboutBlank)
         return true;
     std::optional<PopupFilterUi::ConfirmAnswer> answer = ui_.askBlockPopup(url);
     if (!answer)

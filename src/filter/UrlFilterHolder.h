@@ -38,7 +38,7 @@ class UrlFilterHolder {
     // Null while a compile is pending (or before the first one).
     std::shared_ptr<const UrlFilterSnapshot> current() const;
     bool pending() const { return current() == nullptr; }
-    // False while pending. The URL must be lowercased (PatternList::toLowerAscii).
+    // False while pending. The URL must be lowercased (ascii::lower).
     bool filtered(std::string_view lowercasedUrl) const;
 
   private:

@@ -16,7 +16,7 @@ class UrlFilterSnapshot {
                       const std::vector<std::string>& exceptionList);
 
     // The URL is in the filter list and not in the exception list. Pass the URL lowercased
-    // (PatternList::toLowerAscii), as the lists are.
+    // (ascii::lower), as the lists are.
     bool filtered(std::string_view lowercasedUrl) const;
     // The same answer, from a linear pass over both lists.
     bool filteredReference(std::string_view lowercasedUrl) const;

@@ -1,9 +1,8 @@
 #include "frame/OpenQueue.h"
 
 #include "app/SettingsStore.h"
+#include "base/UrlUtil.h"
 #include "frame/PageWindowHost.h"
-
-#include <cctype>
 
 namespace tarnel {
 
@@ -11,14 +10,7 @@ OpenQueue::OpenQueue(SettingsStore& settings, PageWindowHost& host, Opener open)
     : settings_(settings), host_(host), open_(std::move(open)) {}
 
 bool OpenQueue::namesProgram(const std::string& item) {
-    static constexpr std::string_view kExt = ".exe";
-    if (item.size() < kExt.size())
-        return false;
-    const std::string_view tail = std::string_view(item).substr(item.size() - kExt.size());
-    for (std::size_t i = 0; i < kExt.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(tail[i])) != kExt[i])
-            return false;
-    return true;
+    return url::endsWithNoCase(item, ".exe");
 }
 
 void OpenQueue::openItem(const Item& item) {

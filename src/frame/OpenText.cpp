@@ -1,8 +1,9 @@
 #include "frame/OpenText.h"
 
+#include "base/Ascii.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace tarnel {
 
@@ -11,17 +12,13 @@ namespace {
 // Schemes that would run script or hand the text to another program instead of opening a page.
 constexpr std::array<std::string_view, 3> kRefusedSchemes = {"javascript:", "vbscript:", "mailto:"};
 
-char lower(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
 // needle is lower case.
 std::size_t findNoCase(std::string_view hay, std::string_view needle) {
     if (needle.size() > hay.size())
         return std::string_view::npos;
     for (std::size_t i = 0; i + needle.size() <= hay.size(); ++i) {
         std::size_t k = 0;
-        while (k < needle.size() && lower(hay[i + k]) == needle[k])
+        while (k < needle.size() && ascii::lower(hay[i + k]) == needle[k])
             ++k;
         if (k == needle.size())
             return i;
@@ -37,10 +34,7 @@ std::string CleanOpenText(std::string_view in) {
     for (char c : in)
         if (c != '\r' && c != '\n')
             out.push_back(c);
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto first = std::find_if_not(out.begin(), out.end(), blank);
-    const auto last = std::find_if_not(out.rbegin(), out.rend(), blank).base();
-    return first < last ? std::string(first, last) : std::string();
+    return ascii::trim(out, ascii::kBlanks);
 }
 
 bool HoldsRefusedScheme(std::string_view text) {

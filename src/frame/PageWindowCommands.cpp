@@ -4,6 +4,7 @@
 #include "base/CommandIds.h"
 #include "base/UrlUtil.h"
 #include "frame/OpenText.h"
+#include "lang/StringIds.h"
 
 #include <algorithm>
 #include <string_view>
@@ -12,19 +13,6 @@
 // closed-pages commands, arranging and the window list.
 
 namespace tarnel {
-
-namespace {
-
-constexpr std::string_view kBlank = "about:blank";
-
-// String table ids.
-constexpr int kAskCloseAll = 132;
-constexpr int kCannotArrangeProtected = 779;
-constexpr int kPromptAddress = 61321;
-constexpr int kPromptName = 61332;
-constexpr int kInvalidAddress = 61334;
-
-} // namespace
 
 void PageWindowManager::closeOne(PageId pageId) {
     if (PageRecord* page = find(pageId)) {
@@ -42,7 +30,7 @@ void PageWindowManager::closeAll(bool keepTarget) {
     if (tabs_.empty())
         return;
     const SettingKey confirm = keepTarget ? SettingKey::ConfirmCloseAllKeepCur : SettingKey::ConfirmCloseAll;
-    if (setting(confirm) != 0 && !host_.askYesNo(kAskCloseAll))
+    if (setting(confirm) != 0 && !host_.askYesNo(str::kAskCloseAll))
         return;
     const PageId keep = keepTarget ? CommandTargetPage() : kNoPage;
     std::vector<PageId> doomed;
@@ -96,7 +84,7 @@ void PageWindowManager::closeUnmarked() {
 
 void PageWindowManager::markSimilar() {
     const PageRecord* target = find(CommandTargetPage());
-    const std::optional<std::string> typed = host_.askText(kPromptAddress, target ? target->url : "");
+    const std::optional<std::string> typed = host_.askText(str::kPromptAddress, target ? target->url : "");
     if (!typed || typed->empty())
         return;
     const std::vector<PageId> order = tabs_;
@@ -107,7 +95,7 @@ void PageWindowManager::markSimilar() {
 
 void PageWindowManager::arrange(int command) {
     if (protectedCount_ > 0) {
-        host_.showMessage(kCannotArrangeProtected);
+        host_.showMessage(str::kCannotArrangeProtected);
         return;
     }
     if (command == cmd::RestorePage || command == cmd::MinimizePage)
@@ -157,7 +145,7 @@ void PageWindowManager::openFromClipboard() {
     if (text.empty())
         return;
     if (StartsWithRefusedScheme(text)) {
-        host_.showMessage(kInvalidAddress);
+        host_.showMessage(str::kInvalidAddress);
         return;
     }
     OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, text, kNoPage, activateValue());
@@ -219,8 +207,8 @@ bool PageWindowManager::RunCommand(int id) {
         return true;
     case cmd::NewCurrentPage: {
         const PageRecord* page = find(active_);
-        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, page ? page->url : std::string(kBlank), kNoPage,
-                activateValue());
+        OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, page ? page->url : std::string(url::kAboutBlank),
+                kNoPage, activateValue());
         return true;
     }
     case cmd::NewParentPage:
@@ -248,10 +236,10 @@ bool PageWindowManager::RunCommand(int id) {
         closeAll(true);
         return true;
     case cmd::CloseAllSimilarUrl:
-        closeMatching(kPromptAddress, false);
+        closeMatching(str::kPromptAddress, false);
         return true;
     case cmd::CloseAllSimilarTitle:
-        closeMatching(kPromptName, true);
+        closeMatching(str::kPromptName, true);
         return true;
     case cmd::CloseAllLeft:
     case cmd::CloseAllRight:
@@ -312,7 +300,7 @@ std::vector<WindowListItem> PageWindowManager::WindowListItems() const {
     const int n = std::min(TabCount(), kWindowListMax);
     for (int i = 0; i < n; ++i) {
         const PageRecord& page = *Page(tabs_[static_cast<std::size_t>(i)]);
-        std::string text = page.shownTitle().empty() ? std::string(kBlank) : page.shownTitle();
+        std::string text = page.shownTitle().empty() ? std::string(url::kAboutBlank) : page.shownTitle();
         items.push_back({kWindowListFirstId + i, page.id, std::move(text), page.id == selected_});
     }
     return items;

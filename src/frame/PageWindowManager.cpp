@@ -2,8 +2,10 @@
 
 #include "app/SettingsStore.h"
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 #include "frame/OpenText.h"
 #include "frame/TabRules.h"
+#include "lang/StringIds.h"
 
 #include <algorithm>
 #include <string_view>
@@ -11,12 +13,6 @@
 namespace tarnel {
 
 namespace {
-
-constexpr std::string_view kBlank = "about:blank";
-
-// String table ids.
-constexpr int kWrongPassword = 32893;
-constexpr int kAskCloseLocked = 61293;
 
 constexpr int kOpenFlagBackground = 4;
 constexpr int kOpenFlagReverse = 8;
@@ -116,7 +112,7 @@ PageId PageWindowManager::findReusablePage(PageId source) {
         const PageRecord& src = *find(source);
         if (PageRecord* last = find(src.lastOpened); last && !last->closing) {
             const bool fresh = clock_.now() - src.openedTime < kBlankReuseWindow;
-            if (last->url == kBlank || (last->url.empty() && fresh)) {
+            if (last->url == url::kAboutBlank || (last->url.empty() && fresh)) {
                 last->progress = 0;
                 return last->id;
             }
@@ -129,7 +125,7 @@ PageId PageWindowManager::findReusablePage(PageId source) {
             continue;
         if (page.url.empty())
             page.url = host_.pageControlUrl(id);
-        if (page.url == kBlank) {
+        if (page.url == url::kAboutBlank) {
             page.progress = kProgressIdle;
             page.activateOnNavigate = true;
             return id;
@@ -242,13 +238,13 @@ bool PageWindowManager::ClosePage(PageId pageId) {
     if (!page)
         return false;
     // A refused close leaves the page an ordinary open page again, so later close-all passes see it.
-    if (page->locked && setting(SettingKey::ConfirmCloseLock) != 0 && !host_.askYesNo(kAskCloseLocked)) {
+    if (page->locked && setting(SettingKey::ConfirmCloseLock) != 0 && !host_.askYesNo(str::kAskCloseLocked)) {
         page->closing = false;
         return false;
     }
     const int n = TabCount();
     const int idx = FindPageTab(pageId);
-    if (setting(SettingKey::KeepOnePage) != 0 && n == 1 && idx == 0 && page->url == kBlank) {
+    if (setting(SettingKey::KeepOnePage) != 0 && n == 1 && idx == 0 && page->url == url::kAboutBlank) {
         page->closing = false;
         return false;
     }
@@ -258,7 +254,7 @@ bool PageWindowManager::ClosePage(PageId pageId) {
         host_.removeTab(idx);
         if (setting(SettingKey::ShowIndex) != 0)
             renumberTabs(idx);
-        if (page->url != kBlank) {
+        if (page->url != url::kAboutBlank) {
             undo_.push(page->url, page->title);
             host_.rebuildUndoCloseMenu();
         }
@@ -357,7 +353,7 @@ bool PageWindowManager::ActivatePage(PageId pageId, ActivationSource source) {
         if (!page)
             return false;
     }
-    if (page->url != kBlank)
+    if (page->url != url::kAboutBlank)
         host_.focusPage(pageId);
     if (!page->isProtected && pageId == lastActivated_ && pageId == active_)
         return true;
@@ -397,7 +393,7 @@ bool PageWindowManager::askPagePassword(const PageRecord& page, bool& wrong) {
 
 void PageWindowManager::refuseActivation(PageRecord& page, bool wrongPassword) {
     if (wrongPassword)
-        host_.showMessage(kWrongPassword);
+        host_.showMessage(str::kWrongPassword);
     // Whatever comes forward instead goes the full way (caption, tab selection), even the page that was
     // active before the refused one.
     lastActivated_ = page.id;
@@ -436,7 +432,7 @@ void PageWindowManager::refreshTabIcon(PageRecord& page) {
     if (after == before)
         return;
     SetTabImage(page.id, after);
-    if (tabIconPresenceChanged(before, after) && setting(SettingKey::TabStyle) == 2)
+    if (tabIconPresenceChanged(before, after) && setting(SettingKey::TabStyle) == kTabStyleButtons)
         host_.postRecalcTabBar(0);
 }
 
@@ -448,7 +444,7 @@ bool PageWindowManager::OnMainWindowRestore() {
     if (askPagePassword(*page, wrong))
         return true;
     if (wrong)
-        host_.showMessage(kWrongPassword);
+        host_.showMessage(str::kWrongPassword);
     return false;
 }
 
@@ -477,7 +473,7 @@ void PageWindowManager::ToggleLock(PageId pageId) {
             SetTabImage(pageId, page->savedIcon);
         }
     }
-    if (setting(SettingKey::TabStyle) == 2)
+    if (setting(SettingKey::TabStyle) == kTabStyleButtons)
         host_.postRecalcTabBar(0);
 }
 
@@ -516,7 +512,7 @@ void PageWindowManager::ToggleProtect(PageId pageId) {
         }
     } else {
         if (!PasswordMatches(answer->password, passwords_[pageId])) {
-            host_.showMessage(kWrongPassword);
+            host_.showMessage(str::kWrongPassword);
             return;
         }
         page->isProtected = false;

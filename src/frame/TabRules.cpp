@@ -1,7 +1,9 @@
 #include "frame/TabRules.h"
 
 #include "app/SettingsStore.h"
+#include "base/Ascii.h"
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 
 #include <algorithm>
 #include <array>
@@ -17,10 +19,6 @@ bool isContinuationByte(char c) {
 // What a URL parser drops at both ends of its input: every C0 control and the space.
 bool isUrlTrimmed(char c) {
     return static_cast<unsigned char>(c) <= 0x20;
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool isAsciiAlpha(char c) {
@@ -57,7 +55,7 @@ TabText MakeTabText(std::string_view title, const SettingsStore& settings) {
 }
 
 std::string NumberedTabTitle(std::string_view title, int zeroBasedIndex, bool showIndex) {
-    const std::string_view shown = title.empty() ? std::string_view("about:blank") : title;
+    const std::string_view shown = title.empty() ? url::kAboutBlank : title;
     if (!showIndex)
         return std::string(shown);
     return std::to_string(zeroBasedIndex + 1) + "-" + std::string(shown);
@@ -214,7 +212,7 @@ std::string ParsedUrlScheme(std::string_view text) {
             return scheme;
         if (!isSchemeChar(c))
             return {};
-        scheme.push_back(asciiLower(c));
+        scheme.push_back(ascii::lower(c));
     }
     return {};
 }

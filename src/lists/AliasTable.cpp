@@ -1,6 +1,6 @@
 #include "lists/AliasTable.h"
 
-#include "base/UrlUtil.h"
+#include "base/Ascii.h"
 #include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
 
@@ -22,8 +22,8 @@ const std::string* AliasTable::find(std::string_view name) const {
 }
 
 bool AliasTable::set(std::string_view name, std::string_view url) {
-    std::string trimmed = url::trim(name);
-    if (trimmed.empty() || url::trim(url).empty() || !ProfileFile::isStorable(trimmed) ||
+    std::string trimmed = ascii::trim(name);
+    if (trimmed.empty() || ascii::trim(url).empty() || !ProfileFile::isStorable(trimmed) ||
         !ProfileFile::isStorable(url)) {
         return false;
     }
@@ -52,7 +52,7 @@ void AliasTable::load(const ProfileFile& ini) {
     // Lists are written from 0; a list written by hand from 1 (no "A0") is read from 1 so it is not lost.
     const int first = doc->value(kSection, key('A', kFirstIndex)) ? kFirstIndex : kFirstIndex + 1;
     for (int n = first;; ++n) {
-        std::string name = url::trim(doc->value(kSection, key('A', n)).value_or(std::string()));
+        std::string name = ascii::trim(doc->value(kSection, key('A', n)).value_or(std::string()));
         std::string address = doc->value(kSection, key('U', n)).value_or(std::string());
         if (name.empty() || address.empty()) {
             break;

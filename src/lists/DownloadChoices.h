@@ -1,16 +1,17 @@
 #pragma once
+#include "base/DownloadFlags.h"
 
 namespace tarnel {
 
 // The six boxes of a download-control scheme and the flag word they stand for: images, sounds and videos
 // set their bit when allowed; scripts, Java and ActiveX set theirs when refused.
 struct DownloadChoices {
-    static constexpr int kImages = 0x10;
-    static constexpr int kVideos = 0x20;
-    static constexpr int kSounds = 0x40;
-    static constexpr int kNoScripts = 0x80;
-    static constexpr int kNoJava = 0x100;
-    static constexpr int kNoActiveX = 0x200;
+    static constexpr int kImages = download::kImages;
+    static constexpr int kVideos = download::kVideos;
+    static constexpr int kSounds = download::kSounds;
+    static constexpr int kNoScripts = download::kNoScripts;
+    static constexpr int kNoJava = download::kNoJava;
+    static constexpr int kNoActiveX = download::kNoActiveXRun;
 
     bool images = false;
     bool sounds = false;

@@ -1,5 +1,6 @@
 #include "lists/GoCommand.h"
 
+#include "base/Ascii.h"
 #include "base/UrlUtil.h"
 #include "lists/AliasTable.h"
 #include "platform/ProfileFile.h"
@@ -101,7 +102,7 @@ std::string ExpandPercentVars(std::string_view text, const EnvLookup& env) {
 OutsideDecision TryOpenOutside(std::string_view input, TextSource source, const OutsideSettings& settings,
                                const EnvLookup& env) {
     OutsideDecision d;
-    std::string text = url::trim(input);
+    std::string text = ascii::trim(input);
     if (text.empty()) {
         return d;
     }
@@ -184,7 +185,7 @@ std::string SubstituteKeyword(std::string_view urlTemplate, std::string_view ter
 GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context) {
     GoAction action;
     action.newWindow = keys.alt;
-    std::string text = url::trim(typed);
+    std::string text = ascii::trim(typed);
     if (text.empty()) {
         return action;
     }
@@ -203,7 +204,7 @@ GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context)
             text = *alias;
             kind = GoActionKind::Alias;
         } else if (size_t space = text.find(' '); space != npos && space > 0) {
-            std::string keyword = url::trim(std::string_view(text).substr(0, space));
+            std::string keyword = ascii::trim(std::string_view(text).substr(0, space));
             std::string_view terms = std::string_view(text).substr(space + 1);
             terms.remove_prefix(std::min(terms.find_first_not_of(" \t"), terms.size()));
             for (const SearchEngineKeyword& engine : context.engines) {
@@ -215,7 +216,7 @@ GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context)
             }
         }
     }
-    text = url::trim(text);
+    text = ascii::trim(text);
     if (text.empty()) {
         return action;
     }
@@ -245,7 +246,7 @@ GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context)
     } else if (keys.ctrl && keys.shift && !keys.alt) {
         text = a.cse1 + text + a.cse2;
         kind = GoActionKind::AffixCompletion;
-    } else if (url::toLower(text) == "localhost") {
+    } else if (ascii::lower(text) == "localhost") {
         text = "http://" + text;
     } else if (url::startsWithNoCase(text, "ftp.")) {
         text = "ftp://" + text;

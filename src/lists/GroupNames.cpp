@@ -1,5 +1,7 @@
 #include "lists/GroupNames.h"
 
+#include "base/Ascii.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -41,12 +43,7 @@ std::optional<std::string> groupNameFromFile(std::string_view fileName) {
 }
 
 std::string trimGroupName(std::string_view name) {
-    constexpr std::string_view kBlanks = " \t";
-    const size_t first = name.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos)
-        return {};
-    const size_t last = name.find_last_not_of(kBlanks);
-    return std::string(name.substr(first, last - first + 1));
+    return ascii::trim(name, ascii::kBlanks);
 }
 
 std::string makeUniqueBlankName(const std::vector<std::string>& names) {

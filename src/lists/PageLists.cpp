@@ -1,5 +1,7 @@
 #include "lists/PageLists.h"
 
+#include "base/Ascii.h"
+#include "base/UrlUtil.h"
 #include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
 
@@ -27,11 +29,8 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
-bool isBlankPage(std::string_view url) {
-    constexpr std::string_view kBlank = "about:blank";
-    return url.size() == kBlank.size() &&
-           std::equal(url.begin(), url.end(), kBlank.begin(),
-                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + ('a' - 'A') : a) == b; });
+bool isBlankPage(std::string_view address) {
+    return ascii::equalsNoCase(address, url::kAboutBlank);
 }
 
 struct NamedUrl {

@@ -1,6 +1,6 @@
 #include "lists/TypedUrlHistory.h"
 
-#include "base/UrlUtil.h"
+#include "base/Ascii.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@ std::string valueName(size_t n) {
 }
 
 std::string withoutTrailingSlash(std::string_view text) {
-    std::string lower = url::toLower(text);
+    std::string lower = ascii::lower(text);
     if (!lower.empty() && lower.back() == '/') {
         lower.pop_back();
     }
@@ -29,7 +29,7 @@ bool isStorable(std::string_view text) {
 } // namespace
 
 void TypedUrlHistory::add(std::string_view address) {
-    std::string text = url::trim(address);
+    std::string text = ascii::trim(address);
     if (text.empty() || !isStorable(text)) {
         return;
     }
@@ -58,9 +58,9 @@ void TypedUrlHistory::replace(const std::vector<std::string>& addresses) {
 }
 
 std::optional<size_t> TypedUrlHistory::find(std::string_view text) const {
-    const std::string lower = url::toLower(text);
+    const std::string lower = ascii::lower(text);
     for (size_t i = 0; i < entries_.size(); ++i) {
-        if (url::toLower(entries_[i]) == lower) {
+        if (ascii::lower(entries_[i]) == lower) {
             return i;
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/IniDocument.h"
 
+#include "base/Ascii.h"
+
 #include <algorithm>
 
 namespace tarnel {
@@ -39,11 +41,7 @@ std::optional<std::string> headerName(std::string_view line) {
 } // namespace
 
 std::string IniDocument::fold(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
+    return ascii::lower(name);
 }
 
 IniDocument IniDocument::parse(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "platform/IniRegistry.h"
 
+#include "base/DownloadFlags.h"
+#include "base/UrlUtil.h"
 #include "platform/IniDocument.h"
 
 namespace tarnel {
@@ -17,7 +19,7 @@ const Seed kFresh[] = {
     {reg::kBrowserMain, reg::kPlayBackgroundSounds, "yes"},
     {reg::kBrowserMain, reg::kPlayAnimations, "yes"},
     {reg::kBrowserMain, reg::kDisableScriptDebugger, "yes"},
-    {reg::kBrowserMain, reg::kStartPage, "about:blank"},
+    {reg::kBrowserMain, reg::kStartPage, url::kAboutBlank.data()},
 };
 } // namespace
 
@@ -46,8 +48,8 @@ void IniRegistry::deleteValue(std::string_view key, std::string_view name) {
 
 int currentDownloadFlags(const Registry& r) {
     auto yes = [&](std::string_view name) { return r.readString(reg::kBrowserMain, name) == "yes"; };
-    return (yes(reg::kDisplayInlineImages) ? 0x10 : 0) | (yes(reg::kDisplayInlineVideos) ? 0x20 : 0) |
-           (yes(reg::kPlayBackgroundSounds) ? 0x40 : 0);
+    return download::defaultFlags(yes(reg::kDisplayInlineImages), yes(reg::kDisplayInlineVideos),
+                                  yes(reg::kPlayBackgroundSounds));
 }
 
 void mirrorSilent(Registry& r, bool silent) {

@@ -1,24 +1,21 @@
 #include "tools/LinkList.h"
 
+#include "base/Ascii.h"
+#include "base/ScriptText.h"
+#include "lang/Lang.h"
+#include "lang/StringIds.h"
+
 #include <algorithm>
 
 namespace tarnel {
 
 namespace {
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-char lowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool containsIgnoringCase(std::string_view haystack, std::string_view needle) {
     if (needle.empty())
         return true;
     auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
-                          [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+                          [](char a, char b) { return ascii::lower(a) == ascii::lower(b); });
     return it != haystack.end();
 }
 
@@ -29,33 +26,8 @@ bool validRow(const std::vector<LinkRow>& rows, std::optional<std::size_t> row) 
 } // namespace
 
 std::string escapeLinkText(std::string_view text) {
-    std::size_t b = 0;
-    std::size_t e = text.size();
-    while (b < e && isSpace(text[b]))
-        ++b;
-    while (e > b && isSpace(text[e - 1]))
-        --e;
-    std::string out;
-    out.reserve(e - b);
-    for (char c : text.substr(b, e - b)) {
-        switch (c) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\'':
-            out += "\\'";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return script::escape(ascii::trim(text),
+                          script::kLineBreaks | script::kDoubleQuote | script::kApostrophe);
 }
 
 void LinkList::setLinks(const std::vector<std::string>& flat) {
@@ -142,7 +114,8 @@ std::size_t LinkList::removeTicked(std::optional<std::size_t> selected) {
 }
 
 std::string LinkList::title() const {
-    return "链接列表 - 当前/总计:" + std::to_string(rows_.size()) + "/" + std::to_string(records_.size());
+    return LoadLangString(str::kLinkListCount) + std::to_string(rows_.size()) + "/" +
+           std::to_string(records_.size());
 }
 
 std::string LinkList::copyText(bool withText, std::optional<std::size_t> selected) const {

@@ -1,5 +1,8 @@
 #include "tools/TransferRate.h"
 
+#include "lang/Lang.h"
+#include "lang/StringIds.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -43,11 +46,10 @@ std::string TransferRate::formatRemaining(int64_t received, int64_t total, doubl
     auto seconds = static_cast<long long>(std::ceil(static_cast<double>(total - received) / bytesPerSecond));
     char buf[48];
     if (seconds >= 3600)
-        std::snprintf(buf, sizeof buf, "剩余 %lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
-                      seconds % 60);
+        std::snprintf(buf, sizeof buf, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
     else
-        std::snprintf(buf, sizeof buf, "剩余 %lld:%02lld", seconds / 60, seconds % 60);
-    return buf;
+        std::snprintf(buf, sizeof buf, "%lld:%02lld", seconds / 60, seconds % 60);
+    return LoadLangString(str::kTimeLeft) + buf;
 }
 
 } // namespace tarnel

@@ -10,11 +10,13 @@ namespace tarnel {
 
 namespace {
 // Clearing commands: they destroy data, so the user confirms each one.
-constexpr std::array<int, 7> kAskFirst = {32824, 32825, 32826, 33026, 33018, 33060, 33139};
+constexpr std::array<int, 7> kAskFirst = {cmd::CleanCookies,    cmd::CleanHistory,        cmd::CleanCache,
+                                          cmd::CleanFormData,   cmd::CleanTypedAddresses, cmd::ClearKeywords,
+                                          cmd::CleanClosedPages};
 // Commands that change nothing outside the browser's own view of pages.
-constexpr std::array<int, 9> kHarmless = {cmd::NewBlankPage, cmd::Back,   cmd::Forward, cmd::Stop,
-                                          cmd::Refresh,      cmd::GoHome, 32876,        32879,
-                                          cmd::FullScreen};
+constexpr std::array<int, 9> kHarmless = {cmd::NewBlankPage, cmd::Back,    cmd::Forward,
+                                          cmd::Stop,         cmd::Refresh, cmd::GoHome,
+                                          cmd::RefreshAll,   cmd::StopAll, cmd::FullScreen};
 
 template <size_t N> bool contains(const std::array<int, N>& a, int id) {
     return std::find(a.begin(), a.end(), id) != a.end();

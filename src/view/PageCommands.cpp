@@ -145,7 +145,7 @@ WebProxySwitch switchWebProxy(bool on, const std::string& pageTemplate, const st
         return out;
     }
     out.on = true;
-    out.renavigate = !currentUrl.empty() && currentUrl != "about:blank";
+    out.renavigate = !currentUrl.empty() && currentUrl != url::kAboutBlank;
     return out;
 }
 

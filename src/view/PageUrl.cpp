@@ -27,7 +27,7 @@ std::string normalisePageUrl(std::string_view url) {
 bool isNavigableLink(std::string_view url) {
     static constexpr std::array<std::string_view, 7> kPrefixes = {"http://", "file://", "https://", "www.",
                                                                   "ftp://",  "ftp.",    "res://"};
-    if (url == "about:blank" || url::isDriveForm(url))
+    if (url == url::kAboutBlank || url::isDriveForm(url))
         return true;
     return std::any_of(kPrefixes.begin(), kPrefixes.end(),
                        [&](std::string_view p) { return textStartsWith(url, p); });

@@ -1,9 +1,11 @@
 #include "view/TarnelView.h"
 
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 
 #include "app/SettingsStore.h"
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
 #include "view/PageCommands.h"
 #include "view/PageUrl.h"
 #include "view/ViewHost.h"
@@ -17,9 +19,8 @@ namespace tarnel {
 
 namespace {
 
-constexpr const char* kBlank = "about:blank";
-constexpr int kFirstOpenLinkCommand = 33225;
-constexpr int kLastOpenLinkCommand = 33227;
+constexpr int kFirstOpenLinkCommand = cmd::OpenLink;
+constexpr int kLastOpenLinkCommand = cmd::OpenLinkBackground;
 
 bool textEndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -58,7 +59,7 @@ void CTarnelView::InitialNavigation(OpenKind kind, const std::string& url) {
         control_.goHome();
         return;
     }
-    Navigate(kind == OpenKind::Text && !url.empty() ? url : std::string(kBlank));
+    Navigate(kind == OpenKind::Text && !url.empty() ? url : std::string(url::kAboutBlank));
 }
 
 void CTarnelView::Navigate(const std::string& url, const std::string& targetFrame, bool noPlain) {
@@ -144,7 +145,8 @@ void CTarnelView::onBeforeNavigate(const NavigationRequest& request, bool& cance
     if (textContains(url, "\x01") && textContains(url, "@")) {
         // "http://good.example\x01@evil.example" shows one host and loads another.
         if (settings_.flag(SettingKey::ConfirmUnsafePage) &&
-            !host_.chrome().askYesNo(url + "\r\n\r\n" + LoadLangString(61349) + LoadLangString(61350))) {
+            !host_.chrome().askYesNo(url + "\r\n\r\n" + LoadLangString(str::kSpoofedAddress) +
+                                     LoadLangString(str::kAskBrowseAnyway))) {
             cancel = true;
             closeThisPage();
             return;
@@ -176,7 +178,7 @@ void CTarnelView::markLoadStarting(const std::string& url) {
     if (page().active &&
         (textStartsWith(url, "http:") || textStartsWith(url, "file:") || (url.size() > 1 && url[1] == ':'))) {
         host_.chrome().setStatusProgress(0);
-        setStateIcon(1);
+        setStateIcon(tabicon::kLoadRequested);
     }
 }
 
@@ -271,7 +273,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     const bool killPop = settings_.flag(SettingKey::KillPop);
 
     bool listedBlock = false;
-    if (selfNavigation && killPop && settings_.flag(SettingKey::KillListWin) && url != kBlank &&
+    if (selfNavigation && killPop && settings_.flag(SettingKey::KillListWin) && url != url::kAboutBlank &&
         url == normalisePageUrl(page().url)) {
         if (host_.policy().isPopupListed(url, host_.desktop().ctrlHeld())) {
             if (host_.policy().confirmPopupBlock(url, false)) {
@@ -288,7 +290,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
     // The first navigations of a window a page opened: if another page window already shows the URL,
     // bring that one forward instead.
     if (killPop && settings_.flag(SettingKey::KillDupWin) && f_.duplicateCheck > 0 && !f_.popupClosed &&
-        f_.openedByPage && url != kBlank) {
+        f_.openedByPage && url != url::kAboutBlank) {
         --f_.duplicateCheck;
         CTarnelView* duplicate = nullptr;
         for (auto* view : host_.windows().pageViews()) {
@@ -346,7 +348,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
         host_.windows().addTab();
         if (bringForward)
             host_.windows().activatePageWindow(*this);
-        setStateIcon(0);
+        setStateIcon(tabicon::kLoadStarted);
         recalcTabBarIfCompact();
         host_.chrome().postUpdateTabTips();
         page().showOnNavigate = false;
@@ -361,7 +363,7 @@ void CTarnelView::ShowDeferred(const std::string& url) {
         return;
     // The window itself stays hidden behind the others until it is activated.
     host_.windows().addTab();
-    setStateIcon(0);
+    setStateIcon(tabicon::kLoadStarted);
     recalcTabBarIfCompact();
     host_.chrome().postUpdateTabTips();
     page().showOnNavigate = false;
@@ -444,7 +446,7 @@ void CTarnelView::checkLockedHomepage() {
     std::string locked = host_.desktop().lockedStartPage();
     if (current == locked)
         return;
-    if (current == kBlank)
+    if (current == url::kAboutBlank)
         host_.desktop().setLockedStartPage(current);
     else
         host_.desktop().writeSystemStartPage(locked);
@@ -473,7 +475,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     if (page().active) {
         std::string address = page().url;
         int monitorClip = settings_.integer(SettingKey::BlankMonitorClip);
-        if (page().url == kBlank && monitorClip != 0) {
+        if (page().url == url::kAboutBlank && monitorClip != 0) {
             std::string clip = host_.desktop().clipboardText();
             if (monitorClip == 2 || isNavigableLink(clip))
                 address = clip;
@@ -484,14 +486,14 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
 
     if (page().active) {
         if (host_.windows().tabLocked())
-            setStateIcon(4);
+            setStateIcon(tabicon::kLocked);
         else if (host_.windows().tabProtected())
-            setStateIcon(6);
-        else if (f_.stateIcon != 0)
-            setStateIcon(-1);
+            setStateIcon(tabicon::kProtected);
+        else if (f_.stateIcon != tabicon::kLoadStarted)
+            setStateIcon(tabicon::kPlain);
         StartScrollTimer();
-    } else if (page().url != kBlank) {
-        setStateIcon(5);
+    } else if (page().url != url::kAboutBlank) {
+        setStateIcon(tabicon::kLoadedInactive);
     }
     recalcTabBarIfCompact();
 
@@ -501,7 +503,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         host_.policy().runMarkedPlugins(*this);
         f_.toolsRun = true;
     }
-    if (page().url != kBlank && settings_.flag(SettingKey::ReloadUnShownImage))
+    if (page().url != url::kAboutBlank && settings_.flag(SettingKey::ReloadUnShownImage))
         host_.policy().reloadUnshownImages(*this);
     if (f_.queuedCommand != 0) {
         int command = f_.queuedCommand;
@@ -574,14 +576,14 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     if (percent >= 0)
         setStateIcon(phase);
     else if (host_.windows().tabLocked())
-        setStateIcon(4);
+        setStateIcon(tabicon::kLocked);
     else if (host_.windows().tabProtected())
-        setStateIcon(6);
-    else if (f_.stateIcon != 0) {
+        setStateIcon(tabicon::kProtected);
+    else if (f_.stateIcon != tabicon::kLoadStarted) {
         if (page().active)
-            setStateIcon(-1);
-        else if (finalEvent && page().url != kBlank)
-            setStateIcon(5);
+            setStateIcon(tabicon::kPlain);
+        else if (finalEvent && page().url != url::kAboutBlank)
+            setStateIcon(tabicon::kLoadedInactive);
     }
     const int iconAfter = f_.stateIcon;
     if (static_cast<long long>(before) * percent <= 0 && iconBefore * iconAfter <= 0 &&
@@ -591,12 +593,12 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     if (!finalEvent)
         return;
     if (host_.chrome().mainWindowActive()) {
-        if (page().active && page().url == kBlank)
+        if (page().active && page().url == url::kAboutBlank)
             host_.chrome().focusAddressBar();
         else if (!host_.chrome().inputBarHasFocus())
             host_.chrome().focusActivePage();
     }
-    if (f_.stateIcon != 0) {
+    if (f_.stateIcon != tabicon::kLoadStarted) {
         if (settings_.flag(SettingKey::UseFlyingFilter))
             host_.policy().killFloatingAds(*this);
         if (settings_.flag(SettingKey::KillBlank) && settings_.flag(SettingKey::UseUrlFilter))
@@ -753,11 +755,11 @@ void CTarnelView::onRefreshTimer() {
 }
 
 void CTarnelView::Refresh() {
-    if (page().url == kBlank)
+    if (page().url == url::kAboutBlank)
         return;
-    if (f_.stateIcon == -1)
+    if (f_.stateIcon == tabicon::kPlain)
         recalcTabBarIfCompact();
-    setStateIcon(1);
+    setStateIcon(tabicon::kLoadRequested);
     if (textStartsWith(page().url, "res://")) {
         // An error page: go again to the address it failed on.
         Navigate(errorPageReloadUrl(host_.chrome().addressBarText()));

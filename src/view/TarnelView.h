@@ -1,4 +1,5 @@
 #pragma once
+#include "base/TabIcon.h"
 #include "platform/Clock.h"
 #include "view/BrowserControl.h"
 #include "view/ViewHost.h"
@@ -54,7 +55,7 @@ class CTarnelView : public BrowserEvents {
         int openFlags = 0;      // how the next link opens: kOpenForeground / kOpenBackground
         int queuedCommand = 0;  // main-frame command to run when the document completes
         bool secure = false;
-        int stateIcon = -1;
+        int stateIcon = tabicon::kPlain;
         bool webProxyOn = false;
         std::string webProxyTemplate;
         bool refreshLock = false;

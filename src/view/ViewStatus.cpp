@@ -1,6 +1,7 @@
 #include "view/ViewStatus.h"
 
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
 #include "view/PageUrl.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ std::optional<std::string> ViewStatus::filterStatusText(const std::string& text,
         return std::nullopt;
     lastShownEmpty_ = false;
     if (textContains(text, "\x01") && textStartsWith(text, "http://"))
-        return text + " [" + LoadLangString(61349) + "]";
+        return text + " [" + LoadLangString(str::kSpoofedAddress) + "]";
     return text;
 }
 

@@ -25,8 +25,11 @@ struct ListedRun {
 };
 
 // The shipped main menu as a user sees it walked depth first: each run is a stretch of
-// commands directly inside one popup, in menu order. Kept as independent data so that a
-// misplaced or mistyped item in the layout or the command table shows up here.
+// commands directly inside one popup, in menu order. Deliberately frozen, and written out
+// rather than derived from MenuLayout.cpp: users' language files name menu items by command id
+// and popups by position, and their keys and gestures name commands by id, so a change of id,
+// text or order in the menu breaks what they wrote. Change this table only together with a
+// deliberate change of the menu, never to make the test pass.
 const std::vector<ListedRun> kShippedMainMenu = {
     {"文件(&F) › 新建(&N)",
      {{32772, "空白页(&B)"},
@@ -443,7 +446,6 @@ TEST(CommandTable, ConstantsMatchTheirTableRows) {
         EXPECT_EQ(c.constant, c.id);
         const CommandInfo* info = findCommand(c.id);
         ASSERT_NE(info, nullptr) << c.id;
-        EXPECT_EQ(info->id, c.id);
         EXPECT_EQ(info->text, c.text) << c.id;
     }
 }

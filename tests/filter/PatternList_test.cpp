@@ -1,3 +1,4 @@
+#include "base/Ascii.h"
 #include "filter/PatternList.h"
 #include "filter/UrlFilterSnapshot.h"
 #include "filter/UrlPatternIndex.h"
@@ -106,7 +107,7 @@ TEST(PatternListTest, UrlListsAreLowercasedAndTrimmed) {
     EXPECT_FALSE(PatternList::matchesUrlRule("HTTP://ADS.COM/*", "http://ads.com/banner"));
     // Only ASCII letters fold; the lists expect URLs lowercased the same way.
     EXPECT_FALSE(list.matches("http://a.com/x.gif "));
-    EXPECT_EQ(PatternList::toLowerAscii("HTTP://A\xC4\xB0Z/"), "http://a\xC4\xB0z/");
+    EXPECT_EQ(ascii::lower("HTTP://A\xC4\xB0Z/"), "http://a\xC4\xB0z/");
 }
 
 TEST(PatternListTest, ExceptionListWins) {

@@ -1,3 +1,4 @@
+#include "base/Ascii.h"
 #include "filter/PatternList.h"
 #include "filter/UrlFilterHolder.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 TEST(UrlFilterHolderTest, NothingIsFilteredWhileACompileIsPending) {
     UrlFilterHolder holder;
-    const std::string ad = PatternList::toLowerAscii("HTTP://ADS.COM/Banner.gif");
+    const std::string ad = ascii::lower("HTTP://ADS.COM/Banner.gif");
     EXPECT_TRUE(holder.pending()); // nothing compiled yet
     EXPECT_FALSE(holder.filtered(ad));
 

@@ -1,7 +1,9 @@
+#include "base/CommandTable.h"
 #include "frame/MenuLayout.h"
 #include "lang/BuiltinStrings.h"
 #include "lang/Lang.h"
 #include "lang/LanguageFile.h"
+#include "lang/StringIds.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +147,30 @@ TEST_F(LangTest, StringTableValuesExpandLineEscapesAndFallBack) {
     EXPECT_EQ(lang.LoadLangString(61348), "无");
     EXPECT_EQ(lang.LoadLangString(132), "您真的要关闭所有窗口吗?");
     EXPECT_EQ(lang.LoadLangString(1), "");
+}
+
+TEST_F(LangTest, TheWindowsOwnTextsTakeTheLanguageFile) {
+    ASSERT_TRUE(activate("x\r\n[StringTable]\r\n"
+                         "62000=Address bar\r\n"
+                         "62020=The list names a program:\\n%1\\n\\nRun it?\r\n"));
+    EXPECT_EQ(lang.LoadLangString(str::kAddressBarName), "Address bar");
+    EXPECT_EQ(lang.LoadLangString(str::kAskRunListedProgram), "The list names a program:\n%1\n\nRun it?");
+    // Not in the file: the built-in text as the window showed it before it had an id.
+    EXPECT_EQ(lang.LoadLangString(str::kScriptErrorStatus), "脚本错误: %1 (%2:%3)");
+    EXPECT_EQ(lang.LoadLangString(str::kAddressLabel), " 地址 ");
+}
+
+TEST(BuiltinStringsTest, TheWindowsOwnBlockHoldsNoCommandId) {
+    // Command ids are looked up as strings too: a command in this block would show a window text as its
+    // menu item, or the other way round.
+    int inBlock = 0;
+    for (const auto& entry : BuiltinStrings::all()) {
+        if (entry.id < str::kAddressBarName || entry.id >= str::kAddressBarName + 100)
+            continue;
+        ++inBlock;
+        EXPECT_EQ(findCommand(entry.id), nullptr) << entry.id;
+    }
+    EXPECT_GT(inBlock, 0);
 }
 
 TEST_F(LangTest, LookupCutsToTheLimitAndFallsBack) {

@@ -1,4 +1,5 @@
 #include "app/settings/SettingRows.h"
+#include "base/CommandIds.h"
 
 // The frame: its window, page windows and tabs, bars, mouse.
 namespace tarnel::settings::rows {
@@ -46,8 +47,8 @@ const SettingDef kRows[] = {
     choice(K::AllowDBC, "Settings", "AllowDBC", 1, kTabClickActions, kLate, kOptionsWrite),
     choice(K::AllowMC, "Settings", "AllowMC", 4, kTabClickActions, kLate, kOptionsWrite),
     choice(K::AllowRC, "Settings", "AllowRC", 5, kTabClickActions, kLate, kOptionsWrite),
-    number(K::LDbClickTabBlank, "Settings", "LDbClickTabBlank", 32772, kLate, kOptionsWrite),
-    number(K::RDbClickTabBlank, "Settings", "RDbClickTabBlank", 32773, kLate, kOptionsWrite),
+    number(K::LDbClickTabBlank, "Settings", "LDbClickTabBlank", cmd::NewBlankPage, kLate, kOptionsWrite),
+    number(K::RDbClickTabBlank, "Settings", "RDbClickTabBlank", cmd::NewCurrentPage, kLate, kOptionsWrite),
     // off, right button, left button
     choice(K::ClickClose, "Settings", "ClickClose", 0, firstValues(3), kLate, kOptionsWrite),
     flag(K::ShowIndex, "Settings", "ShowIndex", true, kLoad, kOptionsWrite),

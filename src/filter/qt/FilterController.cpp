@@ -2,7 +2,9 @@
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+#include "base/Ascii.h"
 #include "base/CommandIds.h"
+#include "base/UrlUtil.h"
 #include "filter/ContentRules.h"
 #include "filter/PatternList.h"
 #include "filter/PopupJudge.h"
@@ -17,6 +19,7 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/OptionsDialog.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
@@ -29,6 +32,7 @@
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <chrono>
+#include <utility>
 
 namespace tarnel {
 
@@ -113,7 +117,7 @@ void FilterController::setUrlLists(std::vector<std::string> filter, std::vector<
 }
 
 bool FilterController::isUrlFiltered(const std::string& url) const {
-    return urlLists_.filtered(PatternList::toLowerAscii(url));
+    return urlLists_.filtered(ascii::lower(url));
 }
 
 // ------------------------------------------------------------------------------------------ page hooks
@@ -187,7 +191,8 @@ std::string FilterController::killerScript() {
             text = std::move(bytes);
         KillerScript k = ParseKillerFile(text);
         if (k.parseError)
-            QMessageBox::warning(&frame_.window(), QStringLiteral("Tarnel"), QStringLiteral("脚本内容错误!"));
+            QMessageBox::warning(&frame_.window(), QStringLiteral("Tarnel"),
+                                 LangString(str::kScriptContentError));
         killer_ = k.text;
     }
     return *killer_;
@@ -298,7 +303,7 @@ void FilterController::addActivePageToPopupList() {
     std::string url = child->control().locationUrl();
     if (url.empty())
         url = child->view().page().url;
-    if (url.empty() || url == "about:blank")
+    if (url.empty() || url == url::kAboutBlank)
         return;
     auto r = PopupAddressDialog::ask(PopupAddressDialog::addToListForm(), QString::fromStdString(url),
                                      &frame_.window());
@@ -329,20 +334,17 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
     commands.bind(cmd::SetupAdFilter, [this] { frame_.showOptions(PopupProp::kSection); });
     commands.bind(
         cmd::PopupFilter, [this] { toggleSetting(SettingKey::KillPop); }, tick(SettingKey::KillPop));
-    commands.bind(
-        cmd::DialogFilter,
-        [this] {
-            toggleSetting(SettingKey::UseDialogFilter);
-            registerHandler();
-        },
-        tick(SettingKey::UseDialogFilter));
-    commands.bind(
-        cmd::ContentFilter,
-        [this] {
-            toggleSetting(SettingKey::UseUrlFilter);
-            registerHandler();
-        },
-        tick(SettingKey::UseUrlFilter));
+    // The request filter reads these switches: it is registered again after each change.
+    for (const auto& [id, key] : {std::pair{cmd::DialogFilter, SettingKey::UseDialogFilter},
+                                  std::pair{cmd::ContentFilter, SettingKey::UseUrlFilter}}) {
+        commands.bind(
+            id,
+            [this, key = key] {
+                toggleSetting(key);
+                registerHandler();
+            },
+            tick(key));
+    }
     commands.bind(
         cmd::FloatingAdFilter,
         [this, &s] {

@@ -1,5 +1,6 @@
 #include "filter/qt/UrlFilterInterceptor.h"
 
+#include "base/Ascii.h"
 #include "filter/PatternList.h"
 #include "filter/UrlFilterHolder.h"
 #include "filter/qt/BlockedImageScheme.h"
@@ -18,7 +19,7 @@ void UrlFilterInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return;
-    const std::string lower = PatternList::toLowerAscii(url.toString().toStdString());
+    const std::string lower = ascii::lower(url.toString().toStdString());
     if (!lists_.filtered(lower))
         return;
     info.redirect(BlockedImageScheme::imageUrl());

@@ -1,8 +1,11 @@
 #include "frame/qt/ChildFrame.h"
 
 #include "app/qt/TarnelApp.h"
+#include "base/UrlUtil.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/PageWindowSite.h"
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
 #include "platform/Registry.h"
 #include "view/PagePolicies.h"
 #include "view/qt/ExternalBridge.h"
@@ -30,7 +33,7 @@ CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* pr
     setAttribute(Qt::WA_DeleteOnClose, false); // the page window rules decide when it goes
     control_ = new WebEngineControl(profile, this);
     setWidget(control_->view());
-    setWindowTitle(QStringLiteral("about:blank"));
+    setWindowTitle(QString::fromUtf8(url::kAboutBlank.data(), url::kAboutBlank.size()));
     resize(520, 320);
     view_ = std::make_unique<CTarnelView>(*control_, *this, frame.app().settings(), frame.clock());
     control_->setEvents(this);
@@ -53,8 +56,7 @@ CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* pr
                 // "Silent" keeps script errors out of sight; otherwise the active page reports them in the
                 // status bar.
                 if (!frame_.app().settings().flag(SettingKey::Silent) && view_->page().active)
-                    frame_.setStatusText(
-                        QStringLiteral("脚本错误: %1 (%2:%3)").arg(message, source).arg(line));
+                    frame_.setStatusText(LangString(str::kScriptErrorStatus).arg(message, source).arg(line));
             });
     watchInput();
     connect(control_->view(), &QWebEngineView::loadStarted, this, &CChildFrame::watchInput);
@@ -91,7 +93,7 @@ void CChildFrame::navigate(OpenKind kind, const std::string& text) {
     else if (kind == OpenKind::Text && !text.empty())
         view_->Navigate(text);
     else
-        view_->Navigate("about:blank");
+        view_->Navigate(std::string(url::kAboutBlank));
 }
 
 void CChildFrame::runDeferredNavigation() {

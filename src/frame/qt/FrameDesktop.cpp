@@ -1,5 +1,6 @@
 #include "frame/qt/FrameDesktop.h"
 
+#include "base/UrlUtil.h"
 #include "platform/Registry.h"
 
 #include <QClipboard>
@@ -22,7 +23,7 @@ void FrameDesktop::openLocalFolder(const std::string& path) {
 }
 
 std::string FrameDesktop::systemStartPage() const {
-    return registry_.readString(reg::kBrowserMain, reg::kStartPage, "about:blank");
+    return registry_.readString(reg::kBrowserMain, reg::kStartPage, url::kAboutBlank);
 }
 
 void FrameDesktop::writeSystemStartPage(const std::string& url) {

@@ -1,12 +1,14 @@
 #include "frame/qt/FramePageHost.h"
 
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/DialogPassword.h"
 #include "frame/qt/PageWindowSite.h"
 #include "frame/qt/TabBar.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "view/PagePolicies.h"
 #include "view/qt/WebEngineControl.h"
@@ -203,18 +205,18 @@ void FramePageHost::showPageStatus(PageId id) {
 void FramePageHost::arrangePageWindows(int command) {
     QMdiArea* area = frame_.pageArea();
     switch (command) {
-    case 57650:
+    case cmd::Cascade:
         area->cascadeSubWindows();
         break;
-    case 57651:
-    case 57652:
+    case cmd::TileHorizontally:
+    case cmd::TileVertically:
         area->tileSubWindows();
         break;
-    case 32882:
+    case cmd::RestorePage:
         if (QMdiSubWindow* w = area->activeSubWindow())
             w->showNormal();
         break;
-    case 32884:
+    case cmd::MinimizePage:
         if (QMdiSubWindow* w = area->activeSubWindow())
             w->showMinimized();
         break;
@@ -270,7 +272,7 @@ bool FramePageHost::askYesNo(int stringId) {
 
 std::optional<std::string> FramePageHost::askText(int promptId, const std::string& prefill) {
     bool ok = false;
-    QString text = QInputDialog::getText(&frame_.window(), QStringLiteral("输入"), LangString(promptId),
+    QString text = QInputDialog::getText(&frame_.window(), LangString(str::kInputTitle), LangString(promptId),
                                          QLineEdit::Normal, QString::fromStdString(prefill), &ok);
     if (!ok)
         return std::nullopt;
@@ -278,7 +280,7 @@ std::optional<std::string> FramePageHost::askText(int promptId, const std::strin
 }
 
 std::optional<PasswordAnswer> FramePageHost::askPassword(const PasswordAnswer& initial) {
-    auto r = DialogPassword::ask(&frame_.window(), QStringLiteral("请输入密码:"), true,
+    auto r = DialogPassword::ask(&frame_.window(), LangString(str::kPasswordPrompt), true,
                                  QString::fromStdString(initial.password), initial.remember);
     if (!r)
         return std::nullopt;
@@ -299,12 +301,11 @@ void FramePageHost::stopQueueTimer(int) {
 void FramePageHost::offerProgramStart(const std::string& item) {
     // A list named a program: it runs only when the user says so, as a program with no arguments.
     QString program = QString::fromStdString(item);
-    auto answer =
-        QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"),
-                              QStringLiteral("列表中的项目是一个程序:\n%1\n\n要运行它吗?").arg(program));
+    auto answer = QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"),
+                                        LangString(str::kAskRunListedProgram).arg(program));
     if (answer == QMessageBox::Yes && QFileInfo(program).isExecutable() &&
         !QProcess::startDetached(program, {}))
-        LangMessageBox(&frame_.window(), 141, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), str::kRunToolFailed, QMessageBox::Ok, QMessageBox::Warning);
 }
 
 std::string FramePageHost::clipboardText() {

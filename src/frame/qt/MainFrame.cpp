@@ -4,6 +4,7 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
+#include "base/UrlUtil.h"
 #include "frame/MenuLayout.h"
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
@@ -16,6 +17,7 @@
 #include "frame/qt/ScreenshotRun.h"
 #include "frame/qt/TabBar.h"
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/HandOffMessage.h"
 #include "view/qt/ExternalBridge.h"
@@ -162,7 +164,8 @@ void CMainFrame::createBars() {
         }
     }
 
-    auto* tools = addToolBar(LangString(59392).isEmpty() ? QStringLiteral("工具栏") : LangString(59392));
+    auto* tools = addToolBar(LangString(cmd::ToggleToolbar).isEmpty() ? LangString(str::kToolBarName)
+                                                                      : LangString(cmd::ToggleToolbar));
     tools->setObjectName(QStringLiteral("MainToolBar"));
     struct Button {
         int id;
@@ -183,16 +186,16 @@ void CMainFrame::createBars() {
         connect(a, &QAction::triggered, this, [this, id = b.id] { runCommand(id); });
     }
 
-    auto* addressBar = addToolBar(QStringLiteral("地址栏"));
+    auto* addressBar = addToolBar(LangString(str::kAddressBarName));
     addressBar->setObjectName(QStringLiteral("AddressBar"));
-    addressBar->addWidget(new QLabel(QStringLiteral(" 地址 "), addressBar));
+    addressBar->addWidget(new QLabel(LangString(str::kAddressLabel), addressBar));
     address_ = new QComboBox(addressBar);
     address_->setEditable(true);
     address_->setInsertPolicy(QComboBox::NoInsert);
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     address_->setObjectName(QStringLiteral("address"));
     addressBar->addWidget(address_);
-    QAction* go = addressBar->addAction(QStringLiteral("转到"));
+    QAction* go = addressBar->addAction(LangString(str::kGoButton));
     connect(go, &QAction::triggered, address_->lineEdit(), &QLineEdit::returnPressed);
 
     statusText_ = new QLabel(this);
@@ -203,8 +206,8 @@ void CMainFrame::createBars() {
     progress_->hide();
     statusBar()->addWidget(statusText_, 1);
     statusBar()->addPermanentWidget(progress_);
-    secure_ = new QLabel(QStringLiteral("安全"), this);
-    secure_->setToolTip(QStringLiteral("加密连接"));
+    secure_ = new QLabel(LangString(str::kSecureLabel), this);
+    secure_->setToolTip(LangString(str::kSecureTip));
     secure_->hide();
     statusBar()->addPermanentWidget(secure_);
     statusBar()->setVisible(app_.settingsFile().readInt("Bands", "Status", 1) != 0);
@@ -582,7 +585,7 @@ void CMainFrame::setSecureIndicator(bool secure) {
 }
 
 void CMainFrame::setAddressText(const std::string& text) {
-    address_->setEditText(text == "about:blank" ? QString() : QString::fromStdString(text));
+    address_->setEditText(text == url::kAboutBlank ? QString() : QString::fromStdString(text));
 }
 
 void CMainFrame::focusAddressBar() {
@@ -651,7 +654,7 @@ void CMainFrame::openInitialTarget(const std::string& text) {
     QString t = QString::fromStdString(text).trimmed();
     std::string url;
     if (t.isEmpty())
-        url = "about:blank";
+        url = url::kAboutBlank;
     else if (QFileInfo(t).isAbsolute() && QFileInfo::exists(t))
         url = QUrl::fromLocalFile(t).toString().toStdString();
     else
@@ -730,12 +733,12 @@ bool CMainFrame::runExitPath() {
     // Questions, window state and bars.
     guarded([&] {
         if (!unattended_ && s.flag(SettingKey::ConfirmExit) &&
-            LangMessageBox(this, 133, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
+            LangMessageBox(this, str::kAskQuit, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
                 QMessageBox::Yes)
             return proceed = false;
         if (!unattended_ && s.flag(SettingKey::ConfirmExitDowning) && anyPageLoading() &&
-            LangMessageBox(this, 61333, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
-                QMessageBox::Yes)
+            LangMessageBox(this, str::kAskQuitWhileLoading, QMessageBox::Yes | QMessageBox::No,
+                           QMessageBox::Question) != QMessageBox::Yes)
             return proceed = false;
         if (frameTimer_)
             frameTimer_->stop();

@@ -37,24 +37,7 @@ void collectActions(QWidget* root, int id, QList<QAction*>& out, bool firstOnly)
 } // namespace
 
 void MenuBuilder::populateMenuBar(QMenuBar* bar, const MenuLayout& layout, const Dispatcher& dispatch) {
-    for (const MenuLayout& item : layout.children) {
-        switch (item.kind) {
-        case MenuLayout::Kind::Popup: {
-            QMenu* popup = makePopup(item, bar);
-            addItems(popup, item, dispatch);
-            bar->addMenu(popup);
-            break;
-        }
-        case MenuLayout::Kind::Command:
-            bar->addAction(makeCommandAction(item, bar, dispatch));
-            break;
-        case MenuLayout::Kind::Separator:
-            bar->addSeparator();
-            break;
-        case MenuLayout::Kind::DynamicList:
-            break; // a menu bar holds no run-time lists
-        }
-    }
+    addItems(bar, layout, dispatch);
 }
 
 void MenuBuilder::populateMenu(QMenu* menu, const MenuLayout& layout, const Dispatcher& dispatch) {
@@ -67,26 +50,32 @@ QMenu* MenuBuilder::buildMenu(const MenuLayout& layout, QWidget* parent, const D
     return menu;
 }
 
-void MenuBuilder::addItems(QMenu* menu, const MenuLayout& layout, const Dispatcher& dispatch) {
+void MenuBuilder::addItems(QWidget* target, const MenuLayout& layout, const Dispatcher& dispatch) {
+    // A menu bar and a menu take the same actions: a popup's menu action, a command, a separator.
     for (const MenuLayout& item : layout.children) {
         switch (item.kind) {
         case MenuLayout::Kind::Popup: {
-            QMenu* popup = makePopup(item, menu);
+            QMenu* popup = makePopup(item, target);
             addItems(popup, item, dispatch);
-            menu->addMenu(popup);
+            target->addAction(popup->menuAction());
             break;
         }
         case MenuLayout::Kind::Command:
-            menu->addAction(makeCommandAction(item, menu, dispatch));
+            target->addAction(makeCommandAction(item, target, dispatch));
             break;
-        case MenuLayout::Kind::Separator:
-            menu->addSeparator();
+        case MenuLayout::Kind::Separator: {
+            auto* separator = new QAction(target);
+            separator->setSeparator(true);
+            target->addAction(separator);
             break;
+        }
         case MenuLayout::Kind::DynamicList: {
-            auto* marker = new QAction(menu);
+            if (!qobject_cast<QMenu*>(target))
+                break; // a menu bar holds no run-time lists
+            auto* marker = new QAction(target);
             marker->setObjectName(listMarkerName(item.text));
             marker->setVisible(false);
-            menu->addAction(marker);
+            target->addAction(marker);
             break;
         }
         }

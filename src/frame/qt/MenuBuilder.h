@@ -51,7 +51,8 @@ class MenuBuilder {
     static QString listMarkerName(std::string_view rangeName);
 
   private:
-    static void addItems(QMenu* menu, const MenuLayout& layout, const Dispatcher& dispatch);
+    // target is a QMenuBar or a QMenu.
+    static void addItems(QWidget* target, const MenuLayout& layout, const Dispatcher& dispatch);
     static QAction* makeCommandAction(const MenuLayout& item, QObject* parent, const Dispatcher& dispatch);
 };
 

@@ -9,6 +9,8 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
 #include "view/PageCommands.h"
 #include "view/TarnelView.h"
 #include "view/ViewStatus.h"
@@ -290,8 +292,8 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
     bind(cmd::SetRefreshInterval, onPage([f](CChildFrame& c) {
              CTarnelView::Fields& fields = c.view().fields();
              bool ok = false;
-             int seconds = QInputDialog::getInt(&f->window(), QStringLiteral("设置刷新频率"),
-                                                QStringLiteral("刷新间隔(秒):"),
+             int seconds = QInputDialog::getInt(&f->window(), LangString(str::kRefreshIntervalTitle),
+                                                LangString(str::kRefreshIntervalPrompt),
                                                 std::max(fields.refreshInterval, 1), 1, 24 * 3600, 1, &ok);
              if (!ok)
                  return;
@@ -366,7 +368,7 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
              fields.webProxyTemplate = s.proxyTemplate;
              if (s.askForProxy) {
                  QMessageBox::information(&f->window(), QString(),
-                                          QString::fromStdString(LoadLangString(157)));
+                                          QString::fromStdString(LoadLangString(str::kChooseProxyFirst)));
                  return;
              }
              if (s.renavigate)

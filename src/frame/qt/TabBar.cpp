@@ -42,18 +42,15 @@ TabMouseButton buttonOf(Qt::MouseButton b) {
 void drawStateIcon(QPainter& p, int icon) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(1.5, 1.5, 13, 13);
-    switch (icon) {
-    case 0:
-    case 1:
-    case 2:
-    case 3: {
+    if (icon >= tabicon::kLoadStarted && icon <= tabicon::kLoadLastPhase) {
         // Loading: a ring that fills a quarter more with every phase.
         p.setPen(QPen(QColor(170, 170, 170), 2));
         p.drawEllipse(box.adjusted(1, 1, -1, -1));
         p.setPen(QPen(QColor(30, 110, 220), 2.5));
-        p.drawArc(box.adjusted(1, 1, -1, -1), 90 * 16, -(icon + 1) * 90 * 16);
-        break;
+        p.drawArc(box.adjusted(1, 1, -1, -1), 90 * 16, -(icon - tabicon::kLoadStarted + 1) * 90 * 16);
+        return;
     }
+    switch (icon) {
     case tabicon::kLocked: {
         p.setPen(QPen(QColor(90, 90, 90), 1.6));
         p.setBrush(Qt::NoBrush);

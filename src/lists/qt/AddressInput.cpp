@@ -2,6 +2,7 @@
 
 #include "app/qt/TarnelApp.h"
 #include "frame/qt/FrameServices.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
 
@@ -133,7 +134,7 @@ void AddressInput::runOutside(const OutsideDecision& d) {
         if (d.needsConfirmation &&
             QMessageBox::question(
                 dialogParent_, QStringLiteral("Tarnel"),
-                QStringLiteral("用系统程序打开:\n%1 ?").arg(QString::fromStdString(d.target))) !=
+                LangString(str::kAskOpenWithSystem).arg(QString::fromStdString(d.target))) !=
                 QMessageBox::Yes)
             return;
         QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(d.target)));
@@ -142,18 +143,18 @@ void AddressInput::runOutside(const OutsideDecision& d) {
         if (d.argv.empty())
             return;
         if (QMessageBox::question(dialogParent_, QStringLiteral("Tarnel"),
-                                  QStringLiteral("运行程序:\n%1 ?").arg(QString::fromStdString(d.argv[0]))) !=
+                                  LangString(str::kAskRunProgram).arg(QString::fromStdString(d.argv[0]))) !=
             QMessageBox::Yes)
             return;
         QStringList args;
         for (size_t i = 1; i < d.argv.size(); ++i)
             args << QString::fromStdString(d.argv[i]);
         if (!QProcess::startDetached(QString::fromStdString(d.argv[0]), args))
-            QMessageBox::warning(dialogParent_, QStringLiteral("Tarnel"), LangString(141));
+            QMessageBox::warning(dialogParent_, QStringLiteral("Tarnel"), LangString(str::kRunToolFailed));
         return;
     }
     case OutsideKind::Refused:
-        QMessageBox::warning(dialogParent_, QStringLiteral("Tarnel"), LangString(61334));
+        QMessageBox::warning(dialogParent_, QStringLiteral("Tarnel"), LangString(str::kInvalidAddress));
         return;
     case OutsideKind::DownloadManager:
     case OutsideKind::FtpProgram:

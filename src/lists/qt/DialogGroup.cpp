@@ -1,10 +1,12 @@
 #include "lists/qt/DialogGroup.h"
 
 #include "frame/qt/DialogButtons.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "lists/GroupNames.h"
 #include "lists/GroupOrder.h"
 #include "lists/qt/DialogGroupUrl.h"
+#include "lists/qt/GroupDialogParts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -16,10 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <functional>
 
 namespace tarnel {
 
@@ -32,24 +32,6 @@ QString toQ(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QPushButton* button(QWidget* parent, int id, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setProperty("ctrlId", id);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QHBoxLayout* arrows(QWidget* parent, const std::function<void(int)>& move) {
-    auto* row = new QHBoxLayout;
-    for (int by : {-1, 1}) {
-        auto* b = new QToolButton(parent);
-        b->setArrowType(by < 0 ? Qt::UpArrow : Qt::DownArrow);
-        QObject::connect(b, &QToolButton::clicked, parent, [move, by] { move(by); });
-        row->addWidget(b);
-    }
-    return row;
-}
-
 QTreeWidget* makeList(QWidget* parent, int id) {
     auto* list = new QTreeWidget(parent);
     list->setProperty("ctrlId", id);
@@ -58,20 +40,6 @@ QTreeWidget* makeList(QWidget* parent, int id) {
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     return list;
-}
-
-void moveRow(QTreeWidget* list, int by) {
-    QTreeWidgetItem* item = list->currentItem();
-    if (!item)
-        return;
-    const int from = list->indexOfTopLevelItem(item);
-    const int to = from + by;
-    if (to < 0 || to >= list->topLevelItemCount())
-        return;
-    QSignalBlocker block(list);
-    list->takeTopLevelItem(from);
-    list->insertTopLevelItem(to, item);
-    list->setCurrentItem(item);
 }
 
 } // namespace
@@ -102,28 +70,28 @@ DialogGroup::DialogGroup(std::filesystem::path groupFolder, const std::vector<st
     closeAll_->setProperty("ctrlId", 1223);
     closeAll_->setChecked(settings.closeAllBefore);
 
-    auto* insertGroupButton = button(this, 1094, QStringLiteral("插入"));
+    auto* insertGroupButton = groupDialogButton(this, 1094, QStringLiteral("插入"));
     connect(insertGroupButton, &QPushButton::clicked, this, &DialogGroup::insertGroup);
-    auto* deleteGroupButton = button(this, 1095, QStringLiteral("删除"));
+    auto* deleteGroupButton = groupDialogButton(this, 1095, QStringLiteral("删除"));
     connect(deleteGroupButton, &QPushButton::clicked, this, &DialogGroup::askDeleteGroup);
-    insertMember_ = button(this, 1002, QStringLiteral("插入"));
+    insertMember_ = groupDialogButton(this, 1002, QStringLiteral("插入"));
     connect(insertMember_, &QPushButton::clicked, this, &DialogGroup::askInsertMember);
-    auto* deleteMemberButton = button(this, 1004, QStringLiteral("删除"));
+    auto* deleteMemberButton = groupDialogButton(this, 1004, QStringLiteral("删除"));
     connect(deleteMemberButton, &QPushButton::clicked, this, &DialogGroup::deleteMember);
-    auto* editMemberButton = button(this, 1043, QStringLiteral("编辑"));
+    auto* editMemberButton = groupDialogButton(this, 1043, QStringLiteral("编辑"));
     connect(editMemberButton, &QPushButton::clicked, this, &DialogGroup::editMember);
 
     auto* groupTools = new QHBoxLayout;
     groupTools->addWidget(insertGroupButton);
     groupTools->addWidget(deleteGroupButton);
     groupTools->addStretch(1);
-    groupTools->addLayout(arrows(this, [this](int by) { moveGroup(by); }));
+    groupTools->addLayout(upDownArrows(this, [this](int by) { moveGroup(by); }));
     auto* memberTools = new QHBoxLayout;
     memberTools->addWidget(insertMember_);
     memberTools->addWidget(deleteMemberButton);
     memberTools->addWidget(editMemberButton);
     memberTools->addStretch(1);
-    memberTools->addLayout(arrows(this, [this](int by) { moveMember(by); }));
+    memberTools->addLayout(upDownArrows(this, [this](int by) { moveMember(by); }));
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("当前群组:"), this), 0, 0);
@@ -278,7 +246,7 @@ void DialogGroup::insertGroup() {
     auto name = folder_.createNewGroup(groupNames());
     if (!name) {
         if (!folder_.exists())
-            LangMessageBox(this, 61305, QMessageBox::Ok, QMessageBox::Warning);
+            LangMessageBox(this, str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     QTreeWidgetItem* item = addGroupRow(*name);
@@ -291,8 +259,8 @@ void DialogGroup::askDeleteGroup() {
     const int row = groups_->indexOfTopLevelItem(groups_->currentItem());
     if (row < 0)
         return;
-    if (LangMessageBox(this, 167, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) ==
-        QMessageBox::Yes)
+    if (LangMessageBox(this, str::kAskDeleteGroup, QMessageBox::Yes | QMessageBox::No,
+                       QMessageBox::Question) == QMessageBox::Yes)
         deleteGroup(row);
 }
 
@@ -317,7 +285,7 @@ void DialogGroup::deleteGroup(int row) {
 }
 
 void DialogGroup::moveGroup(int by) {
-    moveRow(groups_, by);
+    moveCurrentRow(groups_, by);
 }
 
 void DialogGroup::askInsertMember() {
@@ -388,7 +356,7 @@ void DialogGroup::deleteMember() {
 
 void DialogGroup::moveMember(int by) {
     const int before = members_->indexOfTopLevelItem(members_->currentItem());
-    moveRow(members_, by);
+    moveCurrentRow(members_, by);
     if (members_->indexOfTopLevelItem(members_->currentItem()) != before)
         membersDirty_ = true;
 }

@@ -1,10 +1,12 @@
 #include "lists/qt/DialogGroupSelect.h"
 
 #include "frame/qt/DialogButtons.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "lists/GroupFolder.h"
 #include "lists/GroupNames.h"
 #include "lists/qt/DialogGroupUrl.h"
+#include "lists/qt/GroupDialogParts.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,13 +24,6 @@ namespace tarnel {
 namespace {
 
 constexpr int kFlagsRole = Qt::UserRole;
-
-QPushButton* button(QWidget* parent, int id, const QString& text) {
-    auto* b = new QPushButton(text, parent);
-    b->setProperty("ctrlId", id);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QTreeWidgetItem* makeRow(const GroupEntry& page) {
     auto* item = new QTreeWidgetItem({QString::fromStdString(page.name), QString::fromStdString(page.url)});
@@ -69,20 +63,14 @@ DialogGroupSelect::DialogGroupSelect(std::filesystem::path groupFolder, const st
         name_->addItem(QString::fromStdString(n));
     setTimeName();
 
-    auto* timeButton = button(this, 1290, QStringLiteral("获取时间(&T)"));
+    auto* timeButton = groupDialogButton(this, 1290, QStringLiteral("获取时间(&T)"));
     connect(timeButton, &QPushButton::clicked, this, &DialogGroupSelect::setTimeName);
-    auto* all = button(this, 1196, QStringLiteral("全选(&A)"));
+    auto* all = groupDialogButton(this, 1196, QStringLiteral("全选(&A)"));
     connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
-    auto* none = button(this, 1197, QStringLiteral("不选(&N)"));
+    auto* none = groupDialogButton(this, 1197, QStringLiteral("不选(&N)"));
     connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
-    auto* edit = button(this, 1043, QStringLiteral("编辑(&E)"));
+    auto* edit = groupDialogButton(this, 1043, QStringLiteral("编辑(&E)"));
     connect(edit, &QPushButton::clicked, this, &DialogGroupSelect::editSelected);
-    auto* up = new QToolButton(this);
-    up->setArrowType(Qt::UpArrow);
-    connect(up, &QToolButton::clicked, this, [this] { moveSelected(-1); });
-    auto* down = new QToolButton(this);
-    down->setArrowType(Qt::DownArrow);
-    connect(down, &QToolButton::clicked, this, [this] { moveSelected(1); });
 
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(name_, 1);
@@ -92,8 +80,7 @@ DialogGroupSelect::DialogGroupSelect(std::filesystem::path groupFolder, const st
     tools->addWidget(none);
     tools->addWidget(edit);
     tools->addStretch(1);
-    tools->addWidget(up);
-    tools->addWidget(down);
+    tools->addLayout(upDownArrows(this, [this](int by) { moveSelected(by); }));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
     layout->addWidget(list_, 1);
@@ -117,17 +104,8 @@ void DialogGroupSelect::tickAll(bool ticked) {
 }
 
 void DialogGroupSelect::moveSelected(int by) {
-    QTreeWidgetItem* item = list_->currentItem();
-    if (!item)
-        return;
-    const int from = list_->indexOfTopLevelItem(item);
-    const int to = from + by;
-    if (to < 0 || to >= list_->topLevelItemCount())
-        return;
     // The item carries its tick and flags with it.
-    list_->takeTopLevelItem(from);
-    list_->insertTopLevelItem(to, item);
-    list_->setCurrentItem(item);
+    moveCurrentRow(list_, by);
 }
 
 void DialogGroupSelect::editSelected() {
@@ -166,7 +144,7 @@ void DialogGroupSelect::accept() {
     GroupFolder folder(folder_);
     auto group = folder.group(name);
     if (!group) {
-        LangMessageBox(this, 61303, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(this, str::kBadGroupName, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     std::vector<GroupEntry> ticked;
@@ -174,7 +152,8 @@ void DialogGroupSelect::accept() {
         if (row.ticked)
             ticked.push_back(std::move(row.page));
     if (!group->append(ticked)) {
-        LangMessageBox(this, folder.exists() ? 61303 : 61305, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(this, folder.exists() ? str::kBadGroupName : str::kGroupFolderMissing, QMessageBox::Ok,
+                       QMessageBox::Warning);
         return;
     }
     saved_ = name;

@@ -1,6 +1,7 @@
 #include "lists/qt/DialogPageManager.h"
 
 #include "frame/qt/DialogButtons.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 
 #include <QCheckBox>
@@ -260,7 +261,7 @@ void DialogPageManager::askText(int column) {
         return;
     bool ok = false;
     const QString text = QInputDialog::getText(
-        this, QStringLiteral("输入"), column == 1 ? QStringLiteral("输入地址:") : QStringLiteral("输入名称:"),
+        this, LangString(str::kInputTitle), LangString(column == 1 ? str::kPromptAddress : str::kPromptName),
         QLineEdit::Normal, item->text(column), &ok);
     if (ok)
         setSelectedText(column, text);

@@ -10,6 +10,7 @@
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/MenuBuilder.h"
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "lists/GroupFile.h"
 #include "lists/GroupFolder.h"
@@ -101,7 +102,7 @@ void GroupController::fillGroupItems(QMenu* menu, QAction* marker, bool addMenu)
         return a;
     };
     if (menu_.groups().empty() && addMenu) {
-        addAction(menu, marker, QString::fromStdString(LoadLangString(116)), 0)->setEnabled(false);
+        addAction(menu, marker, QString::fromStdString(LoadLangString(str::kEmpty)), 0)->setEnabled(false);
         return;
     }
     const bool showMembers = frame_.app().settings().flag(SettingKey::GroupMenuShowMember);
@@ -118,8 +119,8 @@ void GroupController::fillGroupItems(QMenu* menu, QAction* marker, bool addMenu)
         auto* sub = new QMenu(menuText(g.text), menu);
         sub->menuAction()->setObjectName(QLatin1String(kItemName));
         menu->insertMenu(marker, sub);
-        addAction(sub, nullptr, QStringLiteral("添加链接到这里..."), g.addCommand);
-        addAction(sub, nullptr, QStringLiteral("打开本层所选子项"), g.openCommand);
+        addAction(sub, nullptr, LangString(str::kGroupAddLinkHere), g.addCommand);
+        addAction(sub, nullptr, LangString(str::kGroupOpenTicked), g.openCommand);
         sub->addSeparator();
         std::vector<GroupEntry> entries;
         if (auto name = groupNameFromFile(order_.fileName(g.group).value_or("")))
@@ -155,7 +156,7 @@ void GroupController::runGroupCommand(int id) {
 
 void GroupController::openGroupAt(std::size_t index) {
     if (!GroupFolder(groupFolder()).exists()) {
-        LangMessageBox(&frame_.window(), 61305, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     std::optional<std::string> file = order_.fileName(index);
@@ -188,7 +189,7 @@ void GroupController::addPageToGroup(std::size_t index) {
         return;
     const GroupFolder folder(groupFolder());
     if (!folder.exists()) {
-        LangMessageBox(&frame_.window(), 61305, QMessageBox::Ok, QMessageBox::Warning);
+        LangMessageBox(&frame_.window(), str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
     std::optional<std::string> file = order_.fileName(index);

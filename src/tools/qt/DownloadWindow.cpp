@@ -1,5 +1,7 @@
 #include "tools/qt/DownloadWindow.h"
 
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
 #include "tools/TransferRate.h"
 
 #include <QDesktopServices>
@@ -64,7 +66,7 @@ void DownloadWindow::addRow(QWebEngineDownloadRequest* download, const QString& 
     auto* row = new QWidget(this);
     auto* name = new QLabel(QFileInfo(path).fileName(), row);
     auto* bar = new QProgressBar(row);
-    auto* status = new QLabel(QStringLiteral("正在连接..."), row);
+    auto* status = new QLabel(LangString(str::kDownloadConnecting), row);
     auto* cancel = new QPushButton(QStringLiteral("取消"), row);
     auto* open = new QPushButton(QStringLiteral("打开文件夹"), row);
     auto* top = new QHBoxLayout;
@@ -106,13 +108,13 @@ void DownloadWindow::addRow(QWebEngineDownloadRequest* download, const QString& 
                 if (ok) {
                     bar->setRange(0, 100);
                     bar->setValue(100);
-                    status->setText(QStringLiteral("完成: ") + path);
+                    status->setText(LangString(str::kDownloadDone) + path);
                 } else if (download->state() == QWebEngineDownloadRequest::DownloadCancelled) {
-                    reason = QStringLiteral("已取消");
+                    reason = LangString(str::kDownloadCancelled);
                     status->setText(reason);
                 } else {
                     reason = download->interruptReasonString();
-                    status->setText(QStringLiteral("下载失败: ") + reason);
+                    status->setText(LangString(str::kDownloadFailed) + reason);
                     status->setStyleSheet(QStringLiteral("color: #b00020"));
                 }
                 emit downloadEnded(path, ok, reason);

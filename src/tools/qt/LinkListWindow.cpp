@@ -6,6 +6,8 @@
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QAction>
@@ -249,8 +251,8 @@ void LinkListWindow::viewSelected() {
     std::optional<std::size_t> row = selectedRow();
     if (!row || *row >= model_.rows().size())
         return;
-    QInputDialog::getText(this, QStringLiteral("链接列表"), QStringLiteral("输入地址:"), QLineEdit::Normal,
-                          toQ(model_.rows()[*row].url));
+    QInputDialog::getText(this, LangString(str::kLinkListTitle), LangString(str::kPromptAddress),
+                          QLineEdit::Normal, toQ(model_.rows()[*row].url));
 }
 
 void LinkListWindow::tickMatching() {

@@ -9,6 +9,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
+#include "base/DownloadFlags.h"
 #include "view/qt/PageMediaInterceptor.h"
 
 namespace tarnel {
@@ -204,23 +207,15 @@ bool WebEngineControl::canGoForward() const {
 }
 
 void WebEngineControl::exec(EditCommand command) {
-    switch (command) {
-    case EditCommand::Cut:
-        page()->triggerAction(QWebEnginePage::Cut);
-        break;
-    case EditCommand::Copy:
-        page()->triggerAction(QWebEnginePage::Copy);
-        break;
-    case EditCommand::Paste:
-        page()->triggerAction(QWebEnginePage::Paste);
-        break;
-    case EditCommand::SelectAll:
-        page()->triggerAction(QWebEnginePage::SelectAll);
-        break;
-    case EditCommand::SaveAs:
-        page()->triggerAction(QWebEnginePage::SavePage);
-        break;
-    }
+    static constexpr std::pair<EditCommand, QWebEnginePage::WebAction> kActions[] = {
+        {EditCommand::Cut, QWebEnginePage::Cut},
+        {EditCommand::Copy, QWebEnginePage::Copy},
+        {EditCommand::Paste, QWebEnginePage::Paste},
+        {EditCommand::SelectAll, QWebEnginePage::SelectAll},
+        {EditCommand::SaveAs, QWebEnginePage::SavePage}};
+    for (const auto& [edit, action] : kActions)
+        if (edit == command)
+            page()->triggerAction(action);
 }
 
 void WebEngineControl::setTextSize(int size) {
@@ -249,13 +244,14 @@ void WebEngineControl::showDialog(PageDialog dialog) {
 
 void WebEngineControl::setDownloadFlags(int flags) {
     QWebEngineSettings* s = page()->settings();
-    s->setAttribute(QWebEngineSettings::AutoLoadImages, (flags & 0x10) != 0);
-    s->setAttribute(QWebEngineSettings::JavascriptEnabled, (flags & 0x80) == 0);
+    s->setAttribute(QWebEngineSettings::AutoLoadImages, (flags & download::kImages) != 0);
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, (flags & download::kNoScripts) == 0);
     // Without sounds and videos, media waits for a click instead of playing by itself.
-    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, (flags & 0x60) != 0x60);
-    s->setAttribute(QWebEngineSettings::PluginsEnabled, (flags & 0x200) == 0);
-    media_->setBlockMedia((flags & 0x20) == 0);
-    page()->setAudioMuted((flags & 0x40) == 0);
+    constexpr int kMedia = download::kVideos | download::kSounds;
+    s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, (flags & kMedia) != kMedia);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, (flags & download::kNoActiveXRun) == 0);
+    media_->setBlockMedia((flags & download::kVideos) == 0);
+    page()->setAudioMuted((flags & download::kSounds) == 0);
 }
 
 void WebEngineControl::runScript(const std::string& code, std::function<void(const ScriptValue&)> done) {

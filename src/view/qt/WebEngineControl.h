@@ -1,4 +1,5 @@
 #pragma once
+#include "base/UrlUtil.h"
 #include "view/BrowserControl.h"
 
 #include <QPointer>
@@ -72,7 +73,7 @@ class WebEngineControl : public QObject, public BrowserControl {
     QWebEngineView* view_ = nullptr;
     QWebEnginePage* page_ = nullptr;
     BrowserEvents* events_ = nullptr;
-    std::string homeUrl_ = "about:blank";
+    std::string homeUrl_{url::kAboutBlank};
     PageMediaInterceptor* media_ = nullptr;
     std::string hoveredLink_;
     bool newWindowUserInitiated_ = false;

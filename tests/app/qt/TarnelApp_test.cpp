@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QTimer>
@@ -104,16 +103,6 @@ TEST_F(AppFixture, OptionsWriteOnlyWhatChanged) {
     for (int i = 0; i < dlg.pageCount(); ++i)
         if (qobject_cast<TabStyleProp*>(dlg.page(i)))
             byCtrlId<QRadioButton>(dlg.page(i), 1279)->click(); // flat buttons
-    // For looking at the pages: TARNEL_UI_SHOTS=DIR writes a picture of each.
-    if (QString shots = qEnvironmentVariable("TARNEL_UI_SHOTS"); !shots.isEmpty()) {
-        dlg.show();
-        auto* list = dlg.findChild<QListWidget*>();
-        for (int i = 0; i < dlg.pageCount(); ++i) {
-            list->setCurrentRow(i);
-            QCoreApplication::processEvents();
-            dlg.grab().save(shots + QStringLiteral("/options-%1.png").arg(i));
-        }
-    }
     dlg.accept();
 
     ProfileFile f = ini();

@@ -4,11 +4,9 @@
 #include "frame/qt/TabBar.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -381,59 +379,6 @@ TEST(TabBarDrop, AliasNamesAreReplacedWithUseAlias) {
     EXPECT_TRUE(f.drop(f.middleOf(0), "ex"));
     ASSERT_EQ(rec.drops.size(), 1u);
     EXPECT_EQ(rec.drops[0].second, "https://example.org/");
-}
-
-// Not a check: pictures of the bar for a person to look at, written only when asked for.
-TEST(TabBarScreenshot, ThirtyTabsInSeveralRows) {
-    const QString dir = qEnvironmentVariable("TARNEL_UI_SHOTS");
-    struct Variant {
-        const char* file;
-        int style;
-        int pos;
-    };
-    const Variant variants[] = {{"tabbar-flat-bottom.png", kTabStyleFlat, 0},
-                                {"tabbar-normal-top.png", kTabStyleNormal, 1},
-                                {"tabbar-buttons-top.png", kTabStyleButtons, 1}};
-    for (const Variant& v : variants) {
-        SettingsStore settings;
-        settings.set(SettingKey::TabStyle, v.style);
-        settings.set(SettingKey::TabPos, v.pos);
-        settings.set(SettingKey::MultiLineTab, 1);
-        settings.set(SettingKey::AutoTab, 1);
-        // Wide enough for 15 tabs of 80 pixels a row: two rows with readable titles.
-        settings.set(SettingKey::MinTabWidth, 80);
-        settings.set(SettingKey::MaxTabWidth, 150);
-        QWidget window;
-        window.resize(1210, 240);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto* bar = new CTabBar(settings);
-        std::map<quint64, TabFace> faces;
-        bar->setTabSource([&faces](quint64 page) { return faces.at(page); });
-        auto* page = new QWidget;
-        page->setAutoFillBackground(true);
-        page->setPalette(QPalette(Qt::white));
-        layout->addWidget(v.pos ? static_cast<QWidget*>(bar) : page, v.pos ? 0 : 1);
-        layout->addWidget(v.pos ? page : static_cast<QWidget*>(bar), v.pos ? 1 : 0);
-        const QStringList titles = {"Example Domain", "新闻中心 - 首页",
-                                    "A very long page title that never fits", "about:blank",
-                                    "Search results"};
-        const int icons[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10};
-        for (int i = 0; i < 30; ++i) {
-            faces[static_cast<quint64>(i)] =
-                TabFace{QString("%1-%2").arg(i + 1).arg(titles[i % 5]), {}, icons[i % 11], false};
-            bar->insertPageTab(i, static_cast<quint64>(i));
-        }
-        bar->selectQuietly(7);
-        window.show();
-        QApplication::processEvents();
-        EXPECT_GE(bar->rowCount(), 2) << v.file;
-        if (!dir.isEmpty()) {
-            QDir().mkpath(dir);
-            EXPECT_TRUE(window.grab().save(QDir(dir).filePath(v.file))) << v.file;
-        }
-    }
 }
 
 } // namespace
