@@ -6,7 +6,7 @@
 
 namespace tarnel {
 
-OpenQueue::OpenQueue(SettingsStore& settings, PageWindowHost& host, Opener open)
+OpenQueue::OpenQueue(SettingsStore& settings, OpenQueueSide& host, Opener open)
     : settings_(settings), host_(host), open_(std::move(open)) {}
 
 bool OpenQueue::namesProgram(const std::string& item) {

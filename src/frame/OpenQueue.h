@@ -6,7 +6,7 @@
 
 namespace tarnel {
 
-class PageWindowHost;
+class OpenQueueSide;
 class SettingsStore;
 
 // Opens many pages one after another (a favorites folder, a group). The first opens at once, the rest on
@@ -27,7 +27,7 @@ class OpenQueue {
     };
     using Opener = std::function<void(const Item&)>;
 
-    OpenQueue(SettingsStore& settings, PageWindowHost& host, Opener open);
+    OpenQueue(SettingsStore& settings, OpenQueueSide& host, Opener open);
 
     void OpenAll(const std::vector<std::string>& items);
     void OpenAll(const std::vector<Item>& items);
@@ -45,7 +45,7 @@ class OpenQueue {
     void finish();
 
     SettingsStore& settings_;
-    PageWindowHost& host_;
+    OpenQueueSide& host_;
     Opener open_;
     std::deque<Item> queue_;
     bool timerRunning_ = false;

@@ -17,7 +17,7 @@ namespace tarnel {
 void PageWindowManager::closeOne(PageId pageId) {
     if (PageRecord* page = find(pageId)) {
         page->closing = true;
-        host_.requestClosePage(pageId);
+        host_.windows().requestClosePage(pageId);
     }
 }
 
@@ -30,7 +30,7 @@ void PageWindowManager::closeAll(bool keepTarget) {
     if (tabs_.empty())
         return;
     const SettingKey confirm = keepTarget ? SettingKey::ConfirmCloseAllKeepCur : SettingKey::ConfirmCloseAll;
-    if (setting(confirm) != 0 && !host_.askYesNo(str::kAskCloseAll))
+    if (setting(confirm) != 0 && !host_.questions().askYesNo(str::kAskCloseAll))
         return;
     const PageId keep = keepTarget ? CommandTargetPage() : kNoPage;
     std::vector<PageId> doomed;
@@ -43,7 +43,7 @@ void PageWindowManager::closeAll(bool keepTarget) {
 void PageWindowManager::closeMatching(int promptId, bool byTitle) {
     const PageRecord* target = find(CommandTargetPage());
     const std::string prefill = target ? (byTitle ? target->title : target->url) : std::string();
-    const std::optional<std::string> typed = host_.askText(promptId, prefill);
+    const std::optional<std::string> typed = host_.questions().askText(promptId, prefill);
     // Cancel, or nothing typed, closes nothing: an empty text would match every page.
     if (!typed || typed->empty())
         return;
@@ -84,7 +84,8 @@ void PageWindowManager::closeUnmarked() {
 
 void PageWindowManager::markSimilar() {
     const PageRecord* target = find(CommandTargetPage());
-    const std::optional<std::string> typed = host_.askText(str::kPromptAddress, target ? target->url : "");
+    const std::optional<std::string> typed =
+        host_.questions().askText(str::kPromptAddress, target ? target->url : "");
     if (!typed || typed->empty())
         return;
     const std::vector<PageId> order = tabs_;
@@ -95,7 +96,7 @@ void PageWindowManager::markSimilar() {
 
 void PageWindowManager::arrange(int command) {
     if (protectedCount_ > 0) {
-        host_.showMessage(str::kCannotArrangeProtected);
+        host_.questions().showMessage(str::kCannotArrangeProtected);
         return;
     }
     if (command == cmd::RestorePage || command == cmd::MinimizePage)
@@ -103,7 +104,7 @@ void PageWindowManager::arrange(int command) {
     else
         pageMax_.onCascadeOrTile();
     syncPageMax();
-    host_.arrangePageWindows(command);
+    host_.windows().arrangePageWindows(command);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -129,23 +130,23 @@ void PageWindowManager::switchPage(int step) {
 void PageWindowManager::undoNewest() {
     if (const std::optional<ClosedPage> entry = undo_.takeNewest()) {
         OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, entry->url, kNoPage, false);
-        host_.rebuildUndoCloseMenu();
+        host_.bars().rebuildUndoCloseMenu();
     }
 }
 
 void PageWindowManager::undoSlot(int slot) {
     if (const std::optional<ClosedPage> entry = undo_.takeSlot(slot)) {
         OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, entry->url, kNoPage, false);
-        host_.rebuildUndoCloseMenu();
+        host_.bars().rebuildUndoCloseMenu();
     }
 }
 
 void PageWindowManager::openFromClipboard() {
-    const std::string text = CleanOpenText(host_.clipboardText());
+    const std::string text = CleanOpenText(host_.texts().clipboardText());
     if (text.empty())
         return;
     if (StartsWithRefusedScheme(text)) {
-        host_.showMessage(str::kInvalidAddress);
+        host_.questions().showMessage(str::kInvalidAddress);
         return;
     }
     OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, text, kNoPage, activateValue());
@@ -184,7 +185,7 @@ bool PageWindowManager::RunCommand(int id) {
         return true;
     case cmd::GoHome:
         if (find(active_) && setting(SettingKey::HomeInNewWindow) == 0)
-            host_.navigatePage(active_, OpenKind::Home, {});
+            host_.windows().navigatePage(active_, OpenKind::Home, {});
         else
             OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Home, {}, kNoPage, activateValue());
         return true;
@@ -193,12 +194,12 @@ bool PageWindowManager::RunCommand(int id) {
         return true;
     case cmd::NewFromSelectedText:
         if (find(active_))
-            if (const std::string text = host_.selectedText(active_); !text.empty())
+            if (const std::string text = host_.windows().selectedText(active_); !text.empty())
                 OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, text, kNoPage, activateValue());
         return true;
     case cmd::NewFromSelectedLinks:
         if (find(active_))
-            host_.requestSelectedLinks(active_, [this](const std::vector<std::string>& links) {
+            host_.windows().requestSelectedLinks(active_, [this](const std::vector<std::string>& links) {
                 for (const std::string& link : links)
                     if (const std::string address = CleanOpenText(link); !address.empty())
                         OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, address, kNoPage,
@@ -277,7 +278,7 @@ bool PageWindowManager::RunCommand(int id) {
         return true;
     case cmd::CleanClosedPages:
         undo_.clear();
-        host_.rebuildUndoCloseMenu();
+        host_.bars().rebuildUndoCloseMenu();
         notify([](PageObserver& o) { o.closedPagesCleared(); });
         return true;
     case cmd::Cascade:
@@ -288,7 +289,7 @@ bool PageWindowManager::RunCommand(int id) {
         arrange(id);
         return true;
     case cmd::ArrangeIcons:
-        host_.arrangePageWindows(id);
+        host_.windows().arrangePageWindows(id);
         return true;
     default:
         return false;

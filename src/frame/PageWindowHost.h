@@ -24,14 +24,14 @@ struct PasswordAnswer {
     bool remember = false;
 };
 
-// Everything the page window rules need from the windowing side. The frame implements it on its real
-// widgets; the rules never touch a widget themselves. Calls that say "post" may run later; all others are
-// expected to take effect before they return.
-class PageWindowHost {
-  public:
-    virtual ~PageWindowHost() = default;
+// What the page window rules need from the windowing side, by concern. The frame implements the roles on
+// its real widgets; the rules never touch a widget themselves. Calls that say "post" may run later; all
+// others are expected to take effect before they return.
 
-    // --- Page windows ---
+// The page windows themselves and what is in them.
+class PageWindowSide {
+  public:
+    virtual ~PageWindowSide() = default;
     // Creates the child window and its view for a page the rules have already given an id. False on failure;
     // the host then holds nothing for that id.
     virtual bool createPageWindow(PageId id, const PageWindowCreation& how) = 0;
@@ -61,8 +61,19 @@ class PageWindowHost {
     virtual void showPageStatus(PageId id) = 0;
     // Cascade, tile, restore, minimise or arrange icons (the command id says which).
     virtual void arrangePageWindows(int command) = 0;
+    // The page's selection; empty when nothing is selected.
+    virtual std::string selectedText(PageId /*page*/) { return {}; }
+    // Addresses of the link elements inside the page's selection, in document order. The page is asked
+    // and answers later; done gets the list (empty when the page has none or is gone).
+    virtual void requestSelectedLinks(PageId /*page*/, std::function<void(std::vector<std::string>)> done) {
+        done({});
+    }
+};
 
-    // --- Tab bar ---
+// The tab strip: where the tabs are and when one changed.
+class TabStripSide {
+  public:
+    virtual ~TabStripSide() = default;
     // The tab bar draws each tab from the page's record (TabTitle, state icon, protection); these say
     // where tabs are and when a tab's facts changed.
     virtual void insertTab(int index, PageId id) = 0;
@@ -72,40 +83,62 @@ class PageWindowHost {
     virtual void tabChanged(int index) = 0;
     virtual void postRecalcTabBar(int param) = 0;
     virtual void postUpdateTabTips() = 0;
+};
 
-    // --- Frame ---
+// The frame's bars and menus that follow the pages.
+class FrameBarsSide {
+  public:
+    virtual ~FrameBarsSide() = default;
     virtual void setAddressText(const std::string& text) = 0;
     virtual void focusAddressBar() = 0;
     virtual void setStatusText(const std::string& text) = 0;
     virtual void refreshNavigationBar() = 0;
     virtual void rebuildUndoCloseMenu() = 0;
+};
 
-    // --- Questions and messages (ids of the string table) ---
+// Questions and messages (ids of the string table).
+class QuestionSide {
+  public:
+    virtual ~QuestionSide() = default;
     virtual bool askYesNo(int stringId) = 0;
     // An input box; nothing when cancelled.
     virtual std::optional<std::string> askText(int promptId, const std::string& prefill) = 0;
     // The password prompt with its "remember" box; nothing when cancelled.
     virtual std::optional<PasswordAnswer> askPassword(const PasswordAnswer& initial) = 0;
     virtual void showMessage(int stringId) = 0;
+};
 
-    // --- Open-all queue ---
+// The open-all queue's timer and the items it must not start on its own.
+class OpenQueueSide {
+  public:
+    virtual ~OpenQueueSide() = default;
     virtual void startQueueTimer(int timerId, int intervalMs) = 0;
     virtual void stopQueueTimer(int timerId) = 0;
     // A queued item names a program. It is never started on its own: the host shows it to the user, who may
     // choose to run it.
     virtual void offerProgramStart(const std::string& item) = 0;
+};
 
-    // --- Later work (address handling, page content). Until then: not taken / nothing. ---
+// Where opened text comes from and where it may go instead of a page (the address rules are not wired here
+// yet: not taken / nothing).
+class TextSourceSide {
+  public:
+    virtual ~TextSourceSide() = default;
     // True when the text was handed to another program and must not open a page.
     virtual bool tryOpenOutside(const std::string& /*text*/) { return false; }
     virtual std::string completeBareDomain(const std::string& text) { return text; }
     virtual std::string clipboardText() { return {}; }
-    virtual std::string selectedText(PageId /*page*/) { return {}; }
-    // Addresses of the link elements inside the page's selection, in document order. The page is asked
-    // and answers later; done gets the list (empty when the page has none or is gone).
-    virtual void requestSelectedLinks(PageId /*page*/, std::function<void(std::vector<std::string>)> done) {
-        done({});
-    }
+};
+
+class PageWindowHost {
+  public:
+    virtual ~PageWindowHost() = default;
+    virtual PageWindowSide& windows() = 0;
+    virtual TabStripSide& tabs() = 0;
+    virtual FrameBarsSide& bars() = 0;
+    virtual QuestionSide& questions() = 0;
+    virtual OpenQueueSide& queue() = 0;
+    virtual TextSourceSide& texts() = 0;
 };
 
 } // namespace tarnel

@@ -21,7 +21,7 @@ constexpr int kOpenFlagReverse = 8;
 
 PageWindowManager::PageWindowManager(PageWindowHost& host, SettingsStore& settings, const Clock& clock)
     : host_(host), settings_(settings), clock_(clock),
-      queue_(settings, host,
+      queue_(settings, host.queue(),
              [this](const OpenQueue::Item& item) {
                  PageId page =
                      OpenUrl(item.alwaysNew ? OpenMode::New : OpenMode::ReuseAndNavigate, OpenKind::Text,
@@ -69,9 +69,9 @@ PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::strin
                                   bool activate, int downloadFlags, bool deferLoad, TabPlacement placement) {
     std::string text = CleanOpenText(rawText);
     if (!text.empty()) {
-        if (HoldsRefusedScheme(text) || host_.tryOpenOutside(text))
+        if (HoldsRefusedScheme(text) || host_.texts().tryOpenOutside(text))
             return kNoPage;
-        text = host_.completeBareDomain(text);
+        text = host_.texts().completeBareDomain(text);
     }
     if (!find(source))
         source = kNoPage;
@@ -83,13 +83,13 @@ PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::strin
         if (used == kNoPage)
             return kNoPage;
         if (activate && !text.empty())
-            host_.setAddressText(text);
+            host_.bars().setAddressText(text);
     }
 
     PageRecord& page = *find(used);
     page.showOnNavigate = true;
     page.progress = kProgressIdle;
-    host_.inheritViewSettings(used, source);
+    host_.windows().inheritViewSettings(used, source);
     page.tabInOrder = placement == TabPlacement::InOrder;
     if (mode != OpenMode::Reuse && kind == OpenKind::Text)
         page.url = text;
@@ -98,11 +98,11 @@ PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::strin
         ActivatePage(used);
     }
     if (downloadFlags != -1)
-        host_.setPageDownloadFlags(used, downloadFlags);
+        host_.windows().setPageDownloadFlags(used, downloadFlags);
     if (deferLoad && mode != OpenMode::Reuse && !reused && used != active_)
-        host_.deferNavigation(used);
+        host_.windows().deferNavigation(used);
     if (mode != OpenMode::Reuse)
-        host_.navigatePage(used, kind, text);
+        host_.windows().navigatePage(used, kind, text);
     return used;
 }
 
@@ -124,7 +124,7 @@ PageId PageWindowManager::findReusablePage(PageId source) {
         if (page.closing || page.progress >= 0)
             continue;
         if (page.url.empty())
-            page.url = host_.pageControlUrl(id);
+            page.url = host_.windows().pageControlUrl(id);
         if (page.url == url::kAboutBlank) {
             page.progress = kProgressIdle;
             page.activateOnNavigate = true;
@@ -140,7 +140,7 @@ PageId PageWindowManager::createPage(PageId source, bool activate) {
     how.source = source;
     how.activate = activate;
     const std::optional<bool> activeMax =
-        find(active_) ? std::optional<bool>(host_.isPageWindowMaximised(active_)) : std::nullopt;
+        find(active_) ? std::optional<bool>(host_.windows().isPageWindowMaximised(active_)) : std::nullopt;
     how.maximised = pageMax_.decideNewPageMaximised(activeMax);
     syncPageMax();
     how.visible = activate || !activeMax;
@@ -149,7 +149,7 @@ PageId PageWindowManager::createPage(PageId source, bool activate) {
     page.id = id;
     page.activateRequest = activate;
     page.active = tabs_.empty() || setting(SettingKey::ActiveNew) != 0 || activate || forceActiveNew_;
-    if (!host_.createPageWindow(id, how)) {
+    if (!host_.windows().createPageWindow(id, how)) {
         pages_.erase(id);
         return kNoPage;
     }
@@ -166,7 +166,7 @@ void PageWindowManager::MoveTab(int from, int to) {
     tabs_.insert(tabs_.begin() + to, moved);
     if (setting(SettingKey::ShowIndex))
         renumberTabs(std::min(from, to));
-    host_.postUpdateTabTips();
+    host_.tabs().postUpdateTabTips();
     notify([moved, from, to](PageObserver& o) { o.tabMoved(moved, from, to); });
 }
 
@@ -200,19 +200,19 @@ int PageWindowManager::AddPageTab(PageId pageId, int index, const std::string& t
     if (!title.empty() && page->title.empty())
         page->title = title;
     tabs_.insert(tabs_.begin() + pos, pageId);
-    host_.insertTab(pos, pageId);
+    host_.tabs().insertTab(pos, pageId);
 
     // The selection stays on the page it was on unless the new page is to come forward.
     if (page->active) {
         selected_ = pageId;
-        host_.selectTab(pos);
+        host_.tabs().selectTab(pos);
     } else if (selected_ != kNoPage) {
-        host_.selectTab(FindPageTab(selected_));
+        host_.tabs().selectTab(FindPageTab(selected_));
     }
 
-    host_.postRecalcTabBar(1);
+    host_.tabs().postRecalcTabBar(1);
     if (TabCount() <= 2)
-        host_.refreshNavigationBar();
+        host_.bars().refreshNavigationBar();
     if (sequence != 0)
         renumberTabs(pos);
     return pos;
@@ -238,7 +238,8 @@ bool PageWindowManager::ClosePage(PageId pageId) {
     if (!page)
         return false;
     // A refused close leaves the page an ordinary open page again, so later close-all passes see it.
-    if (page->locked && setting(SettingKey::ConfirmCloseLock) != 0 && !host_.askYesNo(str::kAskCloseLocked)) {
+    if (page->locked && setting(SettingKey::ConfirmCloseLock) != 0 &&
+        !host_.questions().askYesNo(str::kAskCloseLocked)) {
         page->closing = false;
         return false;
     }
@@ -251,21 +252,21 @@ bool PageWindowManager::ClosePage(PageId pageId) {
 
     if (idx >= 0) {
         tabs_.erase(tabs_.begin() + idx);
-        host_.removeTab(idx);
+        host_.tabs().removeTab(idx);
         if (setting(SettingKey::ShowIndex) != 0)
             renumberTabs(idx);
         if (page->url != url::kAboutBlank) {
             undo_.push(page->url, page->title);
-            host_.rebuildUndoCloseMenu();
+            host_.bars().rebuildUndoCloseMenu();
         }
-        host_.postRecalcTabBar(setting(SettingKey::AutoTab) != 0 ? 1 : 0);
-        host_.postUpdateTabTips();
+        host_.tabs().postRecalcTabBar(setting(SettingKey::AutoTab) != 0 ? 1 : 0);
+        host_.tabs().postUpdateTabTips();
     }
     if (page->isProtected)
         --protectedCount_;
     if (n == 1 && idx >= 0) {
-        host_.setAddressText({});
-        host_.refreshNavigationBar();
+        host_.bars().setAddressText({});
+        host_.bars().refreshNavigationBar();
     }
 
     const bool hasDuplicate = FindPageTab(page->duplicateOf) >= 0;
@@ -279,11 +280,11 @@ bool PageWindowManager::ClosePage(PageId pageId) {
 
     notify([page](PageObserver& o) { o.pageClosed(*page); });
     forget(pageId);
-    host_.destroyPageWindow(pageId);
+    host_.windows().destroyPageWindow(pageId);
     pendingNextActive_ = kNoPage;
 
     if (tabs_.empty()) {
-        host_.setStatusText({});
+        host_.bars().setStatusText({});
         if (setting(SettingKey::KeepOnePage) != 0)
             RunCommand(cmd::NewBlankPage);
     }
@@ -347,23 +348,23 @@ bool PageWindowManager::ActivatePage(PageId pageId, ActivationSource source) {
     if (source != ActivationSource::Framework) {
         const PageId outer = activating_;
         activating_ = pageId;
-        host_.activatePage(pageId);
+        host_.windows().activatePage(pageId);
         activating_ = outer;
         page = find(pageId);
         if (!page)
             return false;
     }
     if (page->url != url::kAboutBlank)
-        host_.focusPage(pageId);
+        host_.windows().focusPage(pageId);
     if (!page->isProtected && pageId == lastActivated_ && pageId == active_)
         return true;
 
     lastActivated_ = active_ = pageId;
     notify([pageId](PageObserver& o) { o.pageActivated(pageId); });
     if (setting(SettingKey::ForbidMainTitle) == 0)
-        host_.setPageCaption(pageId, page->shownTitle());
+        host_.windows().setPageCaption(pageId, page->shownTitle());
     if (!page->url.empty())
-        host_.setAddressText(page->url);
+        host_.bars().setAddressText(page->url);
 
     // The window system picking its own successor while a close has already chosen one must not move the
     // tab selection.
@@ -372,16 +373,16 @@ bool PageWindowManager::ActivatePage(PageId pageId, ActivationSource source) {
         return true;
     if (const int idx = FindPageTab(pageId); idx >= 0) {
         if (source != ActivationSource::TabClick)
-            host_.selectTab(idx);
+            host_.tabs().selectTab(idx);
         selected_ = pageId;
         refreshTabIcon(*page);
     }
-    host_.showPageStatus(pageId);
+    host_.windows().showPageStatus(pageId);
     return true;
 }
 
 bool PageWindowManager::askPagePassword(const PageRecord& page, bool& wrong) {
-    const std::optional<PasswordAnswer> answer = host_.askPassword(PasswordAnswer{});
+    const std::optional<PasswordAnswer> answer = host_.questions().askPassword(PasswordAnswer{});
     if (!answer)
         return false;
     const auto it = passwords_.find(page.id);
@@ -393,7 +394,7 @@ bool PageWindowManager::askPagePassword(const PageRecord& page, bool& wrong) {
 
 void PageWindowManager::refuseActivation(PageRecord& page, bool wrongPassword) {
     if (wrongPassword)
-        host_.showMessage(str::kWrongPassword);
+        host_.questions().showMessage(str::kWrongPassword);
     // Whatever comes forward instead goes the full way (caption, tab selection), even the page that was
     // active before the refused one.
     lastActivated_ = page.id;
@@ -406,7 +407,7 @@ void PageWindowManager::refuseActivation(PageRecord& page, bool wrongPassword) {
         forceActiveNew_ = true;
         OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, false);
         forceActiveNew_ = false;
-        host_.focusAddressBar();
+        host_.bars().focusAddressBar();
         return;
     }
     const int n = TabCount();
@@ -433,7 +434,7 @@ void PageWindowManager::refreshTabIcon(PageRecord& page) {
         return;
     SetTabImage(page.id, after);
     if (tabIconPresenceChanged(before, after) && setting(SettingKey::TabStyle) == kTabStyleButtons)
-        host_.postRecalcTabBar(0);
+        host_.tabs().postRecalcTabBar(0);
 }
 
 bool PageWindowManager::OnMainWindowRestore() {
@@ -444,7 +445,7 @@ bool PageWindowManager::OnMainWindowRestore() {
     if (askPagePassword(*page, wrong))
         return true;
     if (wrong)
-        host_.showMessage(str::kWrongPassword);
+        host_.questions().showMessage(str::kWrongPassword);
     return false;
 }
 
@@ -457,7 +458,7 @@ void PageWindowManager::SetTabImage(PageId pageId, int icon) {
         return;
     page->stateIcon = icon;
     if (const int idx = FindPageTab(pageId); idx >= 0)
-        host_.tabChanged(idx);
+        host_.tabs().tabChanged(idx);
 }
 
 void PageWindowManager::ToggleLock(PageId pageId) {
@@ -474,7 +475,7 @@ void PageWindowManager::ToggleLock(PageId pageId) {
         }
     }
     if (setting(SettingKey::TabStyle) == kTabStyleButtons)
-        host_.postRecalcTabBar(0);
+        host_.tabs().postRecalcTabBar(0);
 }
 
 void PageWindowManager::ToggleMark(PageId pageId) {
@@ -495,7 +496,7 @@ void PageWindowManager::ToggleProtect(PageId pageId) {
     const bool wasProtected = find(pageId)->isProtected;
     const PasswordAnswer initial = wasProtected ? PasswordAnswer{{}, rememberPassword_}
                                                 : PasswordAnswer{rememberedPassword_, rememberPassword_};
-    const std::optional<PasswordAnswer> answer = host_.askPassword(initial);
+    const std::optional<PasswordAnswer> answer = host_.questions().askPassword(initial);
     PageRecord* page = find(pageId);
     if (!answer || !page || page->isProtected != wasProtected)
         return;
@@ -512,7 +513,7 @@ void PageWindowManager::ToggleProtect(PageId pageId) {
         }
     } else {
         if (!PasswordMatches(answer->password, passwords_[pageId])) {
-            host_.showMessage(str::kWrongPassword);
+            host_.questions().showMessage(str::kWrongPassword);
             return;
         }
         page->isProtected = false;
@@ -563,9 +564,9 @@ std::string PageWindowManager::TabTitle(PageId pageId) const {
 void PageWindowManager::showTitle(const PageRecord& page) {
     // The one road of a title to the tab and the captions.
     if (const int idx = FindPageTab(page.id); idx >= 0)
-        host_.tabChanged(idx);
+        host_.tabs().tabChanged(idx);
     if (setting(SettingKey::ForbidMainTitle) == 0)
-        host_.setPageCaption(page.id, page.shownTitle());
+        host_.windows().setPageCaption(page.id, page.shownTitle());
     notify([id = page.id](PageObserver& o) { o.titleChanged(id); });
 }
 
@@ -585,7 +586,7 @@ void PageWindowManager::OnDocumentComplete(PageId pageId) {
 
 void PageWindowManager::renumberTabs(int from) {
     for (int i = std::max(0, from); i < TabCount(); ++i)
-        host_.tabChanged(i);
+        host_.tabs().tabChanged(i);
 }
 
 void PageWindowManager::SetOpenFlags(PageId pageId, int flags) {
