@@ -598,13 +598,6 @@ void PageWindowManager::SetOpenFlags(PageId pageId, int flags) {
         page->active = false;
 }
 
-void PageWindowManager::NoteOpenedBy(PageId source, PageId opened) {
-    if (PageRecord* src = find(source)) {
-        src->lastOpened = opened;
-        src->openedTime = clock_.now();
-    }
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // Child frame window events
 

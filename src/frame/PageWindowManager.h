@@ -104,8 +104,6 @@ class PageWindowManager {
     // The tab's text: the shown title (else the address), numbered when "ShowIndex" is on.
     std::string TabTitle(PageId page) const;
     void SetOpenFlags(PageId page, int flags);
-    // source just opened page as a new window (for the blank-window rule).
-    void NoteOpenedBy(PageId source, PageId page);
     const PageRecord* Page(PageId page) const;
     // The record a page's view reads and writes its facts in; nullptr once the page is closed.
     PageRecord* MutablePage(PageId page) { return find(page); }

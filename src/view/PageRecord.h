@@ -32,7 +32,9 @@ struct PageRecord {
     bool tabInOrder = false; // its tab is appended in opening order whatever "NewSequence" says
     bool activateOnNavigate = false;
     PageId duplicateOf = kNoPage; // another page found to show the same page (the view finds it)
-    PageId lastOpened = kNoPage;  // the page this one last opened as a new window
+    // The page this one last opened as a new window, and when (the blank-window rule); the same window
+    // handed back twice (a reused blank page) forgets it.
+    PageId lastOpened = kNoPage;
     Clock::time_point openedTime{};
 
     const std::string& shownTitle() const { return fixedTitle.empty() ? title : fixedTitle; }

@@ -391,16 +391,16 @@ BrowserControl* CTarnelView::onNewWindow(bool& cancel) {
 
     Fields& n = page->f_;
     n.popupSuspect = popup;
-    page->page().openFlags = open.openFlags;
     f_.openFlags = 0;
     // The blank-window rule needs to know which window this page opened last and when; the same window
     // handed back twice (a reused blank page) forgets the record.
-    if (f_.lastOpenedId == page->id()) {
-        f_.lastOpenedId = 0;
-        f_.lastOpenedTime.reset();
+    PageRecord& self = this->page();
+    if (self.lastOpened == page->id()) {
+        self.lastOpened = kNoPage;
+        self.openedTime = {};
     } else {
-        f_.lastOpenedId = page->id();
-        f_.lastOpenedTime = clock_.now();
+        self.lastOpened = page->id();
+        self.openedTime = clock_.now();
     }
     n.downloadFlags = f_.downloadFlags;
     n.openedByPage = true;

@@ -75,10 +75,6 @@ class CTarnelView : public BrowserEvents {
         bool toolsRun = false;
         std::string findText;
         std::string highlightText;
-
-        // The page window this one opened last, and when; the blank-window rule uses it.
-        std::uint64_t lastOpenedId = 0;
-        std::optional<Clock::time_point> lastOpenedTime;
     };
 
     CTarnelView(BrowserControl& control, ViewHost& host, const SettingsStore& settings, const Clock& clock);

@@ -26,6 +26,11 @@ class PageWindowManagerTest : public ::testing::Test {
     }
 
     // A new page at the end of the tab row, showing url; front brings it forward.
+    // What the source page's view writes when its new window request got popup.
+    void noteOpenedBy(PageId source, PageId popup) {
+        mgr.MutablePage(source)->lastOpened = popup;
+        mgr.MutablePage(source)->openedTime = clock.now();
+    }
     PageId open(const std::string& url, bool front = true) {
         return mgr.OpenUrl(OpenMode::New, OpenKind::Text, url, kNoPage, front);
     }
@@ -242,13 +247,13 @@ TEST_F(PageWindowManagerTest, BlankWindowRuleReusesTheSourcesLastWindowOnlyWhile
     const PageId source = open("http://src/");
     host.autoTab = false; // the page's own new window: no navigation yet, no tab
     const PageId popup = mgr.OpenUrl(OpenMode::Reuse, OpenKind::Blank, {}, source, false);
-    mgr.NoteOpenedBy(source, popup);
+    noteOpenedBy(source, popup);
 
     clock.advance(std::chrono::milliseconds(249));
     EXPECT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://one/", source, false), popup);
 
     mgr.SetPageUrl(popup, "");
-    mgr.NoteOpenedBy(source, popup);
+    noteOpenedBy(source, popup);
     clock.advance(std::chrono::milliseconds(250));
     EXPECT_NE(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://two/", source, false), popup);
 
@@ -265,7 +270,7 @@ TEST_F(PageWindowManagerTest, BlankWindowRuleIgnoresAClosedWindow) {
     settings.set(SettingKey::FilteBlank, 1);
     const PageId source = open("http://src/");
     const PageId popup = mgr.OpenUrl(OpenMode::New, OpenKind::Blank, {}, source, false);
-    mgr.NoteOpenedBy(source, popup);
+    noteOpenedBy(source, popup);
     ASSERT_TRUE(mgr.ClosePage(popup));
     const PageId got = mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://x/", source, false);
     EXPECT_NE(got, kNoPage);

@@ -50,9 +50,10 @@ class TarnelViewTest : public ::testing::Test {
         page->view = std::make_unique<CTarnelView>(page->control, page->host, settings, clock);
         page->control.setEvents(page->view.get());
         page->host.views = &views;
-        page->host.onOpen = [this](const OpenRequest&) {
+        page->host.onOpen = [this](const OpenRequest& request) {
             Page& opened = addPage();
             opened.host.visible = false;
+            opened.rec().openFlags = request.openFlags; // as the page rules record it
             return opened.view.get();
         };
         // A page given a URL has loaded it: its first navigation, the program's own, is over.
@@ -437,13 +438,13 @@ TEST_F(TarnelViewTest, NewWindowBookkeeping) {
     EXPECT_TRUE(page.f().openedByPage);
     EXPECT_EQ(page.f().duplicateCheck, 1);
     EXPECT_EQ(page.rec().progress, 0);
-    EXPECT_EQ(opener.f().lastOpenedId, page.view->id());
-    EXPECT_EQ(opener.f().lastOpenedTime, clock.now());
+    EXPECT_EQ(opener.rec().lastOpened, page.view->id());
+    EXPECT_EQ(opener.rec().openedTime, clock.now());
 
     // the same window handed back again (a reused blank page) drops the record
     opener.host.onOpen = [&](const OpenRequest&) { return page.view.get(); };
     opener.view->onNewWindow(cancel);
-    EXPECT_EQ(opener.f().lastOpenedId, 0u);
+    EXPECT_EQ(opener.rec().lastOpened, kNoPage);
 
     // no window to be had: the request stays refused
     opener.host.onOpen = nullptr;

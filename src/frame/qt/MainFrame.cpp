@@ -482,8 +482,6 @@ CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, PageId sourc
         c->view().fields().downloadFlags = request.downloadFlags;
         policies_.applyDownloadFlags(c->view());
     }
-    if (sourcePage != kNoPage)
-        manager_->NoteOpenedBy(sourcePage, id);
     return &c->view();
 }
 
