@@ -489,7 +489,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
             setStateIcon(tabicon::kLocked);
         else if (host_.windows().tabProtected())
             setStateIcon(tabicon::kProtected);
-        else if (f_.stateIcon != tabicon::kLoadStarted)
+        else if (page().stateIcon != tabicon::kLoadStarted)
             setStateIcon(tabicon::kPlain);
         StartScrollTimer();
     } else if (page().url != url::kAboutBlank) {
@@ -530,7 +530,7 @@ void CTarnelView::closeThisPage() {
 // ---------------------------------------------------------------- title, progress, status, commands
 
 void CTarnelView::setStateIcon(int icon) {
-    f_.stateIcon = icon;
+    // The page rules keep the icon in the page's record and show it on the tab.
     host_.windows().setTabImage(icon);
 }
 
@@ -569,9 +569,9 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     }
 
     const int phase = ViewStatus::progressPhase(percent);
-    if (percent >= 0 && phase == f_.stateIcon)
+    if (percent >= 0 && phase == page().stateIcon)
         return;
-    const int iconBefore = f_.stateIcon;
+    const int iconBefore = page().stateIcon;
     const bool finalEvent = progress == 0 && maximum == 0;
     if (percent >= 0)
         setStateIcon(phase);
@@ -579,13 +579,13 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
         setStateIcon(tabicon::kLocked);
     else if (host_.windows().tabProtected())
         setStateIcon(tabicon::kProtected);
-    else if (f_.stateIcon != tabicon::kLoadStarted) {
+    else if (page().stateIcon != tabicon::kLoadStarted) {
         if (page().active)
             setStateIcon(tabicon::kPlain);
         else if (finalEvent && page().url != url::kAboutBlank)
             setStateIcon(tabicon::kLoadedInactive);
     }
-    const int iconAfter = f_.stateIcon;
+    const int iconAfter = page().stateIcon;
     if (static_cast<long long>(before) * percent <= 0 && iconBefore * iconAfter <= 0 &&
         iconBefore != iconAfter)
         recalcTabBarIfCompact();
@@ -598,7 +598,7 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
         else if (!host_.chrome().inputBarHasFocus())
             host_.chrome().focusActivePage();
     }
-    if (f_.stateIcon != tabicon::kLoadStarted) {
+    if (page().stateIcon != tabicon::kLoadStarted) {
         if (settings_.flag(SettingKey::UseFlyingFilter))
             host_.policy().killFloatingAds(*this);
         if (settings_.flag(SettingKey::KillBlank) && settings_.flag(SettingKey::UseUrlFilter))
@@ -757,7 +757,7 @@ void CTarnelView::onRefreshTimer() {
 void CTarnelView::Refresh() {
     if (page().url == url::kAboutBlank)
         return;
-    if (f_.stateIcon == tabicon::kPlain)
+    if (page().stateIcon == tabicon::kPlain)
         recalcTabBarIfCompact();
     setStateIcon(tabicon::kLoadRequested);
     if (textStartsWith(page().url, "res://")) {

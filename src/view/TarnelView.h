@@ -55,7 +55,6 @@ class CTarnelView : public BrowserEvents {
         int openFlags = 0;      // how the next link opens: kOpenForeground / kOpenBackground
         int queuedCommand = 0;  // main-frame command to run when the document completes
         bool secure = false;
-        int stateIcon = tabicon::kPlain;
         bool webProxyOn = false;
         std::string webProxyTemplate;
         bool refreshLock = false;

@@ -109,7 +109,11 @@ class FakeViewHost : public ViewHost,
     int tabIndex() const override { return tab; }
     bool tabLocked() const override { return locked; }
     bool tabProtected() const override { return protectedTab; }
-    void setTabImage(int icon) override { tabImages.push_back(icon); }
+    // As the page rules do: the record keeps the icon, the tab shows it.
+    void setTabImage(int icon) override {
+        record.stateIcon = icon;
+        tabImages.push_back(icon);
+    }
     void setFrameTitle(const std::string& title) override { frameTitles.push_back(title); }
     void postRecalcTabBar(int param) override { recalcs.push_back(param); }
     void postUpdateTabTips() override { ++tipUpdates; }

@@ -489,7 +489,7 @@ TEST_F(TarnelViewTest, DocumentCompleteStateIcon) {
     for (const auto& c : cases) {
         Page& p = addPage();
         p.rec().active = c.active;
-        p.f().stateIcon = c.iconBefore;
+        p.rec().stateIcon = c.iconBefore;
         p.host.locked = c.locked;
         p.host.protectedTab = c.protectedTab;
         p.control.location = c.url;
@@ -583,7 +583,7 @@ TEST_F(TarnelViewTest, ProgressPhasesAndFinalIcons) {
     settings.set(SettingKey::TabStyle, 2);
     Page& p = main();
     p.rec().progress = -1;
-    p.f().stateIcon = 0;
+    p.rec().stateIcon = 0;
     for (long value : {0L, 20L, 40L, 50L, 90L, 100L})
         p.view->onProgressChange(value, 100);
     EXPECT_EQ(p.host.tabImages, (std::vector<int>{1, 2, 3}));
@@ -609,29 +609,29 @@ TEST_F(TarnelViewTest, ProgressPhasesAndFinalIcons) {
     for (const auto& c : cases) {
         Page& q = addPage(c.url);
         q.rec().active = c.active;
-        q.f().stateIcon = 3;
+        q.rec().stateIcon = 3;
         q.host.locked = c.locked;
         q.host.protectedTab = c.protectedTab;
         q.view->onProgressChange(c.progress, c.maximum);
-        EXPECT_EQ(q.f().stateIcon, c.expected) << c.url << " " << c.progress << "/" << c.maximum;
+        EXPECT_EQ(q.rec().stateIcon, c.expected) << c.url << " " << c.progress << "/" << c.maximum;
     }
 }
 
 TEST_F(TarnelViewTest, FinalProgressFocusAndAdFilters) {
     Page& p = main();
     p.rec().url = "about:blank";
-    p.f().stateIcon = 3;
+    p.rec().stateIcon = 3;
     p.view->onProgressChange(0, 0);
     EXPECT_EQ(p.host.addressFocus, 1);
     EXPECT_EQ(p.host.floatingAdKills, 1);
     EXPECT_EQ(p.host.adBlanks, 1);
 
     p.rec().url = "http://a/";
-    p.f().stateIcon = 3;
+    p.rec().stateIcon = 3;
     p.view->onProgressChange(0, 0);
     EXPECT_EQ(p.host.pageFocus, 1);
     p.host.inputFocus = true; // the user is typing an address: leave the focus there
-    p.f().stateIcon = 3;
+    p.rec().stateIcon = 3;
     p.view->onProgressChange(0, 0);
     EXPECT_EQ(p.host.pageFocus, 1);
 }
