@@ -679,6 +679,18 @@ void CTarnelView::SetOwnDownloadFlags(int flags) {
     f_.downloadFlagsFixed = true;
 }
 
+void CTarnelView::ToggleDownloadFlag(int bit) {
+    f_.downloadFlags ^= bit;
+    f_.savedDownloadFlags = f_.downloadFlags;
+}
+
+void CTarnelView::RunProgramScript(const std::string& code) {
+    const int kind = f_.lastClickKind;
+    f_.lastClickKind = 2;
+    control_.runScript(code);
+    f_.lastClickKind = kind;
+}
+
 std::optional<double> CTarnelView::SecondsSinceAction() const {
     if (!f_.lastActionTime)
         return std::nullopt;

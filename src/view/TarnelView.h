@@ -139,6 +139,14 @@ class CTarnelView : public BrowserEvents {
     void InheritFrom(const CTarnelView* opener, int defaultDownloadFlags);
     // Download-control flags of the page's own (a group member, a favorite): kept through the locality rule.
     void SetOwnDownloadFlags(int flags);
+    // Flags the page takes for now (its opener's, the locality rule's); its own choice stays as it was.
+    void UseDownloadFlags(int flags) { f_.downloadFlags = flags; }
+    // The user switched one download-control bit of this page: it becomes the page's choice.
+    void ToggleDownloadFlag(int bit);
+    // Runs a script of the program in the page; clicks it causes are the program's, not the user's.
+    void RunProgramScript(const std::string& code);
+    // The popup judgement used up the last click.
+    void ForgetClickKind() { f_.lastClickKind = 0; }
     // The age of the last user action when the page asks for a new window. A gesture our own input
     // bookkeeping could not see (a key the page handles, an accessibility action) still counts as the user
     // asking when the engine says so.

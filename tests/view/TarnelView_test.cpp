@@ -762,6 +762,12 @@ TEST_F(TarnelViewTest, NewPageInheritsItsOpenersChoicesOrTheDefaults) {
     orphan.view->SetOwnDownloadFlags(0x80);
     EXPECT_EQ(orphan.f().savedDownloadFlags, 0x80);
     EXPECT_TRUE(orphan.f().downloadFlagsFixed);
+    // A flag the locality rule sets for now leaves the page's choice; one the user switches becomes it.
+    orphan.view->UseDownloadFlags(0x90);
+    EXPECT_EQ(orphan.f().savedDownloadFlags, 0x80);
+    orphan.view->ToggleDownloadFlag(0x10);
+    EXPECT_EQ(orphan.f().downloadFlags, 0x80);
+    EXPECT_EQ(orphan.f().savedDownloadFlags, 0x80);
 }
 
 TEST_F(TarnelViewTest, EngineGestureCountsAsAnActionOnlyWithoutARecentOne) {

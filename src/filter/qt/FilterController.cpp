@@ -128,7 +128,7 @@ bool FilterController::judgePopup(CTarnelView& view) {
         return false;
     WebEngineControl& control = page->control();
     const std::string& linkAtClick = page->linkAtClick();
-    CTarnelView::Fields& f = view.fields();
+    const CTarnelView::Fields& f = view.fields();
     PopupFacts facts;
     facts.secondsSinceAction = view.ActionAgeForNewWindow(control.newWindowUserInitiated());
     facts.actionPending = f.actionPending;
@@ -141,7 +141,7 @@ bool FilterController::judgePopup(CTarnelView& view) {
         facts, [&] { return linkAtClick; }, [&] { return frameClickLink_; });
     view.page().progress = static_cast<int>(v.progress);
     if (v.resetClickKind)
-        f.lastClickKind = 0;
+        view.ForgetClickKind();
     return v.popup;
 }
 
@@ -163,13 +163,13 @@ void FilterController::logPopupBlock(const std::string& url, int kind) {
 
 int FilterController::downloadFlagsForLocality(CTarnelView& view, const std::string& url, int flags) {
     const SettingsStore& s = app_.settings();
-    CTarnelView::Fields& f = view.fields();
+    const CTarnelView::Fields& f = view.fields();
     if (s.integer(SettingKey::DownAll) == 0 || f.downloadFlagsFixed)
         return flags;
     int next = LocalityDownloadFlags(s.integer(SettingKey::DownAll), url, view.page().url, flags,
                                      f.savedDownloadFlags);
     if (next != flags) {
-        f.downloadFlags = next;
+        view.UseDownloadFlags(next);
         applyDownloadFlags(view);
     }
     return next;
@@ -199,10 +199,7 @@ std::string FilterController::killerScript() {
 }
 
 void FilterController::killFloatingAds(CTarnelView& view) {
-    const int kind = view.fields().lastClickKind;
-    view.fields().lastClickKind = 2;
-    view.control().runScript(killerScript());
-    view.fields().lastClickKind = kind;
+    view.RunProgramScript(killerScript());
 }
 
 void FilterController::blankAds(CTarnelView& view) {
@@ -288,9 +285,7 @@ void FilterController::togglePageFlag(int bit) {
     CChildFrame* child = frame_.activeChild();
     if (!child)
         return;
-    CTarnelView::Fields& f = child->view().fields();
-    f.downloadFlags ^= bit;
-    f.savedDownloadFlags = f.downloadFlags;
+    child->view().ToggleDownloadFlag(bit);
     applyDownloadFlags(child->view());
     if (!child->desktop().ctrlHeld())
         child->view().Refresh();

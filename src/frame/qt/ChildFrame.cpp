@@ -39,8 +39,6 @@ CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* pr
     control_->setEvents(this);
     ExternalBridge::attach(control_->page(), frame.bridgeHandlers());
     control_->setHomeUrl(frame_.pageDesktop().systemStartPage());
-    if (view_->fields().downloadFlags < 0)
-        view_->fields().downloadFlags = frame.app().settings().integer(SettingKey::DefaultProperty);
     frame.policies().applyDownloadFlags(*view_);
     control_->setDialogFilter(
         [this](const std::string& url) { return frame_.policies().filterDialog(*view_, url); });
@@ -256,8 +254,8 @@ void CChildFrame::activatePageWindow(CTarnelView& view) {
 }
 
 void CChildFrame::closePageWindow() {
-    view_->fields().closing = true;
-    // Never from inside the view's own handler: the close runs once the handler has returned.
+    // The view has marked itself closing. Never from inside the view's own handler: the close runs once the
+    // handler has returned.
     QMetaObject::invokeMethod(
         this, [this] { close(); }, Qt::QueuedConnection);
 }

@@ -479,7 +479,7 @@ CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, PageId sourc
         return nullptr;
     manager_->SetOpenFlags(id, request.openFlags);
     if (request.downloadFlags != -1) {
-        c->view().fields().downloadFlags = request.downloadFlags;
+        c->view().UseDownloadFlags(request.downloadFlags);
         policies_.applyDownloadFlags(c->view());
     }
     return &c->view();
