@@ -124,7 +124,6 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     bindCommands();
     bindPageCommands();
     createBars();
-    createTray();
 }
 
 CMainFrame::~CMainFrame() {
@@ -211,21 +210,6 @@ void CMainFrame::createBars() {
     secure_->hide();
     statusBar()->addPermanentWidget(secure_);
     statusBar()->setVisible(app_.settingsFile().readInt("Bands", "Status", 1) != 0);
-}
-
-void CMainFrame::createTray() {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
-    tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    auto* menu = new QMenu(this);
-    MenuBuilder::populateMenu(menu, trayMenuLayout(), [this](int id) { runCommand(id); });
-    TranslateMenu(menu, "MenuTray");
-    tray_->setContextMenu(menu);
-    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger)
-            runCommand(cmd::ShowHide);
-    });
-    tray_->show();
 }
 
 void CMainFrame::refreshCommandStates(QMenu* menu) {
@@ -765,8 +749,6 @@ bool CMainFrame::runExitPath() {
         }
         s.write(app_.settingsFile(), keys);
         hide();
-        if (tray_)
-            tray_->hide();
         return true;
     });
     if (!proceed)

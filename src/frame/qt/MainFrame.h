@@ -22,7 +22,6 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QProgressBar;
-class QSystemTrayIcon;
 class QTimer;
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -139,7 +138,6 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void handleMessage(FrameMessage message, int param);
     void OnLateInit();
     void createBars();
-    void createTray();
     void bindCommands();
     void bindPageCommands();
     void refreshCommandStates(QMenu* menu);
@@ -168,7 +166,6 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     QLabel* statusText_ = nullptr;
     QLabel* secure_ = nullptr;
     QProgressBar* progress_ = nullptr;
-    QSystemTrayIcon* tray_ = nullptr;
     QTimer* frameTimer_ = nullptr;
     QWebEngineProfile* webProfile_ = nullptr;
     std::array<std::string, 3> saveFolders_;

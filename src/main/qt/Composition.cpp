@@ -1,9 +1,10 @@
 #include "main/qt/Composition.h"
 
 #include "app/qt/TarnelApp.h"
+#include "chrome/qt/FrameBars.h"
+#include "chrome/qt/TrayIcon.h"
 #include "filter/qt/BlockedImageScheme.h"
 #include "filter/qt/FilterController.h"
-#include "frame/qt/FrameBars.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/PageCommandBinder.h"
 #include "lists/qt/AddressInput.h"
@@ -31,6 +32,7 @@ void registerFeatures(CMainFrame& frame) {
     // The collector first: every later feature may write to its log from its first hook on.
     frame.addFeature(std::make_unique<CollectorFeature>(frame));
     frame.addFeature(std::make_unique<FrameBars>(frame));
+    frame.addFeature(std::make_unique<TrayIcon>(frame));
     frame.addFeature(std::make_unique<PageCommandBinder>(frame));
     frame.addFeature(std::make_unique<FilterController>(frame));
     frame.addFeature(std::make_unique<GroupController>(frame));

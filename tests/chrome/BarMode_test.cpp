@@ -1,4 +1,4 @@
-#include "frame/BarMode.h"
+#include "chrome/BarMode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/BarMode.h"
+#include "chrome/BarMode.h"
 #include "frame/qt/Feature.h"
 
 #include <QObject>

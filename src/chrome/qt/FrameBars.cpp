@@ -1,4 +1,4 @@
-#include "frame/qt/FrameBars.h"
+#include "chrome/qt/FrameBars.h"
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
