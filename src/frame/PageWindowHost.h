@@ -141,4 +141,21 @@ class PageWindowHost {
     virtual TextSourceSide& texts() = 0;
 };
 
+// A host whose one object plays every role (the frame's page host, the test recorder).
+class PageWindowHostOfAllRoles : public PageWindowHost,
+                                 public PageWindowSide,
+                                 public TabStripSide,
+                                 public FrameBarsSide,
+                                 public QuestionSide,
+                                 public OpenQueueSide,
+                                 public TextSourceSide {
+  public:
+    PageWindowSide& windows() override { return *this; }
+    TabStripSide& tabs() override { return *this; }
+    FrameBarsSide& bars() override { return *this; }
+    QuestionSide& questions() override { return *this; }
+    OpenQueueSide& queue() override { return *this; }
+    TextSourceSide& texts() override { return *this; }
+};
+
 } // namespace tarnel

@@ -13,21 +13,8 @@ namespace tarnel::test {
 // Records what the window rules ask of the frame and answers questions from queues. With autoTab it also
 // plays the page view's part at a first navigation: the page takes the address it navigates to, gets its tab
 // and, when its view is active, comes forward.
-class FakePageWindowHost : public PageWindowHost,
-                           public PageWindowSide,
-                           public TabStripSide,
-                           public FrameBarsSide,
-                           public QuestionSide,
-                           public OpenQueueSide,
-                           public TextSourceSide {
+class FakePageWindowHost : public PageWindowHostOfAllRoles {
   public:
-    // One recorder plays every role.
-    PageWindowSide& windows() override { return *this; }
-    TabStripSide& tabs() override { return *this; }
-    FrameBarsSide& bars() override { return *this; }
-    QuestionSide& questions() override { return *this; }
-    OpenQueueSide& queue() override { return *this; }
-    TextSourceSide& texts() override { return *this; }
     struct Navigation {
         PageId page;
         OpenKind kind;

@@ -14,23 +14,9 @@ class CTarnelView;
 
 // The frame's side of the page window rules: it makes, shows, arranges and destroys the child windows and
 // keeps the tab strip, address bar and status bar in step with what the rules decide.
-class FramePageHost : public QObject,
-                      public PageWindowHost,
-                      public PageWindowSide,
-                      public TabStripSide,
-                      public FrameBarsSide,
-                      public QuestionSide,
-                      public OpenQueueSide,
-                      public TextSourceSide {
+class FramePageHost : public QObject, public PageWindowHostOfAllRoles {
     Q_OBJECT
   public:
-    // The frame side of every role is played here.
-    PageWindowSide& windows() override { return *this; }
-    TabStripSide& tabs() override { return *this; }
-    FrameBarsSide& bars() override { return *this; }
-    QuestionSide& questions() override { return *this; }
-    OpenQueueSide& queue() override { return *this; }
-    TextSourceSide& texts() override { return *this; }
     explicit FramePageHost(PageWindowSite& frame);
     ~FramePageHost() override;
 

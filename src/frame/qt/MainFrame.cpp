@@ -674,8 +674,10 @@ void CMainFrame::showOptions(std::string_view startSection) {
     OptionsDialog dlg(app_, this);
     eachFeature([&dlg](Feature& f) { f.addOptionsPages(dlg); });
     for (int i = 0; i < dlg.pageCount(); ++i)
-        if (startSection == dlg.page(i)->languageSection())
+        if (startSection == dlg.page(i)->languageSection()) {
             dlg.showPage(i);
+            break;
+        }
     if (dlg.exec() != QDialog::Accepted)
         return;
     app_.setSettingsDirty();

@@ -4,11 +4,6 @@
 #include <QDialog>
 #include <vector>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QSpinBox;
-class QLineEdit;
 class QListWidget;
 class QStackedWidget;
 
