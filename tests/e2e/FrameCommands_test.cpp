@@ -11,6 +11,7 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -91,14 +92,26 @@ TEST_F(FrameCommands, SelectionOpensItsLinksItsTextAndTheParentPage) {
     PageWindowManager& m = frame_->manager();
     const int before = m.TabCount();
 
-    // Ctrl+A in the page, as a person selects everything.
-    QWidget* target = frame_->activeChild()->control().view()->focusProxy();
-    ASSERT_TRUE(target);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
-    QCoreApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
-    QCoreApplication::sendEvent(target, &release);
-    ASSERT_TRUE(waitUntil([&] { return page->hasSelection(); }));
+    // Ctrl+A in the page, as a person selects everything. A page that has only just loaded may not take
+    // input yet (its render widget can still change): press again, as a person would, until it selects.
+    auto pressCtrlA = [&] {
+        QWidget* target = frame_->activeChild()->control().view()->focusProxy();
+        ASSERT_TRUE(target);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(target, &release);
+    };
+    QElapsedTimer sincePress;
+    pressCtrlA();
+    sincePress.start();
+    ASSERT_TRUE(waitUntil([&] {
+        if (!page->hasSelection() && sincePress.elapsed() > 1000) {
+            pressCtrlA();
+            sincePress.restart();
+        }
+        return page->hasSelection();
+    }));
 
     ASSERT_TRUE(frame_->runCommand(cmd::NewFromSelectedLinks));
     ASSERT_TRUE(waitUntil(
