@@ -191,7 +191,13 @@ void CTabBar::selectQuietly(int index) {
 void CTabBar::refreshTab(int index) {
     if (!validIndex(index))
         return;
-    // A tab sized to its text grows or shrinks with it and with its icon.
+    // Loading pages change their icons several times a second: only a tab sized to its text whose width
+    // changed moves the others; any other change repaints that tab alone.
+    const Tab& tab = tabs_[static_cast<std::size_t>(index)];
+    if (fixedWidth_ || naturalWidth(face(index)) == tab.laidOutWidth) {
+        update(tabRect(index));
+        return;
+    }
     relayout(0);
     update();
 }
@@ -288,8 +294,11 @@ void CTabBar::relayout(int param) {
     in.itemHeight = tabs_.empty() ? 0 : itemHeight();
     in.lastRows = lastRows_;
     in.widths.reserve(tabs_.size());
-    for (int i = 0; i < count(); ++i)
-        in.widths.push_back(in.autoTab && fixedWidth_ ? *fixedWidth_ : naturalWidth(face(i)));
+    for (int i = 0; i < count(); ++i) {
+        Tab& tab = tabs_[static_cast<std::size_t>(i)];
+        tab.laidOutWidth = in.autoTab && fixedWidth_ ? -1 : naturalWidth(face(i));
+        in.widths.push_back(tab.laidOutWidth < 0 ? *fixedWidth_ : tab.laidOutWidth);
+    }
     if (!in.autoTab)
         fixedWidth_.reset();
 

@@ -93,7 +93,8 @@ class CTabBar : public QWidget {
   private:
     struct Tab {
         quint64 page = 0;
-        bool pressed = false; // the icon press shows the pressed icon on this tab
+        bool pressed = false;  // the icon press shows the pressed icon on this tab
+        int laidOutWidth = -1; // the natural width the last layout gave it; -1 with equal widths
     };
     struct Colours {
         QColor unselected;
