@@ -1,5 +1,6 @@
 #include "app/SettingsStore.h"
 
+#include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
 
 #include <iostream>
@@ -63,15 +64,15 @@ double SettingsStore::speedSeedFactor() const {
     return seed == 0 ? 1.0 : seed / 100.0;
 }
 
-void SettingsStore::assignFromFile(const ProfileFile& file, const SettingDef& def) {
+void SettingsStore::assignFromFile(const IniDocument& file, const SettingDef& def) {
     Value& v = values_[idx(def.key)];
     v.unusable = false;
+    const std::optional<std::string> stored = file.value(def.section, def.name);
     if (def.isText()) {
-        v.s = file.readString(def.section, def.name, def.strDefault);
+        v.s = stored ? *stored : std::string(def.strDefault);
         return;
     }
     const int fallback = intDefaults_[idx(def.key)];
-    const std::optional<std::string> stored = file.snapshot()->value(def.section, def.name);
     v.i = fallback;
     if (stored) {
         StoredInt checked = checkStoredInt(def, *stored);
@@ -94,13 +95,15 @@ void SettingsStore::assignFromFile(const ProfileFile& file, const SettingDef& de
 }
 
 void SettingsStore::load(const ProfileFile& file, unsigned phaseMask) {
+    // One look at the file for the whole phase.
+    const auto doc = file.snapshot();
     for (const auto& def : allSettings())
         if (def.read & phaseMask)
-            assignFromFile(file, def);
+            assignFromFile(*doc, def);
 }
 
 void SettingsStore::reload(const ProfileFile& file, SettingKey key) {
-    assignFromFile(file, settingDef(key));
+    assignFromFile(*file.snapshot(), settingDef(key));
 }
 
 void SettingsStore::put(IniDocument& doc, const SettingDef& def) const {

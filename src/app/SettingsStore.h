@@ -66,7 +66,7 @@ class SettingsStore {
         std::string s;
         bool unusable = false; // the file holds text this key could not use; not written back
     };
-    void assignFromFile(const ProfileFile& file, const SettingDef& def);
+    void assignFromFile(const IniDocument& file, const SettingDef& def);
     void put(IniDocument& doc, const SettingDef& def) const;
 
     std::vector<Value> values_;
