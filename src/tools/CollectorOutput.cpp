@@ -6,8 +6,6 @@ void CollectorOutput::AddToCollector(const std::string& text, int lineType) {
     lines_.emplace_back(lineType, text);
     while (lines_.size() > kMaxLines)
         lines_.pop_front();
-    if (listener_)
-        listener_(lines_.back());
 }
 
 } // namespace tarnel

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -17,12 +16,9 @@ class CollectorOutput : public CollectorSink {
 
     void AddToCollector(const std::string& text, int lineType) override;
     const std::deque<Line>& lines() const { return lines_; }
-    // Told about every line added (the collector window shows it).
-    void setListener(std::function<void(const Line&)> listener) { listener_ = std::move(listener); }
 
   private:
     std::deque<Line> lines_;
-    std::function<void(const Line&)> listener_;
 };
 
 } // namespace tarnel

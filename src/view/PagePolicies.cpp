@@ -1,12 +1,6 @@
 #include "view/PagePolicies.h"
 
-#include <algorithm>
-
 namespace tarnel {
-
-void PagePolicies::remove(PagePolicy& policy) {
-    list_.erase(std::remove(list_.begin(), list_.end(), &policy), list_.end());
-}
 
 bool PagePolicies::handOffDownload(const std::string& url) {
     return any([&](PagePolicy& p) { return p.handOffDownload(url); });

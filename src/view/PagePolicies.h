@@ -10,7 +10,6 @@ namespace tarnel {
 class PagePolicies : public PagePolicy {
   public:
     void add(PagePolicy& policy) { list_.push_back(&policy); }
-    void remove(PagePolicy& policy);
 
     bool handOffDownload(const std::string& url) override;
     bool handOffFtp(const std::string& url) override;

@@ -120,10 +120,8 @@ class ViewHost {
     virtual PageRecord& page() = 0;
     virtual const PageRecord& page() const = 0;
     virtual PageWindows& windows() = 0;
-    virtual const PageWindows& windows() const = 0;
     virtual PageChrome& chrome() = 0;
     virtual PageDesktop& desktop() = 0;
-    virtual const PageDesktop& desktop() const = 0;
     virtual PageTimers& timers() = 0;
     // The default leaves the page as it is.
     virtual PagePolicy& policy() {

@@ -29,10 +29,8 @@ class FakeViewHost : public ViewHost,
     const PageRecord& page() const override { return record; }
     // One recorder plays every role.
     PageWindows& windows() override { return *this; }
-    const PageWindows& windows() const override { return *this; }
     PageChrome& chrome() override { return *this; }
     PageDesktop& desktop() override { return *this; }
-    const PageDesktop& desktop() const override { return *this; }
     PageTimers& timers() override { return *this; }
 
     // --- scripted answers ---

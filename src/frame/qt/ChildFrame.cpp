@@ -223,10 +223,6 @@ PageDesktop& CChildFrame::desktop() {
     return frame_.pageDesktop();
 }
 
-const PageDesktop& CChildFrame::desktop() const {
-    return frame_.pageDesktop();
-}
-
 // --- ViewHost: the page's facts
 PageRecord& CChildFrame::page() {
     if (PageRecord* r = frame_.manager().MutablePage(id_))

@@ -46,10 +46,8 @@ class CChildFrame : public QMdiSubWindow,
     PageRecord& page() override;
     const PageRecord& page() const override;
     PageWindows& windows() override { return *this; }
-    const PageWindows& windows() const override { return *this; }
     PageChrome& chrome() override;
     PageDesktop& desktop() override;
-    const PageDesktop& desktop() const override;
     PageTimers& timers() override { return *this; }
 
     // PageWindows

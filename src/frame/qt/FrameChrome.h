@@ -30,13 +30,10 @@ class FrameChrome : public PageChrome {
     void setSecureIndicator(bool secure) override;
     bool askYesNo(const std::string& text) override;
 
-    // Where the last click in a page was and the last address a page asked for (drag actions, gestures).
-    int lastClickX() const { return lastClickX_; }
-    int lastClickY() const { return lastClickY_; }
-    const std::string& lastRequestedUrl() const { return lastRequestedUrl_; }
-
   private:
     PageWindowSite& frame_;
+    // Where the last click in a page was and the last address a page asked for: kept for the drag actions
+    // and gestures that will read them.
     int lastClickX_ = 0;
     int lastClickY_ = 0;
     std::string lastRequestedUrl_;
