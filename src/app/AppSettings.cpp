@@ -38,7 +38,6 @@ const SettingDef kRows[] = {
     flag(K::CloseCleanTypedAddress, "CloseMode", "CloseCleanTypedAddress", false, kLate, kOptionsWrite),
     flag(K::CloseCleanTypedSearch, "CloseMode", "CloseCleanTypedSearch", false, kLate, kOptionsWrite),
     flag(K::CloseCleanUndoClose, "CloseMode", "CloseCleanUndoClose", false, kLate, kOptionsWrite),
-    number(K::UseIeKey, "Shortcuts", "UseIeKey", 0, kLate, kOnChange),
 };
 
 } // namespace

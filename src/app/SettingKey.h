@@ -228,6 +228,18 @@ enum class SettingKey : int {
     CSE1,
     CSE2,
     UseIeKey,
+    ShortcutF2,
+    ShortcutF3,
+    ShortcutF4,
+    ShortcutF5,
+    ShortcutF6,
+    ShortcutF7,
+    ShortcutF8,
+    ShortcutF9,
+    ShortcutF10,
+    ShortcutF11,
+    ShortcutF12,
+    KeyPreset,
     Count
 };
 

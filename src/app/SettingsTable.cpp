@@ -60,7 +60,7 @@ const std::vector<SettingDef>& table() {
     static const std::vector<SettingDef> joined = [] {
         using namespace settings::rows;
         const std::span<const SettingDef> parts[] = {appRows(),    frameRows(), viewRows(),
-                                                     filterRows(), listsRows(), toolsRows()};
+                                                     filterRows(), listsRows(), toolsRows(), inputRows()};
         std::string problems;
         auto t = joinSettingTables(parts, problems);
         if (t.empty())

@@ -61,5 +61,6 @@ std::span<const SettingDef> viewRows();   // ViewKeys.cpp
 std::span<const SettingDef> filterRows(); // FilterKeys.cpp
 std::span<const SettingDef> listsRows();  // ListsKeys.cpp
 std::span<const SettingDef> toolsRows();  // ToolsKeys.cpp
+std::span<const SettingDef> inputRows();  // InputKeys.cpp
 
 } // namespace tarnel::settings::rows
