@@ -57,14 +57,14 @@ void ShortcutKeys::run(int id, ShortcutActions& actions) const {
             return;
         }
         if (text.find('|') == std::string::npos) {
-            actions.openPage(text);
+            actions.openPage(text, false);
             return;
         }
         // Several pages open after the last tab, in the order written.
         const int saved = actions.newSequence();
         actions.setNewSequence(0);
         for (const std::string& piece : addresses(text))
-            actions.openPage(piece);
+            actions.openPage(piece, true);
         actions.setNewSequence(saved);
         return;
     }

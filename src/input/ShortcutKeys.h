@@ -14,8 +14,9 @@ class ShortcutActions {
     virtual bool hasActivePage() const = 0;
     // The active page navigates to the text itself (a script runs in that page).
     virtual void navigateActivePage(const std::string& text) = 0;
-    // A new page window behind the rules of typed text (outside hand-off, completion).
-    virtual void openPage(const std::string& text) = 0;
+    // A new page window behind the rules of typed text (outside hand-off, completion); inOrder: its tab goes
+    // after the last one whatever the placement setting says.
+    virtual void openPage(const std::string& text, bool inOrder) = 0;
     virtual int newSequence() const = 0;
     virtual void setNewSequence(int value) = 0;
     virtual void runCommand(int id) = 0;

@@ -58,6 +58,12 @@ enum StringId : int {
     // The group menu: every group's own first items.
     kGroupAddLinkHere = 62040,
     kGroupOpenTicked = 62041,
+
+    // The keyboard.
+    kHotKeyUnsupported = 62100,
+    kHotKeyTaken = 61219,
+    kHotKeyRegistered = 61279,
+    kConfirmEmptyHotKey = 61280,
 };
 
 } // namespace tarnel::str

@@ -95,8 +95,8 @@ struct RecordingActions : ShortcutActions {
 
     bool hasActivePage() const override { return active; }
     void navigateActivePage(const std::string& text) override { log.push_back("navigate " + text); }
-    void openPage(const std::string& text) override {
-        log.push_back("open " + text + " seq " + std::to_string(sequence));
+    void openPage(const std::string& text, bool inOrder) override {
+        log.push_back("open " + text + " seq " + std::to_string(sequence) + (inOrder ? " in order" : ""));
     }
     int newSequence() const override { return sequence; }
     void setNewSequence(int value) override { sequence = value; }
@@ -131,7 +131,7 @@ TEST(ShortcutKeys, TextsRunOnlyWhileSwitchedOn) {
 
     keys.useSC = true;
     // Two pages in order after the last tab; the placement setting comes back.
-    EXPECT_EQ(press(keys, cmd::FunctionKeyF5), (Log{"open a.test seq 0", "open b.test seq 0"}));
+    EXPECT_EQ(press(keys, cmd::FunctionKeyF5), (Log{"open a.test seq 0 in order", "open b.test seq 0 in order"}));
     EXPECT_EQ(press(keys, cmd::FunctionKeyF2), Log{"navigate javascript:alert(1)"});
     RecordingActions noPage;
     noPage.active = false;

@@ -20,6 +20,7 @@ TrayIcon::TrayIcon(FrameServices& frame) : QObject(&frame.window()) {
     auto* menu = new QMenu(&frame.window());
     MenuBuilder::populateMenu(menu, trayMenuLayout(), [&frame](int id) { frame.runCommand(id); });
     TranslateMenu(menu, "MenuTray");
+    connect(menu, &QMenu::aboutToShow, this, [&frame, menu] { frame.refreshMenu(menu); });
     tray_->setContextMenu(menu);
     connect(tray_, &QSystemTrayIcon::activated, this, [&frame](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger)

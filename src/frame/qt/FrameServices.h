@@ -6,11 +6,13 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QComboBox;
+class QMenu;
 class QMainWindow;
 class QWebEngineProfile;
 
@@ -59,6 +61,10 @@ class FrameServices {
     // The menu holding a dynamic list of the main menu, and the item the list goes before.
     virtual MenuBuilder::ListSlot menuList(std::string_view range) = 0;
     virtual void rebuildUndoCloseMenu() = 0;
+    // Where menus take the key shown after an item's text (the keyboard's table); nothing shown without it.
+    virtual void setMenuKeys(std::function<std::string(int id)> keyText) = 0;
+    // Before a menu shows: its items' enabled and checked states and their keys.
+    virtual void refreshMenu(QMenu* menu) = 0;
     // The options dialog, opened at the page whose language section is given (the first page otherwise).
     virtual void showOptions(std::string_view startSection = {}) = 0;
 

@@ -212,10 +212,24 @@ void CMainFrame::createBars() {
     statusBar()->setVisible(app_.settingsFile().readInt("Bands", "Status", 1) != 0);
 }
 
+void CMainFrame::setMenuKeys(std::function<std::string(int id)> keyText) {
+    menuKeys_ = std::move(keyText);
+}
+
 void CMainFrame::refreshCommandStates(QMenu* menu) {
     for (QAction* a : menu->actions()) {
         if (a->menu() || a->isSeparator() || !a->data().isValid())
             continue;
+        if (menuKeys_) {
+            // The text before the tab is the item's (a language file may have replaced it); the key after
+            // it is the one the key table binds now.
+            const std::string key = menuKeys_(a->data().toInt());
+            QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+            if (!key.empty())
+                text += QLatin1Char('\t') + QString::fromStdString(key);
+            if (text != a->text())
+                a->setText(text);
+        }
         CommandState s = commands_.state(a->data().toInt());
         a->setEnabled(s.enabled);
         if (s.checked != a->isChecked()) {
@@ -244,15 +258,6 @@ void CMainFrame::bindCommands() {
     commands_.bind(cmd::Refresh, onPage([](CChildFrame& c) { c.view().Refresh(); }));
     commands_.bind(cmd::Options, [this] { showOptions(); });
     commands_.bind(cmd::Exit, [this] { close(); });
-    commands_.bind(cmd::ShowHide, [this] {
-        if (isVisible() && !isMinimized()) {
-            hide();
-        } else {
-            showNormal();
-            raise();
-            activateWindow();
-        }
-    });
 }
 
 void CMainFrame::bindPageCommands() {

@@ -87,6 +87,8 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void setStatusText(const QString& text) override;
     MenuBuilder::ListSlot menuList(std::string_view range) override;
     void rebuildUndoCloseMenu() override;
+    void setMenuKeys(std::function<std::string(int id)> keyText) override;
+    void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
     void showOptions(std::string_view startSection = {}) override;
     const std::array<std::string, 3>& saveFolders() const override { return saveFolders_; }
     CollectorSink& collector() override { return collector_ ? *collector_ : noCollector_; }
@@ -141,6 +143,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void bindCommands();
     void bindPageCommands();
     void refreshCommandStates(QMenu* menu);
+    std::function<std::string(int id)> menuKeys_;
     bool runExitPath();
     void rebuildWindowMenu(QMenu* menu);
     void connectTabBar();

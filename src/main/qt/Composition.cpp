@@ -3,6 +3,7 @@
 #include "app/qt/TarnelApp.h"
 #include "chrome/qt/FrameBars.h"
 #include "chrome/qt/TrayIcon.h"
+#include "input/qt/KeyboardFeature.h"
 #include "filter/qt/BlockedImageScheme.h"
 #include "filter/qt/FilterController.h"
 #include "frame/qt/MainFrame.h"
@@ -39,6 +40,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<AddressInput>(frame));
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
+    frame.addFeature(std::make_unique<KeyboardFeature>(frame));
 }
 
 } // namespace tarnel
