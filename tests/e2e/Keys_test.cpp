@@ -13,7 +13,11 @@
 #include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace tarnel;
@@ -226,5 +231,64 @@ TEST_F(Keys, HidingWithoutAWayBackDoesNothing) {
     ASSERT_TRUE(frame_->isVisible());
     frame_->runCommand(cmd::ShowHide);
     EXPECT_TRUE(frame_->isVisible());
+    EXPECT_FALSE(frame_->isMinimized());
+}
+
+namespace {
+
+// Answers every modal window while it lives: password prompts with the current answer, messages with OK.
+class Answerer {
+  public:
+    QString password;
+    int prompts = 0;
+    int messages = 0;
+    Answerer() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            if (qobject_cast<QMessageBox*>(w)) {
+                ++messages;
+            } else if (auto* field = w->findChild<QLineEdit*>()) {
+                field->setText(password);
+                ++prompts;
+            }
+            static_cast<QDialog*>(w)->accept();
+        });
+        timer_.start();
+    }
+
+  private:
+    QTimer timer_;
+};
+
+} // namespace
+
+TEST_F(Keys, RestoringTheMinimisedWindowAsksForTheProtectedPagesPassword) {
+    LocalHttpServer server;
+    ASSERT_NO_FATAL_FAILURE(openPages(server, 1));
+    PageWindowManager& m = frame_->manager();
+    Answerer answer;
+    answer.password = "pw";
+    m.ToggleProtect(m.ActivePage());
+    ASSERT_TRUE(m.Page(m.ActivePage())->isProtected);
+
+    // A wrong password sends the window back down, after saying so.
+    frame_->showMinimized();
+    ASSERT_TRUE(frame_->isMinimized());
+    answer.password = "wrong";
+    const int prompts = answer.prompts;
+    frame_->showNormal();
+    EXPECT_TRUE(waitUntil([&] { return answer.messages > 0 && frame_->isMinimized(); }, 5000));
+    EXPECT_GT(answer.prompts, prompts);
+
+    // The right one leaves it up.
+    QTest::qWait(200);
+    answer.password = "pw";
+    const int before = answer.prompts;
+    frame_->showNormal();
+    EXPECT_TRUE(waitUntil([&] { return answer.prompts > before; }, 5000));
+    QTest::qWait(200);
     EXPECT_FALSE(frame_->isMinimized());
 }

@@ -349,9 +349,13 @@ void KeyboardFeature::hideMainWindow() {
 
 void KeyboardFeature::askOnRestore() {
     QMainWindow& w = frame_.window();
-    if (w.isMinimized() || !w.isVisible())
+    // One question at a time, however many state changes the window system reports meanwhile.
+    if (asking_ || w.isMinimized() || !w.isVisible())
         return;
-    if (!frame_.manager().ConfirmShowActivePage())
+    asking_ = true;
+    const bool ok = frame_.manager().ConfirmShowActivePage();
+    asking_ = false;
+    if (!ok)
         w.showMinimized();
 }
 

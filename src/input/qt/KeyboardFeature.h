@@ -60,6 +60,7 @@ class KeyboardFeature : public QObject, public Feature {
     bool wasMaximized_ = false;
     // The password was given for the restore under way; the window's own restore event asks nothing.
     bool confirmed_ = false;
+    bool asking_ = false;
 };
 
 } // namespace tarnel
