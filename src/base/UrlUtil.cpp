@@ -93,7 +93,23 @@ bool isWebUrl(std::string_view text) {
 }
 
 bool isDriveForm(std::string_view text) {
-    return text.size() >= 2 && text[1] == ':' && (text.size() == 2 || text[2] == '\\' || text[2] == '/');
+    if (text.size() >= 2 && text[1] == ':' && (text.size() == 2 || text[2] == '\\' || text[2] == '/'))
+        return true;
+    if (!text.empty() && text[0] == '/')
+        return text.size() == 1 || text[1] != '/';
+    return text == "~" || text.substr(0, 2) == "~/";
+}
+
+std::string localPathUrl(std::string_view text, std::string_view home) {
+    if (!text.empty() && text[0] == '/' && (text.size() == 1 || text[1] != '/'))
+        return "file://" + std::string(text);
+    if (text == "~" || text.substr(0, 2) == "~/") {
+        std::string path(home);
+        if (path.empty() || path.back() != '/')
+            path += '/';
+        return "file://" + path + std::string(text.substr(std::min<size_t>(2, text.size())));
+    }
+    return std::string(text);
 }
 
 std::string hostOf(std::string_view address) {

@@ -36,8 +36,11 @@ std::string schemeOf(std::string_view text);
 bool hasScheme(std::string_view text, std::string_view lowerScheme);
 // "http://" or "https://" in any case.
 bool isWebUrl(std::string_view text);
-// Second character ':' and the third '\', '/' or the end: "C:", "C:\dir", "c:/x".
+// A local path: second character ':' and the third '\', '/' or the end ("C:", "C:\dir", "c:/x"), or this
+// system's own forms, an absolute path ("/tmp/x", not "//host") and a path in the home folder ("~", "~/x").
 bool isDriveForm(std::string_view text);
+// A local path of this system as a "file://" address ("~" taken as home); other text unchanged.
+std::string localPathUrl(std::string_view text, std::string_view home);
 bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix);
 bool endsWithNoCase(std::string_view text, std::string_view lowerSuffix);
 // The host of an address (user, port and IPv6 brackets removed, lower case, no trailing dot), or empty.

@@ -221,6 +221,14 @@ GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context)
         return action;
     }
 
+    // A path of this system opens the file it names.
+    if (url::isDriveForm(text) && text.find(':') == npos) {
+        std::optional<std::string> home = context.env ? context.env("HOME") : std::nullopt;
+        action.kind = kind;
+        action.url = url::localPathUrl(text, home.value_or(""));
+        action.historyText = action.url;
+        return action;
+    }
     if (isHostAndPort(text)) {
         action.kind = kind == GoActionKind::Navigate ? GoActionKind::SchemeCompletion : kind;
         action.url = "http://" + text;

@@ -40,7 +40,7 @@ class GoCommandTest : public ::testing::Test {
         aliases.set("ex", "example.org");
         context.aliases = &aliases;
         context.engines = {{"gg", "http://search.example/?q=%s"}, {"wiki", "http://wiki.example/%u/"}};
-        context.env = fakeEnv({{"TOOLS", "C:\\tools"}});
+        context.env = fakeEnv({{"TOOLS", "C:\\tools"}, {"HOME", "/home/me"}});
         context.outside.programFolder = "C:\\Tarnel\\";
     }
     AliasTable aliases;
@@ -88,6 +88,12 @@ TEST_F(GoCommandTest, TypedTextAndKeysGiveTheAction) {
         // Local paths are navigated as they are when no outside rule takes them.
         {"\\\\server\\share", kNone, K::Navigate, "\\\\server\\share"},
         {"C:\\dir", kNone, K::Navigate, "C:\\dir"},
+        // This system's paths open the file they name, never a web host.
+        {"/tmp/x.html", kNone, K::Navigate, "file:///tmp/x.html"},
+        {"/tmp/x.html", kCtrl, K::Navigate, "file:///tmp/x.html"},
+        {"~/a b.html", kNone, K::Navigate, "file:///home/me/a b.html"},
+        {"~", kNone, K::Navigate, "file:///home/me/"},
+        {"file:///tmp/y.html", kNone, K::Navigate, "file:///tmp/y.html"},
         // An engine error page gives back the address that failed.
         {"res://host.dll/error.htm#http://site/", kNone, K::Navigate, "http://site/"},
         {"res://host.dll/error.htm#file://C:\\a\\b.htm", kNone, K::Navigate, "file:///C:/a/b.htm"},
