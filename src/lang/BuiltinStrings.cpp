@@ -144,6 +144,7 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62040, "添加链接到这里..."},
     {62041, "打开本层所选子项"},
     {62100, "这个桌面不允许程序登记全局热键; 请用托盘图标隐藏或显示 Tarnel."},
+    {62101, "网址缩写无法保存到 Tarnel.ini."},
 });
 
 constexpr bool sortedAndUnique() {

@@ -61,6 +61,7 @@ enum StringId : int {
 
     // The keyboard.
     kHotKeyUnsupported = 62100,
+    kAliasSaveFailed = 62101,
     kHotKeyTaken = 61219,
     kHotKeyRegistered = 61279,
     kConfirmEmptyHotKey = 61280,

@@ -286,4 +286,19 @@ GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context)
     return action;
 }
 
+GoAction DecidePick(std::string_view listed, const GoContext& context) {
+    GoAction action;
+    std::string text(listed);
+    if (ascii::trim(text).empty())
+        return action;
+    action.outside = TryOpenOutside(text, TextSource::Typed, context.outside, context.env);
+    if (action.outside.handled()) {
+        action.kind = GoActionKind::Outside;
+        return action;
+    }
+    action.kind = GoActionKind::Navigate;
+    action.url = extractErrorPageTarget(std::move(text));
+    return action;
+}
+
 } // namespace tarnel

@@ -108,5 +108,8 @@ struct GoAction {
 
 // Enter in the address box: what to do with the typed text and the held keys.
 GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context);
+// An entry picked from the address box's list: opened as listed (outside hand-off and an engine error
+// page's target aside), without aliases, keywords or completion; the list stays as it is.
+GoAction DecidePick(std::string_view listed, const GoContext& context);
 
 } // namespace tarnel

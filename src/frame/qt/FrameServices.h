@@ -58,6 +58,8 @@ class FrameServices {
     virtual QComboBox* addressBar() const = 0;
     virtual QWebEngineProfile* webProfile() const = 0;
     virtual void setStatusText(const QString& text) = 0;
+    // The active page takes the keyboard focus once it shows its content.
+    virtual void focusActivePage() = 0;
     // The menu holding a dynamic list of the main menu, and the item the list goes before.
     virtual MenuBuilder::ListSlot menuList(std::string_view range) = 0;
     virtual void rebuildUndoCloseMenu() = 0;

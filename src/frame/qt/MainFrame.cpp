@@ -212,6 +212,10 @@ void CMainFrame::createBars() {
     statusBar()->setVisible(app_.settingsFile().readInt("Bands", "Status", 1) != 0);
 }
 
+void CMainFrame::focusActivePage() {
+    pages_->focusPage(manager_->ActivePage());
+}
+
 void CMainFrame::setMenuKeys(std::function<std::string(int id)> keyText) {
     menuKeys_ = std::move(keyText);
 }

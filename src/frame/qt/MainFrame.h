@@ -88,6 +88,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     MenuBuilder::ListSlot menuList(std::string_view range) override;
     void rebuildUndoCloseMenu() override;
     void setMenuKeys(std::function<std::string(int id)> keyText) override;
+    void focusActivePage() override;
     void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
     void showOptions(std::string_view startSection = {}) override;
     const std::array<std::string, 3>& saveFolders() const override { return saveFolders_; }

@@ -41,6 +41,8 @@ constexpr SettingKey kTextKeys[ShortcutKeys::kCount] = {
     SettingKey::ShortcutF10, SettingKey::ShortcutF11, SettingKey::ShortcutF12};
 
 bool isTextField(const QWidget* w) {
+    if (auto* box = qobject_cast<const QComboBox*>(w))
+        return box->isEditable();
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
            qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w);
 }

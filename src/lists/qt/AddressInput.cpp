@@ -1,6 +1,10 @@
 #include "lists/qt/AddressInput.h"
 
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
+#include "frame/PageWindowManager.h"
+#include "lists/qt/DialogAlias.h"
+#include "lists/qt/DialogInputAlias.h"
 #include "frame/qt/FrameServices.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
@@ -9,7 +13,9 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDesktopServices>
+#include <QAbstractItemView>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -19,7 +25,7 @@
 namespace tarnel {
 
 AddressInput::AddressInput(FrameServices& frame)
-    : QObject(frame.addressBar()), app_(frame.app()), box_(frame.addressBar()),
+    : QObject(frame.addressBar()), frame_(frame), app_(frame.app()), box_(frame.addressBar()),
       dialogParent_(&frame.window()) {
     connect(this, &AddressInput::openRequested, this,
             [&frame](const QString& url, bool newWindow) { frame.openAddress(url, newWindow); });
@@ -29,11 +35,177 @@ AddressInput::AddressInput(FrameServices& frame)
     completer->setFilterMode(Qt::MatchContains);
     box_->setCompleter(completer);
     connect(box_->lineEdit(), &QLineEdit::returnPressed, this, &AddressInput::go);
+    connect(box_, &QComboBox::activated, this, &AddressInput::pick);
+    box_->installEventFilter(this);
+    box_->lineEdit()->installEventFilter(this);
+    box_->view()->installEventFilter(this);
+    box_->view()->viewport()->installEventFilter(this);
+    completer->popup()->installEventFilter(this);
+}
+
+void AddressInput::bindCommands(CommandDispatcher& commands) {
+    commands.bind(
+        cmd::UseAliases,
+        [this] {
+            SettingsStore& s = app_.settings();
+            s.set(SettingKey::UseAlias, s.flag(SettingKey::UseAlias) ? 0 : 1);
+        },
+        [this] { return CommandState{true, app_.settings().flag(SettingKey::UseAlias)}; });
+    commands.bind(cmd::SetupAliases, [this] {
+        DialogAlias dialog(aliases_, dialogParent_);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        aliases_ = dialog.result();
+        saveAliases();
+    });
+    commands.bind(cmd::AssignTabAlias, [this] { assignTabAlias(); });
+    commands.bind(cmd::CleanTypedAddresses, [this] {
+        history_.clearStored(app_.registry());
+        refreshList();
+    });
+}
+
+void AddressInput::saveAliases() {
+    if (!aliases_.save(app_.settingsFile()))
+        QMessageBox::warning(dialogParent_, QStringLiteral("Tarnel"), LangString(str::kAliasSaveFailed));
+}
+
+void AddressInput::assignTabAlias() {
+    const PageRecord* page = frame_.manager().Page(frame_.manager().CommandTargetPage());
+    if (!page)
+        return;
+    DialogInputAlias input(QString::fromStdString(page->title), QString::fromStdString(page->url),
+                           dialogParent_);
+    if (input.exec() != QDialog::Accepted || !input.filled())
+        return;
+    aliases_.set(input.name().toStdString(), input.url().toStdString());
+    saveAliases();
+}
+
+// ------------------------------------------------------------------------------------ list and keys
+
+bool AddressInput::listOpen() const {
+    return box_->view()->isVisible() || box_->completer()->popup()->isVisible();
+}
+
+QString AddressInput::pageUrl() const {
+    const PageRecord* page = frame_.manager().Page(frame_.manager().ActivePage());
+    return page ? QString::fromStdString(page->url) : QString();
+}
+
+void AddressInput::focusPage() {
+    frame_.focusActivePage();
+}
+
+bool AddressInput::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == box_->view() || watched == box_->view()->viewport()) {
+        // Only the list's own choice opens its entry.
+        if (type == QEvent::MouseButtonRelease ||
+            (type == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)))
+            picking_ = true;
+        return false;
+    }
+    if (type != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & Qt::ControlModifier)
+        return false;
+    return handleKey(key->key());
+}
+
+bool AddressInput::handleKey(int key) {
+    QAbstractItemView* suggestions = box_->completer()->popup();
+    switch (key) {
+    case Qt::Key_Tab: {
+        if (suggestions->isVisible()) {
+            // Tab takes the highlighted suggestion (the first without one) and goes there.
+            QModelIndex current = suggestions->currentIndex();
+            if (!current.isValid())
+                current = suggestions->model()->index(0, 0);
+            suggestions->hide();
+            if (current.isValid())
+                box_->setEditText(current.data().toString());
+            go();
+            return true;
+        }
+        if (box_->view()->isVisible()) {
+            const int row = box_->view()->currentIndex().row();
+            box_->hidePopup();
+            if (row >= 0)
+                box_->setEditText(box_->itemText(row));
+            go();
+            return true;
+        }
+        const QString url = pageUrl();
+        if (!url.isEmpty() && box_->currentText() == url) {
+            focusPage();
+            return true;
+        }
+        return false;
+    }
+    case Qt::Key_Delete: {
+        if (!box_->view()->isVisible())
+            return false;
+        const int row = box_->view()->currentIndex().row();
+        if (row < 0 || !history_.removeAt(static_cast<size_t>(row)))
+            return false;
+        const QString text = box_->currentText();
+        box_->removeItem(row);
+        box_->setEditText(text);
+        if (box_->count() > 0)
+            box_->view()->setCurrentIndex(box_->model()->index(std::min(row, box_->count() - 1), 0));
+        if (auto* model = qobject_cast<QStringListModel*>(box_->completer()->model()))
+            model->removeRows(row, 1);
+        return true;
+    }
+    case Qt::Key_Escape: {
+        if (listOpen()) {
+            box_->hidePopup();
+            suggestions->hide();
+            return true;
+        }
+        const QString url = pageUrl();
+        if (url.isEmpty())
+            return false;
+        if (box_->currentText() != url) {
+            box_->setEditText(url);
+            box_->lineEdit()->selectAll();
+        } else {
+            focusPage();
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void AddressInput::pick(int index) {
+    if (!picking_)
+        return;
+    picking_ = false;
+    if (index < 0)
+        return;
+    GoAction a = DecidePick(box_->itemText(index).toStdString(), context());
+    if (a.kind == GoActionKind::Outside) {
+        runOutside(a.outside);
+        return;
+    }
+    if (a.kind == GoActionKind::Nothing)
+        return;
+    box_->setEditText(QString::fromStdString(a.url));
+    emit openRequested(QString::fromStdString(a.url), app_.settings().flag(SettingKey::AddressInNewWindow));
+    focusPage();
 }
 
 void AddressInput::exitStep(ExitStep step) {
-    if (step == ExitStep::SaveLists)
+    if (step == ExitStep::SaveLists) {
+        if (app_.settings().flag(SettingKey::CloseCleanTypedAddress))
+            history_.clearStored(app_.registry());
         save();
+    }
 }
 
 void AddressInput::load() {
@@ -126,6 +298,7 @@ void AddressInput::go() {
     }
     bool newWindow = a.newWindow || app_.settings().flag(SettingKey::AddressInNewWindow);
     emit openRequested(QString::fromStdString(url), newWindow);
+    focusPage();
 }
 
 void AddressInput::runOutside(const OutsideDecision& d) {

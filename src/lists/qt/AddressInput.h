@@ -24,6 +24,7 @@ class AddressInput : public QObject, public Feature {
     explicit AddressInput(FrameServices& frame);
 
     // --- Feature
+    void bindCommands(CommandDispatcher& commands) override;
     void lateInit() override { load(); }
     void exitStep(ExitStep step) override;
 
@@ -38,13 +39,28 @@ class AddressInput : public QObject, public Feature {
     // Open url in the active page, or a new page window when newWindow.
     void openRequested(const QString& url, bool newWindow);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void go();
+    // An entry chosen from the drop-down list.
+    void pick(int index);
+    bool handleKey(int key);
+    bool listOpen() const;
+    // The active page's address, empty without one.
+    QString pageUrl() const;
+    void focusPage();
+    void saveAliases();
+    void assignTabAlias();
     void runOutside(const OutsideDecision& d);
     void refreshList();
     GoContext context() const;
 
+    FrameServices& frame_;
     CTarnelApp& app_;
+    // The list's own choice (a click or Enter in it), not Enter in the box matching an entry.
+    bool picking_ = false;
     QComboBox* box_;
     QWidget* dialogParent_;
     AliasTable aliases_;
