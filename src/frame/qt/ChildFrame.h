@@ -57,6 +57,8 @@ class CChildFrame : public QMdiSubWindow,
     void closePageWindow() override;
     bool pageWindowVisible() const override { return isVisible(); }
     void showPageWindow() override;
+    // Shows the window in the page area; only a page that is to be active comes to the front.
+    void showInPageArea(bool maximised);
     void addTab() override;
     int tabIndex() const override;
     bool tabLocked() const override;
@@ -88,6 +90,7 @@ class CChildFrame : public QMdiSubWindow,
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
