@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -134,4 +136,85 @@ TEST_F(NewPages, AFreshProfileStartsOnOneBlankPageWithItsTabAndTheNewButtonAddsT
     EXPECT_TRUE(std::filesystem::is_directory(app_->layout().skinDir));
     for (const std::string& folder : frame_->saveFolders())
         EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+}
+
+namespace {
+class ListedAddress : public NewPages {
+  protected:
+    void SetUp() override {
+        TempDir::writeFile(dir_ / "User" / "Filter.ini", "[PopFilter]\npop1=*/listed.html\n");
+        NewPages::SetUp();
+    }
+};
+class ClipboardBlank : public NewPages {
+  protected:
+    std::string extraSettings() const override { return "BlankMonitorClip=1\n"; }
+};
+class LastVisitRestore : public NewPages {
+  protected:
+    std::string extraSettings() const override { return "StartupMode=3\n"; }
+    void SetUp() override {
+        const std::string a = server_.url("/a.html").toStdString(), b = server_.url("/b.html").toStdString(),
+                          c = server_.url("/c.html").toStdString();
+        TempDir::writeFile(dir_ / "User" / "LastVisit.ini",
+                           "[LastVisit]\nurl0=" + a + "\nurl1=" + b + "\nurl2=" + c + "\nactive=1\n");
+        NewPages::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(ListedAddress, ATypedListedAddressIsBlockedWithAWordInTheStatusBar) {
+    ASSERT_TRUE(load(server_.url("/a.html")));
+    const int before = m().TabCount();
+    click(toolButton(cmd::NewBlankPage));
+    ASSERT_TRUE(waitUntil([&] { return m().TabCount() == before + 1; }));
+
+    // Typed into the address box and Enter, as a person does.
+    QLineEdit* edit = frame_->addressBar()->lineEdit();
+    edit->setFocus();
+    edit->clear();
+    for (QChar ch : server_.url("/listed.html")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(edit, &key);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &enter);
+
+    ASSERT_TRUE(waitUntil([&] {
+        return frame_->statusBar()->findChild<QLabel*>() && frame_->findChildren<QLabel*>().size() > 0 &&
+               [&] {
+                   for (QLabel* l : frame_->statusBar()->findChildren<QLabel*>())
+                       if (l->text().contains(QStringLiteral("弹出窗口过滤列表已阻止")))
+                           return true;
+                   return false;
+               }();
+    }));
+    EXPECT_EQ(server_.requestCount("/listed.html"), 0);
+}
+
+TEST_F(ClipboardBlank, ABlankPageOffersTheClipboardsAddressSelectedSoAPasteReplacesIt) {
+    ASSERT_TRUE(load(server_.url("/a.html")));
+    const QString copied = server_.url("/b.html");
+    QGuiApplication::clipboard()->setText(copied);
+    click(toolButton(cmd::NewBlankPage));
+    QLineEdit* edit = frame_->addressBar()->lineEdit();
+    ASSERT_TRUE(waitUntil([&] { return edit->text() == copied; }))
+        << edit->text().toStdString() << " " << m().TabCount();
+    EXPECT_EQ(edit->selectedText(), copied);
+    // Ctrl+V in the box replaces the offer instead of doubling it.
+    edit->setFocus();
+    QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
+    QCoreApplication::sendEvent(edit, &paste);
+    EXPECT_EQ(edit->text(), copied);
+}
+
+TEST_F(LastVisitRestore, ThePageInFrontComesBackInFrontAndAPageAfterItLoadsWhenFirstActivated) {
+    ASSERT_TRUE(waitUntil([&] { return server_.requestCount("/b.html") == 1; }));
+    ASSERT_EQ(m().TabCount(), 3);
+    EXPECT_EQ(m().ActivePage(), m().PageAtTab(1));
+    EXPECT_EQ(tabBar()->currentIndex(), 1);
+    EXPECT_EQ(server_.requestCount("/c.html"), 0);
+    // A click on the third tab loads its page.
+    click(tabBar(), tabBar()->tabRect(2).center());
+    EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/c.html") == 1; }));
 }

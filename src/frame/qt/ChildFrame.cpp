@@ -289,8 +289,10 @@ void CChildFrame::showInPageArea(bool maximised) {
     const bool front = view_->page().active;
     QMdiArea* area = frame_.pageArea();
     QMdiSubWindow* before = area->activeSubWindow();
-    if (!front)
+    if (!front) {
+        shownBehind_ = true;
         frame_.setActivatingByRule(true);
+    }
     if (maximised)
         showMaximized();
     else

@@ -141,6 +141,7 @@ void FramePageHost::activatePage(PageId id) {
     for (const auto& [other, w] : children_)
         if (w != c)
             w->view().StopScrollTimer();
+    c->clearShownBehind();
     c->runDeferredNavigation();
     c->setShownToEngine(true);
     frame_.setActivatingByRule(true);

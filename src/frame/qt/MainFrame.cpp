@@ -101,6 +101,15 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     setCentralWidget(centre);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         auto* child = qobject_cast<CChildFrame*>(w);
+        if (child && !activatingByRule_ && child->takeShownBehind()) {
+            // The page area activating a page it showed behind the others: the page in front stays.
+            if (CChildFrame* front = activeChild(); front && front != child) {
+                activatingByRule_ = true;
+                mdi_->setActiveSubWindow(front);
+                activatingByRule_ = false;
+            }
+            return;
+        }
         if (child && !activatingByRule_)
             manager_->ActivatePage(child->pageId(), PageWindowManager::ActivationSource::Framework);
         // Whatever brought it forward, a page that waited for its first activation loads now.
