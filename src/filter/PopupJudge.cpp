@@ -11,6 +11,9 @@ PopupVerdict JudgePopup(const PopupFacts& facts, const std::function<std::string
     const double bound = facts.bound;
     // A window without any recorded action is as old as can be.
     const double h = facts.secondsSinceAction.value_or(1e9);
+    // What the user asked the program for is never a popup, however long ago the last click was.
+    if (facts.openedByProgram)
+        return v;
 
     // The link under the click matters only for a click a little older than the bound, or before the page
     // has reported progress.

@@ -13,8 +13,9 @@ struct PopupFacts {
     int lastClickKind = 0;      // 0 left button or none, 1 right button, 2 a script the program ran
     long progress = -1;         // -1: no progress since the program's own navigation
     bool controlBusy = false;
-    double bound = 1.2;         // the popup bound in seconds
-    bool filterRefresh = false; // "FilterRefresh": judge windows that follow a right click too
+    double bound = 1.2;           // the popup bound in seconds
+    bool filterRefresh = false;   // "FilterRefresh": judge windows that follow a right click too
+    bool openedByProgram = false; // the program's own action (page menu, view source) asked for it
 };
 
 struct PopupVerdict {

@@ -104,7 +104,9 @@ void PageWindowManager::arrange(int command) {
     else
         pageMax_.onCascadeOrTile();
     syncPageMax();
+    arranging_ = command != cmd::RestorePage && command != cmd::MinimizePage;
     host_.windows().arrangePageWindows(command);
+    arranging_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------

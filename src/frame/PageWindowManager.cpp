@@ -66,7 +66,8 @@ PageId PageWindowManager::PageAtTab(int index) const {
 // Opening
 
 PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::string& rawText, PageId source,
-                                  bool activate, int downloadFlags, bool deferLoad, TabPlacement placement) {
+                                  bool activate, int downloadFlags, bool deferLoad, TabPlacement placement,
+                                  int openFlags) {
     std::string text = CleanOpenText(rawText);
     if (!text.empty()) {
         if (HoldsRefusedScheme(text) || host_.texts().tryOpenOutside(text))
@@ -88,14 +89,28 @@ PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::strin
 
     PageRecord& page = *find(used);
     page.showOnNavigate = true;
+    page.tabInOrder = placement == TabPlacement::InOrder;
     page.progress = kProgressIdle;
     host_.windows().inheritViewSettings(used, source);
-    page.tabInOrder = placement == TabPlacement::InOrder;
     if (mode != OpenMode::Reuse && kind == OpenKind::Text)
         page.url = text;
+    else if (mode != OpenMode::Reuse && kind == OpenKind::Blank)
+        page.url = url::kAboutBlank;
     if (reused && (tabs_.empty() || activate)) {
         page.active = true;
         ActivatePage(used);
+    }
+    if (!reused) {
+        // A page window has its tab from the moment it exists: a blank page never navigates anywhere the
+        // view would see, and a page without a tab can be neither reached nor reused.
+        page.openFlags |= openFlags;
+        if ((openFlags & kOpenFlagBackground) != 0)
+            page.active = false;
+        AddPageTab(used, -1, {});
+        if (PageRecord* made = find(used); made && made->active)
+            ActivatePage(used);
+        if (!find(used))
+            return kNoPage;
     }
     if (downloadFlags != -1)
         host_.windows().setPageDownloadFlags(used, downloadFlags);
@@ -255,7 +270,8 @@ bool PageWindowManager::ClosePage(PageId pageId) {
         host_.tabs().removeTab(idx);
         if (setting(SettingKey::ShowIndex) != 0)
             renumberTabs(idx);
-        if (page->url != url::kAboutBlank) {
+        // A window closed before it had an address (a blocked popup) has nothing to reopen.
+        if (!page->url.empty() && page->url != url::kAboutBlank) {
             undo_.push(page->url, page->title);
             host_.bars().rebuildUndoCloseMenu();
         }
@@ -270,7 +286,9 @@ bool PageWindowManager::ClosePage(PageId pageId) {
     }
 
     const bool hasDuplicate = FindPageTab(page->duplicateOf) >= 0;
-    if (idx >= 0 && (active_ == pageId || page->active || hasDuplicate)) {
+    // Only the page in front hands the front on: a window closed behind the others (a blocked popup, a
+    // duplicate whose original has already come forward) leaves the front where it is.
+    if (idx >= 0 && (active_ == pageId || (hasDuplicate && active_ != page->duplicateOf))) {
         const PageId next = nextActiveAfterClose(*page, idx);
         if (next != kNoPage) {
             pendingNextActive_ = next;
@@ -468,7 +486,12 @@ void PageWindowManager::SetTabImage(PageId pageId, int icon) {
     PageRecord* page = find(pageId);
     if (!page)
         return;
-    page->stateIcon = icon;
+    // "ShowRead" shows the already-read icon where the plain one would be; no site icons are known here.
+    const std::optional<int> shown = ChooseTabImage(icon, page->stateIcon, setting(SettingKey::ShowRead) != 0,
+                                                    setting(SettingKey::ShowFavIcon) != 0, {});
+    if (!shown)
+        return;
+    page->stateIcon = *shown;
     if (const int idx = FindPageTab(pageId); idx >= 0)
         host_.tabs().tabChanged(idx);
 }
@@ -619,6 +642,9 @@ void PageWindowManager::OnPageMaximiseCommand() {
 }
 
 void PageWindowManager::OnPageRestoreOrMinimiseCommand() {
+    // Cascading and tiling restore the windows themselves; that is not the user's restore.
+    if (arranging_)
+        return;
     pageMax_.onRestoreOrMinimiseCommand();
     syncPageMax();
 }

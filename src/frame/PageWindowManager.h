@@ -50,10 +50,11 @@ class PageWindowManager {
     // --- Opening ---
     // Returns the page used, or kNoPage. downloadFlags other than -1 are the new page's own
     // download-control flags, set before it navigates. deferLoad: a page opened in the background loads
-    // when it is first activated. placement: where its tab goes when it gets one.
+    // when it is first activated. placement: where its tab goes. openFlags: the opener's one-shot choice
+    // (2 foreground, 4 background, 8 reverse placement) for a page it makes.
     PageId OpenUrl(OpenMode mode, OpenKind kind, const std::string& text, PageId source, bool activate,
                    int downloadFlags = -1, bool deferLoad = false,
-                   TabPlacement placement = TabPlacement::BySetting);
+                   TabPlacement placement = TabPlacement::BySetting, int openFlags = 0);
     // Pages opened in bulk in the background (open-all, groups, page lists) load on first activation.
     void SetDeferBulkPages(bool on) { deferBulk_ = on; }
     bool DeferBulkPages() const { return deferBulk_; }
@@ -197,6 +198,7 @@ class PageWindowManager {
     PageId pendingNextActive_ = kNoPage; // a close has chosen this page to follow it
     PageId activating_ = kNoPage;        // host_.activatePage is running for this page
     bool forceActiveNew_ = false;
+    bool arranging_ = false; // cascading or tiling is moving the windows
 
     int commandTarget_ = 0;
     PageId targetPage_ = kNoPage;

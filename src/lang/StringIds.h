@@ -15,6 +15,7 @@ enum StringId : int {
     kAskDeleteGroup = 167,
     kCannotArrangeProtected = 779,
     kWrongPassword = 32893,
+    kPageProtected = 61352,
     kAskCloseLocked = 61293,
     kLinkListCount = 61299,
     kBadGroupName = 61303,
@@ -41,6 +42,7 @@ enum StringId : int {
     kRefreshIntervalTitle = 62012,
     kRefreshIntervalPrompt = 62013,
     kLinkListTitle = 62014,
+    kHomePageLabel = 62015,
 
     // Confirmations; %1 is the program or address.
     kAskRunListedProgram = 62020,
@@ -54,6 +56,7 @@ enum StringId : int {
     kDownloadCancelled = 62033,
     kDownloadFailed = 62034,
     kTimeLeft = 62035,
+    kPopupListBlocked = 62036, // followed by the address
 
     // The group menu: every group's own first items.
     kGroupAddLinkHere = 62040,

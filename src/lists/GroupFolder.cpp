@@ -19,6 +19,14 @@ std::filesystem::path lockFileOf(const std::filesystem::path& file) {
 
 } // namespace
 
+bool GroupFolder::ensure() const {
+    std::error_code ec;
+    if (exists())
+        return true;
+    std::filesystem::create_directories(folder_, ec);
+    return exists();
+}
+
 bool GroupFolder::exists() const {
     std::error_code ec;
     return std::filesystem::is_directory(folder_, ec);

@@ -23,6 +23,8 @@ class GroupFolder {
 
     const std::filesystem::path& path() const { return folder_; }
     bool exists() const;
+    // Creates the folder (and the folders above it) when it is missing; false only when that failed.
+    bool ensure() const;
 
     // The file of a group; nothing for an invalid name.
     std::optional<std::filesystem::path> fileOf(std::string_view groupName) const;

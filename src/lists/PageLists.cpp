@@ -37,6 +37,7 @@ struct NamedUrl {
     std::string name;
     std::string url;
     std::optional<std::string> state;
+    bool active = false;
 };
 
 // The one end-of-list rule of these files: the first n without a usable "url".
@@ -46,6 +47,8 @@ std::vector<NamedUrl> readEntries(const std::filesystem::path& file, std::string
     if (!std::filesystem::exists(file, ec))
         return out;
     auto doc = ProfileFile(file).snapshot();
+    const std::optional<std::string> active = doc->value(section, "active");
+    const int activeEntry = active ? ProfileFile::parseInt(*active, -1) : -1;
     for (size_t n = 0;; ++n) {
         auto url = doc->value(section, key("url", n));
         if (!url || url->empty())
@@ -55,6 +58,7 @@ std::vector<NamedUrl> readEntries(const std::filesystem::path& file, std::string
         e.name = name && !name->empty() ? std::move(*name) : *url;
         e.url = std::move(*url);
         e.state = doc->value(section, key("state", n));
+        e.active = activeEntry >= 0 && static_cast<size_t>(activeEntry) == n;
         out.push_back(std::move(e));
     }
     return out;
@@ -83,6 +87,8 @@ bool SavePageList(const std::filesystem::path& file, const std::vector<PageListE
             if (tab.icon >= 0 && tab.icon < tabicon::kFirstSiteIcon)
                 doc.set(pagelist::kOpenSection, key("state", n), std::to_string(tab.icon));
             writeEntry(doc, pagelist::kOpenSection, n, tab.title, tab.url);
+            if (tab.active)
+                doc.set(pagelist::kOpenSection, "active", std::to_string(n));
             ++n;
         }
         return true;
@@ -95,6 +101,7 @@ std::vector<PageListEntry> LoadPageList(const std::filesystem::path& file) {
         PageListEntry page;
         page.url = std::move(e.url);
         page.title = std::move(e.name);
+        page.active = e.active;
         if (e.state) {
             const int icon = ProfileFile::parseInt(*e.state, tabicon::kPlain);
             if (icon >= 0 && icon < tabicon::kFirstSiteIcon)

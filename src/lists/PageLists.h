@@ -31,12 +31,14 @@ struct PageListEntry {
     int icon = tabicon::kPlain; // the tab's image index
     bool closing = false;       // the page is being closed
     PageId page = kNoPage;      // the frame's page (zero for pages read from a file)
+    bool active = false;        // the page in front (stored as the section's "active" entry number)
 
     bool locked() const { return icon == tabicon::kLocked; }
 };
 
 // Writes the pages worth restoring: not closing, and with an address other than "about:blank". Only the
-// state icons (0 to 10) are stored; a site icon's number means nothing in the next run.
+// state icons (0 to 10) are stored; a site icon's number means nothing in the next run. The number of the
+// active page's entry goes to "active", so a restore brings that page to the front again.
 bool SavePageList(const std::filesystem::path& file, const std::vector<PageListEntry>& tabs);
 // The pages of such a file in file order; a missing "state" reads as the plain icon.
 std::vector<PageListEntry> LoadPageList(const std::filesystem::path& file);

@@ -280,6 +280,7 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
                 cancel = true;
                 blockAsPopup(url, -1);
                 host_.policy().logPopupBlock(url, 2);
+                host_.chrome().setStatusText(LoadLangString(str::kPopupListBlocked) + url);
                 listedBlock = true;
             }
         } else {
@@ -336,6 +337,13 @@ void CTarnelView::handleBeforeNavigate(const NavigationRequest& request, bool& c
 
     if (f_.popupClosed)
         return;
+    // A window a page opened learns its address here: the address box and caption follow it when it is
+    // activated, not the opener's.
+    if (page().url.empty()) {
+        page().url = url;
+        if (page().active)
+            host_.chrome().setAddressBarText(url);
+    }
     const int frameFlags = page().openFlags;
     const bool bringForward = !(frameFlags & kOpenBackground) &&
                               (settings_.flag(SettingKey::ActiveNew) || (frameFlags & kOpenForeground));
@@ -467,20 +475,24 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         blockAsPopup(shown, ViewStatus::kFinished);
         closeThisPage();
         host_.policy().logPopupBlock(shown, 2);
+        host_.chrome().setStatusText(LoadLangString(str::kPopupListBlocked) + shown);
         return;
     }
 
     // The engine reports completion of the main document only, so each event finishes the page.
     page().progress = ViewStatus::kFinished;
     if (page().active) {
-        std::string address = page().url;
+        std::string clip;
         int monitorClip = settings_.integer(SettingKey::BlankMonitorClip);
         if (page().url == url::kAboutBlank && monitorClip != 0) {
-            std::string clip = host_.desktop().clipboardText();
-            if (monitorClip == 2 || isNavigableLink(clip))
-                address = clip;
+            std::string text = host_.desktop().clipboardText();
+            if (monitorClip == 2 || isNavigableLink(text))
+                clip = std::move(text);
         }
-        host_.chrome().setAddressBarText(address);
+        if (clip.empty())
+            host_.chrome().setAddressBarText(page().url);
+        else
+            host_.chrome().offerAddressBarText(clip);
         host_.chrome().setStatusProgress(-1);
     }
 
@@ -698,13 +710,15 @@ std::optional<double> CTarnelView::SecondsSinceAction() const {
 }
 
 std::optional<double> CTarnelView::ActionAgeForNewWindow(bool engineSaysUserInitiated) {
-    std::optional<double> age = SecondsSinceAction();
-    if (engineSaysUserInitiated && !f_.actionPending && (!age || *age > 4.0)) {
+    // The engine's word that the user's input (a click, a key, the middle button) asked for this window is
+    // a fresh action whether the page opens it through a target=_blank link or through window.open: both
+    // are judged alike. The engine grants that word once per input.
+    if (engineSaysUserInitiated) {
         f_.actionPending = true;
         f_.lastActionTime = clock_.now();
-        age = 0.0;
+        return 0.0;
     }
-    return age;
+    return SecondsSinceAction();
 }
 
 void CTarnelView::StartScrollTimer() {
@@ -820,6 +834,14 @@ void CTarnelView::onRightButtonDown(int x, int y) {
         f_.lastClickKind = 1;
         f_.actionPending = false;
     }
+}
+
+void CTarnelView::onMiddleButtonDown(int x, int y) {
+    host_.chrome().setLastClickPoint(x, y);
+    f_.lastActionTime = clock_.now();
+    f_.lastClickKind = 0;
+    f_.actionPending = true;
+    f_.lastClickPoint = {x, y};
 }
 
 void CTarnelView::onLeftButtonUp() {

@@ -160,6 +160,8 @@ class CTarnelView : public BrowserEvents {
     void onLeftButtonDown(int x, int y);
     void onRightButtonDown(int x, int y);
     void onLeftButtonUp();
+    // The middle button opens links in new windows: an action of the user like a left click.
+    void onMiddleButtonDown(int x, int y);
     void onEnterKey();
     // Ctrl+Left / Ctrl+Right: previous / next page window unless a text field has the focus.
     bool onCtrlArrowKey(bool next, bool textFieldFocused);

@@ -69,6 +69,9 @@ class PageChrome {
     virtual void setLastRequestedUrl(const std::string& url) = 0;
     virtual std::string addressBarText() const = 0;
     virtual void setAddressBarText(const std::string& text) = 0;
+    // Text the program offers in the address box (the clipboard's address on a blank page): selected, so
+    // typing or pasting replaces it instead of adding to it.
+    virtual void offerAddressBarText(const std::string& text) = 0;
     virtual void focusAddressBar() = 0;
     virtual bool inputBarHasFocus() const = 0; // the address bar or the search bar
     virtual void focusActivePage() = 0;

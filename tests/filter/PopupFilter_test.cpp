@@ -56,6 +56,23 @@ TEST(PopupJudge, Table) {
     }
 }
 
+TEST(PopupJudge, AWindowTheProgramOpenedIsNeverAPopup) {
+    // Every case the judgement would call a popup: no action at all, a click on text long ago, a right
+    // click with refreshes judged. The page menu's "open link" or view source asked for it.
+    const PopupFacts popups[] = {{std::nullopt, false, 0, 30, false, 1.2, false},
+                                 {5.0, true, 0, 100, false, 1.2, false},
+                                 {std::nullopt, false, 1, 100, false, 1.2, true}};
+    for (PopupFacts facts : popups) {
+        ASSERT_TRUE(JudgePopup(
+                        facts, [] { return std::string(); }, [] { return std::string(); })
+                        .popup);
+        facts.openedByProgram = true;
+        EXPECT_FALSE(JudgePopup(
+                         facts, [] { return std::string(); }, [] { return std::string(); })
+                         .popup);
+    }
+}
+
 TEST(PopupJudge, LinkIsLookedUpOnlyWhenItMatters) {
     int asked = 0;
     auto link = [&] {

@@ -228,13 +228,17 @@ TEST_F(ChildFrameManagerTest, MainWindowRestoreAsksForTheActiveProtectedPage) {
 }
 
 TEST_F(ChildFrameManagerTest, FinishedProgressBecomesIdleAndIconRefreshesOnActivation) {
-    const PageId a = open("http://a/");
-    open("http://b/");
-    mgr.MutablePage(a)->progress = kProgressFinished; // as the view reports it
-    mgr.SetTabImage(a, tabicon::kLoadedInactive);
-    mgr.ActivatePage(a);
-    EXPECT_EQ(mgr.Page(a)->progress, kProgressIdle);
-    EXPECT_EQ(mgr.Page(a)->stateIcon, tabicon::kPlain);
+    // A page loaded behind the others, then activated: plain, or the already-read icon with "ShowRead".
+    for (int showRead : {0, 1}) {
+        settings.set(SettingKey::ShowRead, showRead);
+        const PageId a = open("http://a/");
+        open("http://b/");
+        mgr.MutablePage(a)->progress = kProgressFinished; // as the view reports it
+        mgr.SetTabImage(a, tabicon::kLoadedInactive);
+        mgr.ActivatePage(a);
+        EXPECT_EQ(mgr.Page(a)->progress, kProgressIdle);
+        EXPECT_EQ(mgr.Page(a)->stateIcon, showRead ? tabicon::kRead : tabicon::kPlain) << showRead;
+    }
 }
 
 TEST_F(ChildFrameManagerTest, DeclinedCloseClearsTheClosingFlag) {

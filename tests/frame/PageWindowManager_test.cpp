@@ -86,13 +86,15 @@ TEST_P(PageWindowPlacement, NewBackgroundTabGoesWhereTheSettingSaysAndSelectionS
     mgr.ActivatePage(p[1]);
     settings.set(SettingKey::NewSequence, c.newSequence);
     host.autoTab = false;
-    const PageId d = mgr.OpenUrl(OpenMode::New, OpenKind::Text, "http://d/", kNoPage, false);
-    mgr.SetOpenFlags(d, c.reverse ? 8 : 0);
     clearLog();
     host.tabTexts.clear();
+    // The page has its tab as soon as it exists, placed with the opener's reverse flag.
+    const PageId d = mgr.OpenUrl(OpenMode::New, OpenKind::Text, "http://d/", kNoPage, false, -1, false,
+                                 TabPlacement::BySetting, c.reverse ? 8 : 0);
 
-    EXPECT_EQ(mgr.AddPageTab(d, 0, "D"), c.expectedIndex);
     EXPECT_EQ(mgr.FindPageTab(d), c.expectedIndex);
+    // The first navigation finds the tab there.
+    EXPECT_EQ(mgr.AddPageTab(d, 0, "D"), c.expectedIndex);
     EXPECT_EQ(mgr.SelectedPage(), p[1]);
     ASSERT_FALSE(host.selectedTabs.empty());
     EXPECT_EQ(host.selectedTabs.back(), mgr.FindPageTab(p[1]));
@@ -263,6 +265,7 @@ TEST_F(PageWindowManagerTest, BlankWindowRuleReusesTheSourcesLastWindowOnlyWhile
     EXPECT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://three/", source, false), popup);
     settings.set(SettingKey::FilteBlank, 0);
     mgr.SetPageUrl(popup, "about:blank");
+    mgr.MutablePage(popup)->progress = 0; // busy: no other rule may take it either
     EXPECT_NE(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://four/", source, false), popup);
 }
 
@@ -743,4 +746,27 @@ TEST_F(PageWindowManagerTest, BulkPagesBehindTheActiveOneWaitAndCarryTheirFlags)
     mgr.SetDeferBulkPages(false);
     mgr.OpenAll(std::vector<std::string>{"http://e/"});
     EXPECT_TRUE(host.deferred.empty());
+}
+
+TEST_F(PageWindowManagerTest, EveryPageWindowHasItsTabFromTheStartAndABlankOneIsReused) {
+    host.autoTab = false; // a blank page never navigates anywhere the view would see
+    for (int n = 1; n <= 2; ++n) {
+        mgr.RunCommand(cmd::NewBlankPage);
+        ASSERT_EQ(mgr.TabCount(), n);
+        // Each new blank page comes forward with its tab selected.
+        const PageId made = mgr.PageAtTab(n - 1);
+        EXPECT_EQ(mgr.ActivePage(), made);
+        EXPECT_EQ(mgr.SelectedPage(), made);
+        ASSERT_FALSE(host.selectedTabs.empty());
+        EXPECT_EQ(host.selectedTabs.back(), n - 1);
+    }
+    // An idle blank page with a tab is where the next address goes (the first one, in tab order), and so
+    // is the home page.
+    const PageId first = mgr.PageAtTab(0);
+    EXPECT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://x/", kNoPage, false), first);
+    settings.set(SettingKey::ActiveFileNew, 0);
+    mgr.RunCommand(cmd::NewHomePage);
+    EXPECT_EQ(mgr.TabCount(), 2);
+    ASSERT_FALSE(host.navigations.empty());
+    EXPECT_EQ(host.navigations.back().page, mgr.PageAtTab(1));
 }

@@ -175,3 +175,28 @@ TEST(PageListsTest, MissingFilesAreEmptyLists) {
     LoadClosedPages(dir / "LastClose.ini", ring);
     EXPECT_TRUE(ring.empty());
 }
+
+TEST(PageListsTest, TheActivePageIsCountedAmongTheSavedPagesOnly) {
+    TempDir dir;
+    const auto file = dir / "LastVisit.ini";
+    // A blank page before the active one is not written, so the active page is entry 1, not tab 2.
+    std::vector<PageListEntry> tabs(3);
+    tabs[0].url = "http://a/";
+    tabs[1].url = "about:blank";
+    tabs[2].url = "http://c/";
+    tabs[2].active = true;
+    ASSERT_TRUE(SavePageList(file, tabs));
+    EXPECT_EQ(rawOf(file).value("LastVisit", "active"), "1");
+    const std::vector<PageListEntry> back = LoadPageList(file);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_FALSE(back[0].active);
+    EXPECT_TRUE(back[1].active);
+
+    // No active page written (it was blank), or a number past the list: no entry is active.
+    tabs[2].active = false;
+    tabs[1].active = true;
+    ASSERT_TRUE(SavePageList(file, tabs));
+    EXPECT_EQ(rawOf(file).value("LastVisit", "active"), std::nullopt);
+    TempDir::writeFile(file, "[LastVisit]\nurl0=http://a/\nactive=7\n");
+    EXPECT_FALSE(LoadPageList(file).at(0).active);
+}

@@ -75,6 +75,7 @@ class FakeViewHost : public ViewHost,
     std::pair<int, int> lastClickPoint{-1, -1};
     std::vector<std::string> requestedUrls;
     std::vector<std::string> addressTexts;
+    std::vector<std::string> offeredAddressTexts;
     int addressFocus = 0;
     int pageFocus = 0;
     std::vector<std::string> statusTexts;
@@ -125,6 +126,7 @@ class FakeViewHost : public ViewHost,
     void setLastRequestedUrl(const std::string& url) override { requestedUrls.push_back(url); }
     std::string addressBarText() const override { return address; }
     void setAddressBarText(const std::string& text) override { addressTexts.push_back(text); }
+    void offerAddressBarText(const std::string& text) override { offeredAddressTexts.push_back(text); }
     void focusAddressBar() override { ++addressFocus; }
     bool inputBarHasFocus() const override { return inputFocus; }
     void focusActivePage() override { ++pageFocus; }

@@ -510,21 +510,28 @@ TEST_F(TarnelViewTest, DocumentCompleteAddressBarAndClipboard) {
     EXPECT_EQ(p.host.statusProgress.back(), -1);
 
     p.control.location = "about:blank";
+    // The clipboard's text is offered (selected, so a paste replaces it); otherwise the page's address.
     struct Case {
         int setting;
         const char* clip;
         const char* shown;
+        bool offered;
     } cases[] = {
-        {1, "www.x.com/a", "www.x.com/a"},
-        {1, "some words", "about:blank"},
-        {2, "some words", "some words"},
-        {0, "http://x/", "about:blank"},
+        {1, "www.x.com/a", "www.x.com/a", true},
+        {1, "some words", "about:blank", false},
+        {2, "some words", "some words", true},
+        {0, "http://x/", "about:blank", false},
     };
     for (const auto& c : cases) {
         settings.set(SettingKey::BlankMonitorClip, c.setting);
         p.host.clipboard = c.clip;
+        p.host.addressTexts.clear();
+        p.host.offeredAddressTexts.clear();
         p.view->onDocumentComplete("about:blank");
-        EXPECT_EQ(p.host.addressTexts.back(), c.shown) << c.setting << " " << c.clip;
+        const std::vector<std::string>& got = c.offered ? p.host.offeredAddressTexts : p.host.addressTexts;
+        ASSERT_EQ(got.size(), 1u) << c.setting << " " << c.clip;
+        EXPECT_EQ(got.back(), c.shown) << c.setting << " " << c.clip;
+        EXPECT_EQ((c.offered ? p.host.addressTexts : p.host.offeredAddressTexts).size(), 0u);
     }
 }
 
@@ -770,20 +777,22 @@ TEST_F(TarnelViewTest, NewPageInheritsItsOpenersChoicesOrTheDefaults) {
     EXPECT_EQ(orphan.f().savedDownloadFlags, 0x80);
 }
 
-TEST_F(TarnelViewTest, EngineGestureCountsAsAnActionOnlyWithoutARecentOne) {
+TEST_F(TarnelViewTest, EngineGestureIsAFreshActionWhateverCameBefore) {
     Page& p = main();
     EXPECT_EQ(p.view->ActionAgeForNewWindow(false), std::nullopt);
     EXPECT_EQ(p.view->ActionAgeForNewWindow(true), 0.0);
     EXPECT_TRUE(p.f().actionPending);
 
-    // A click 2 s ago is what the judgement sees, whatever the engine says.
+    // A click on text 2 s ago, then input the engine reports as the user's: the new input counts, so a
+    // window.open from a button is judged like a target=_blank link.
     p.f().actionPending = false;
     p.f().lastActionTime = clock.now();
     clock.advance(2000ms);
-    EXPECT_EQ(p.view->ActionAgeForNewWindow(true), 2.0);
-    EXPECT_FALSE(p.f().actionPending);
-    clock.advance(3000ms); // past 4 s: the engine's word starts a new action
     EXPECT_EQ(p.view->ActionAgeForNewWindow(true), 0.0);
+    EXPECT_TRUE(p.f().actionPending);
+    // Without the engine's word the age of the last action stands.
+    clock.advance(2000ms);
+    EXPECT_EQ(p.view->ActionAgeForNewWindow(false), 2.0);
 }
 
 TEST_F(TarnelViewTest, AutoScrollTimer) {

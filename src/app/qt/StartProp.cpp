@@ -3,13 +3,28 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
+#include "platform/Registry.h"
+
 namespace tarnel {
 
-StartProp::StartProp(QWidget* parent) : OptionsPage(parent) {
+StartProp::StartProp(Registry& registry, QWidget* parent) : OptionsPage(parent), registry_(registry) {
     auto* layout = new QVBoxLayout(this);
+    // The home page that "IE 的当前主页" and the home commands open.
+    auto* homeRow = new QHBoxLayout;
+    homeRow->addWidget(new QLabel(LangString(str::kHomePageLabel), this));
+    homePage_ = new QLineEdit(this);
+    homePage_->setObjectName(QStringLiteral("homePage"));
+    homePage_->setText(QString::fromStdString(registry_.readString(reg::kBrowserMain, reg::kStartPage)));
+    homeRow->addWidget(homePage_, 1);
+    layout->addLayout(homeRow);
     auto* startGroup = new QGroupBox(QStringLiteral("启动时打开"), this);
     auto* startLayout = new QVBoxLayout(startGroup);
     auto* radios = new QButtonGroup(this);
@@ -48,6 +63,18 @@ StartProp::StartProp(QWidget* parent) : OptionsPage(parent) {
     }
     layout->addWidget(cleanGroup);
     layout->addStretch(1);
+}
+
+void StartProp::commitExtra() {
+    // One line, trimmed; an emptied field means the blank page, as a fresh installation has it.
+    QString text = homePage_->text().simplified();
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return;
+    if (text.isEmpty())
+        text = QStringLiteral("about:blank");
+    const std::string value = text.toStdString();
+    if (value != registry_.readString(reg::kBrowserMain, reg::kStartPage))
+        registry_.writeString(reg::kBrowserMain, reg::kStartPage, value);
 }
 
 } // namespace tarnel

@@ -106,6 +106,11 @@ bool CTarnelApp::InitInstance() {
         layout_.groupsDir = resolveProfilePath(withTrailingSeparator(g), layout_.root);
     if (const std::string& s = settings_.text(SettingKey::SkinPath); !s.empty())
         layout_.skinDir = resolveProfilePath(s, layout_.root);
+    // The other folders of the profile exist from the start, so nothing that saves into them fails on a
+    // fresh profile. A folder that cannot be made is created again, or reported, where it is needed.
+    for (const std::filesystem::path& folder : {layout_.groupsDir, layout_.skinDir})
+        if (!folder.empty())
+            ensureFolderPath(folder);
 
     // A language chosen on the command line is active before any window is built.
     if (commandLine_.languageFile) {

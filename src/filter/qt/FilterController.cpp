@@ -137,6 +137,7 @@ bool FilterController::judgePopup(CTarnelView& view) {
     facts.controlBusy = control.busy();
     facts.bound = app_.settings().popupBoundSeconds();
     facts.filterRefresh = app_.settings().flag(SettingKey::FilterRefresh);
+    facts.openedByProgram = control.newWindowFromProgram();
     PopupVerdict v = JudgePopup(
         facts, [&] { return linkAtClick; }, [&] { return frameClickLink_; });
     view.page().progress = static_cast<int>(v.progress);

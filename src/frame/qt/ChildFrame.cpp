@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -179,6 +180,8 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
             view_->onLeftButtonDown(p.x(), p.y());
         else if (e->button() == Qt::RightButton)
             view_->onRightButtonDown(p.x(), p.y());
+        else if (e->button() == Qt::MiddleButton)
+            view_->onMiddleButtonDown(p.x(), p.y());
         break;
     }
     case QEvent::MouseButtonRelease:
@@ -187,7 +190,8 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+        // Enter follows a link, Space presses a button: both are the user asking.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Space)
             view_->onEnterKey();
         break;
     }
@@ -204,6 +208,24 @@ bool CChildFrame::event(QEvent* event) {
         return true;
     }
     return QMdiSubWindow::event(event);
+}
+
+void CChildFrame::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isVisible())
+        return;
+    // The user maximised or restored the page window (its title bar buttons, its system menu): the
+    // page-maximised state follows, so new pages and the next start open the same way.
+    const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    PageWindowManager& m = frame_.manager();
+    if (isMaximized() && !(before & Qt::WindowMaximized))
+        m.OnPageMaximiseCommand();
+    else if (!isMaximized() && (before & Qt::WindowMaximized))
+        m.OnPageRestoreOrMinimiseCommand();
+    else
+        return;
+    const PageMaxState::Fit fit = m.OnViewSized(id_, isMaximized());
+    (void)fit; // the engine view fills its window; there is no border to move out of sight
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
@@ -257,11 +279,28 @@ void CChildFrame::closePageWindow() {
 }
 
 void CChildFrame::showPageWindow() {
-    if (!isVisible()) {
-        if (frame_.manager().pageMax().state() == 1 || frame_.activeChildMaximised())
-            showMaximized();
-        else
-            show();
+    if (!isVisible())
+        showInPageArea(frame_.manager().pageMax().state() == 1 || frame_.activeChildMaximised());
+}
+
+void CChildFrame::showInPageArea(bool maximised) {
+    // The page area makes every window it shows its active one. A page that is not to come forward goes
+    // behind the active page, which keeps the front, the address box and the caption.
+    const bool front = view_->page().active;
+    QMdiArea* area = frame_.pageArea();
+    QMdiSubWindow* before = area->activeSubWindow();
+    if (!front) {
+        shownBehind_ = true;
+        frame_.setActivatingByRule(true);
+    }
+    if (maximised)
+        showMaximized();
+    else
+        show();
+    if (!front) {
+        if (before && before != this && area->activeSubWindow() != before)
+            area->setActiveSubWindow(before);
+        frame_.setActivatingByRule(false);
     }
 }
 

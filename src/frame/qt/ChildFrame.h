@@ -2,6 +2,7 @@
 #include "frame/PageWindowHost.h"
 #include "view/TarnelView.h"
 #include "view/ViewHost.h"
+#include <utility>
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -57,6 +58,12 @@ class CChildFrame : public QMdiSubWindow,
     void closePageWindow() override;
     bool pageWindowVisible() const override { return isVisible(); }
     void showPageWindow() override;
+    // Shows the window in the page area; only a page that is to be active comes to the front.
+    void showInPageArea(bool maximised);
+    // The page area activates a window it shows after the show itself; for a window shown behind, that
+    // activation is not the user's and is taken back once. Cleared when the rules activate the page.
+    bool takeShownBehind() { return std::exchange(shownBehind_, false); }
+    void clearShownBehind() { shownBehind_ = false; }
     void addTab() override;
     int tabIndex() const override;
     bool tabLocked() const override;
@@ -88,6 +95,7 @@ class CChildFrame : public QMdiSubWindow,
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -112,6 +120,7 @@ class CChildFrame : public QMdiSubWindow,
     std::optional<Pending> pending_;
     bool closeApproved_ = false;
     PageRecord detached_;
+    bool shownBehind_ = false;
 };
 
 } // namespace tarnel

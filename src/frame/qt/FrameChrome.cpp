@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QWebEngineView>
@@ -44,6 +45,11 @@ std::string FrameChrome::addressBarText() const {
 
 void FrameChrome::setAddressBarText(const std::string& text) {
     frame_.setAddressText(text);
+}
+
+void FrameChrome::offerAddressBarText(const std::string& text) {
+    frame_.setAddressText(text);
+    frame_.addressBar()->lineEdit()->selectAll();
 }
 
 void FrameChrome::focusAddressBar() {

@@ -22,6 +22,7 @@ class FrameChrome : public PageChrome {
     void setLastRequestedUrl(const std::string& url) override { lastRequestedUrl_ = url; }
     std::string addressBarText() const override;
     void setAddressBarText(const std::string& text) override;
+    void offerAddressBarText(const std::string& text) override;
     void focusAddressBar() override;
     bool inputBarHasFocus() const override;
     void focusActivePage() override;

@@ -79,12 +79,8 @@ bool FramePageHost::createPageWindow(PageId id, const PageWindowCreation& how) {
     connect(c, &CChildFrame::loadFinished, this,
             [this](bool ok, const QString& url) { frame_.pageLoadFinished(ok, url); });
     frame_.pageCreated(*c);
-    if (how.visible) {
-        if (how.maximised)
-            c->showMaximized();
-        else
-            c->show();
-    }
+    if (how.visible)
+        c->showInPageArea(how.maximised);
     return true;
 }
 
@@ -145,6 +141,7 @@ void FramePageHost::activatePage(PageId id) {
     for (const auto& [other, w] : children_)
         if (w != c)
             w->view().StopScrollTimer();
+    c->clearShownBehind();
     c->runDeferredNavigation();
     c->setShownToEngine(true);
     frame_.setActivatingByRule(true);

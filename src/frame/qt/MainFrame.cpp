@@ -101,6 +101,15 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     setCentralWidget(centre);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
         auto* child = qobject_cast<CChildFrame*>(w);
+        if (child && !activatingByRule_ && child->takeShownBehind()) {
+            // The page area activating a page it showed behind the others: the page in front stays.
+            if (CChildFrame* front = activeChild(); front && front != child) {
+                activatingByRule_ = true;
+                mdi_->setActiveSubWindow(front);
+                activatingByRule_ = false;
+            }
+            return;
+        }
         if (child && !activatingByRule_)
             manager_->ActivatePage(child->pageId(), PageWindowManager::ActivationSource::Framework);
         // Whatever brought it forward, a page that waited for its first activation loads now.
@@ -407,7 +416,11 @@ void CMainFrame::OnLateInit() {
         if (v.empty())
             v = docs.toStdString() + f.fallback;
         saveFolders_[static_cast<size_t>(&f - folders)] = withTrailingSeparator(v);
+        ensureFolderPath(saveFolders_[static_cast<size_t>(&f - folders)]);
     }
+    // A favorites folder of the program's own (not the system's) is made at start like the others.
+    if (!s.flag(SettingKey::UseDefaultFavPath) && !s.text(SettingKey::FavPath).empty())
+        ensureFolderPath(resolveProfilePath(s.text(SettingKey::FavPath), layout.root));
     if (!s.text(SettingKey::DefaultDir).empty())
         app_.registry().writeString(reg::kBrowserMain, reg::kSaveDirectory, saveFolders_[0]);
 
@@ -466,7 +479,8 @@ std::vector<CTarnelView*> CMainFrame::pageViews() const {
 }
 
 CTarnelView* CMainFrame::openPageWindow(const OpenRequest& request, PageId sourcePage) {
-    PageId id = manager_->OpenUrl(request.mode, request.kind, request.text, sourcePage, request.activate);
+    PageId id = manager_->OpenUrl(request.mode, request.kind, request.text, sourcePage, request.activate, -1,
+                                  false, TabPlacement::BySetting, request.openFlags);
     CChildFrame* c = pages_->child(id);
     if (!c)
         return nullptr;
@@ -535,6 +549,11 @@ void CMainFrame::placeTabBar() {
 }
 
 void CMainFrame::showTabMenu(int index, const QPoint& at) {
+    const PageId page = manager_->PageAtTab(index);
+    if (const PageRecord* r = manager_->Page(page); r && r->isProtected && page != manager_->ActivePage()) {
+        LangMessageBox(this, str::kPageProtected, QMessageBox::Ok, QMessageBox::Information);
+        return;
+    }
     manager_->SetCommandTarget(1);
     manager_->SetTargetTabIndex(index);
     QMenu* menu = MenuBuilder::buildMenu(tabMenuLayout(), this, [this](int id) { runCommand(id); });

@@ -51,7 +51,7 @@ OptionsDialog::OptionsDialog(CTarnelApp& app, QWidget* parent) : QDialog(parent)
         s.reload(app_.settingsFile(), k);
 
     addPage(new GeneralProp(app_.layout()));
-    addPage(new StartProp);
+    addPage(new StartProp(app_.registry()));
     addPage(new WindowProp);
     addPage(new TabProp);
     addPage(new TabStyleProp);

@@ -243,6 +243,7 @@ void DialogGroup::selectGroup(int row) {
 }
 
 void DialogGroup::insertGroup() {
+    folder_.ensure(); // a folder deleted since the start is made again; only a failure is reported
     auto name = folder_.createNewGroup(groupNames());
     if (!name) {
         if (!folder_.exists())

@@ -142,6 +142,10 @@ std::vector<DialogGroupSelect::Row> DialogGroupSelect::rows() const {
 void DialogGroupSelect::accept() {
     const std::string name = name_->currentText().toStdString();
     GroupFolder folder(folder_);
+    if (!folder.ensure()) {
+        LangMessageBox(this, str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
     auto group = folder.group(name);
     if (!group) {
         LangMessageBox(this, str::kBadGroupName, QMessageBox::Ok, QMessageBox::Warning);

@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kIconRole = Qt::UserRole;
 constexpr int kPageRole = Qt::UserRole + 1;
+constexpr int kActiveRole = Qt::UserRole + 2;
 
 QString toQ(const std::string& s) {
     return QString::fromStdString(s);
@@ -132,6 +133,7 @@ void DialogPageManager::addRow(const PageListEntry& page, bool top, bool ticked)
     item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
     item->setData(0, kIconRole, page.icon);
     item->setData(0, kPageRole, QVariant::fromValue<qulonglong>(page.page));
+    item->setData(0, kActiveRole, page.active);
     if (page.icon >= 0 && sources_.icon)
         item->setIcon(0, sources_.icon(page.icon));
     if (top)
@@ -177,6 +179,7 @@ PageListEntry DialogPageManager::rowAt(int row) const {
     e.url = item->text(1).toStdString();
     e.icon = item->data(0, kIconRole).toInt();
     e.page = item->data(0, kPageRole).toULongLong();
+    e.active = item->data(0, kActiveRole).toBool();
     return e;
 }
 

@@ -16,6 +16,7 @@
 #include "lists/GroupFolder.h"
 #include "lists/GroupNames.h"
 #include "lists/GroupOrder.h"
+#include "lists/StartupChoice.h"
 #include "lists/qt/DialogGroup.h"
 #include "lists/qt/DialogGroupSelect.h"
 #include "lists/qt/DialogGroupUrl.h"
@@ -40,7 +41,8 @@ bool samePages(const std::vector<PageListEntry>& a, const std::vector<PageListEn
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].url != b[i].url || a[i].title != b[i].title || a[i].icon != b[i].icon)
+        if (a[i].url != b[i].url || a[i].title != b[i].title || a[i].icon != b[i].icon ||
+            a[i].active != b[i].active)
             return false;
     return true;
 }
@@ -188,7 +190,7 @@ void GroupController::addPageToGroup(std::size_t index) {
     if (!record)
         return;
     const GroupFolder folder(groupFolder());
-    if (!folder.exists()) {
+    if (!folder.ensure()) {
         LangMessageBox(&frame_.window(), str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
         return;
     }
@@ -220,6 +222,7 @@ std::vector<PageListEntry> GroupController::currentPages() const {
         e.title = r->shownTitle();
         e.icon = r->stateIcon;
         e.closing = r->closing;
+        e.active = r->id == m.ActivePage();
         e.page = r->id;
         out.push_back(std::move(e));
     }
@@ -264,11 +267,14 @@ void GroupController::saveClosedPagesAtExit() {
 }
 
 void GroupController::openPages(const std::vector<PageListEntry>& pages) {
-    // The pages keep the list's order, whatever "NewSequence" says.
+    // The pages keep the list's order, whatever "NewSequence" says. The page that was in front comes to the
+    // front again and loads; the others wait behind it for their first activation, like a group.
     PageWindowManager& m = frame_.manager();
+    const bool anyActive = std::any_of(pages.begin(), pages.end(), [](const auto& p) { return p.active; });
     for (const PageListEntry& p : pages) {
-        PageId id = m.OpenUrl(OpenMode::New, OpenKind::Text, p.url, kNoPage, false, -1, m.DeferBulkPages(),
-                              TabPlacement::InOrder);
+        const bool front = anyActive && p.active;
+        PageId id = m.OpenUrl(OpenMode::New, OpenKind::Text, p.url, kNoPage, front, -1, m.DeferBulkPages(),
+                              TabPlacement::InOrder, anyActive && !front ? CTarnelView::kOpenBackground : 0);
         if (id != kNoPage && !p.title.empty())
             m.SetPageTitle(id, p.title);
         if (id != kNoPage && p.locked())
@@ -323,33 +329,51 @@ void GroupController::exitStep(ExitStep step) {
 }
 
 void GroupController::onStartup(bool previousRunUnfinished, bool commandLineTarget) {
+    SettingsStore& s = frame_.app().settings();
+    PageWindowManager& m = frame_.manager();
     if (previousRunUnfinished) {
         // The last periodic copy is the newest record of what was open when the run ended.
         std::vector<PageListEntry> pages = LoadPageList(userFile(pagelist::kVisitingFile));
         if (!pages.empty()) {
             showPageManagerWith(DialogPageManager::LastVisit, [pages] { return pages; });
+            if (m.TabCount() == 0 && s.integer(SettingKey::StartupMode) != 6)
+                m.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Blank, {}, kNoPage, true);
             return;
         }
     }
-    if (commandLineTarget)
+    const std::vector<PageListEntry> lastVisit = LoadPageList(userFile(pagelist::kLastVisitFile));
+    const std::vector<std::string> startFolder = StartFolderPages(s.text(SettingKey::StartFolder));
+    StartupFacts facts;
+    facts.mode = s.integer(SettingKey::StartupMode);
+    facts.commandLineTarget = commandLineTarget;
+    facts.lastVisitEmpty = lastVisit.empty();
+    facts.startFolderEmpty = startFolder.empty();
+    facts.startGroupSet = !s.text(SettingKey::StartGroup).empty();
+    switch (ChooseStartupOpen(facts)) {
+    case StartupOpen::Nothing:
         return;
-    SettingsStore& s = frame_.app().settings();
-    switch (s.integer(SettingKey::StartupMode)) {
-    case 2:
-        // Asking about an empty list would only be in the way.
-        if (!LoadPageList(userFile(pagelist::kLastVisitFile)).empty())
-            showPageManager(DialogPageManager::LastVisit);
+    case StartupOpen::BlankPage:
         break;
-    case 3:
-        openPages(LoadPageList(userFile(pagelist::kLastVisitFile)));
+    case StartupOpen::HomePage:
+        m.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Home, {}, kNoPage, true);
         break;
-    case 5:
-        if (!s.text(SettingKey::StartGroup).empty())
-            openGroup(s.text(SettingKey::StartGroup));
+    case StartupOpen::AskLastVisit:
+        showPageManager(DialogPageManager::LastVisit);
         break;
-    default:
+    case StartupOpen::LastVisit:
+        openPages(lastVisit);
+        break;
+    case StartupOpen::StartFolder:
+        m.OpenAll(startFolder);
+        break;
+    case StartupOpen::StartGroup:
+        openGroup(s.text(SettingKey::StartGroup));
         break;
     }
+    // A blank page when nothing else came (also when the page manager was cancelled or a group was empty):
+    // the page area is never left empty with no tab to reach.
+    if (m.TabCount() == 0)
+        m.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Blank, {}, kNoPage, true);
 }
 
 // ------------------------------------------------------------------------------------------ commands

@@ -73,6 +73,20 @@ WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) 
         newWindowUserInitiated_ = request.isUserInitiated();
         newWindowUrl_ = str(request.requestedUrl().toString());
     });
+    // The page menu's actions that open a window run while this is set; the engine asks for the window
+    // from inside the action.
+    for (QWebEnginePage::WebAction action :
+         {QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewWindow,
+          QWebEnginePage::OpenLinkInNewBackgroundTab, QWebEnginePage::ViewSource}) {
+        if (QAction* a = page->action(action)) {
+            connect(a, &QAction::triggered, this, [this] { programActionRunning_ = true; });
+            // Cleared once the event loop is back: a window the engine asks for later is the page's.
+            connect(a, &QAction::triggered, this, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { programActionRunning_ = false; }, Qt::QueuedConnection);
+            });
+        }
+    }
 
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString& url) {
         hoveredLink_ = str(url);
@@ -154,8 +168,11 @@ QWebEnginePage* WebEngineControl::newWindow(QWebEnginePage::WebWindowType type) 
         return nullptr;
     if (type == QWebEnginePage::WebDialog && filterDialog(newWindowUrl_))
         return nullptr;
+    newWindowFromProgram_ = programActionRunning_;
+    programActionRunning_ = false;
     bool cancel = true;
     BrowserControl* created = events_->onNewWindow(cancel);
+    newWindowFromProgram_ = false;
     auto* control = dynamic_cast<WebEngineControl*>(created);
     return cancel || !control ? nullptr : control->page();
 }
@@ -230,7 +247,11 @@ void WebEngineControl::setZoomPercent(int percent) {
 void WebEngineControl::showDialog(PageDialog dialog) {
     switch (dialog) {
     case PageDialog::Source:
+        // triggerAction does not go through the QAction: mark the program's window here.
+        programActionRunning_ = true;
         page()->triggerAction(QWebEnginePage::ViewSource);
+        QMetaObject::invokeMethod(
+            this, [this] { programActionRunning_ = false; }, Qt::QueuedConnection);
         break;
     case PageDialog::Print:
     case PageDialog::Preview:

@@ -48,6 +48,9 @@ class WebEngineControl : public QObject, public BrowserControl {
     const std::string& hoveredLink() const { return hoveredLink_; }
     // Facts of the page's last request for a new window, as the engine gave them.
     bool newWindowUserInitiated() const { return newWindowUserInitiated_; }
+    // The window being asked for comes from an action of the program (its page menu, view source), not
+    // from the page: it is never a popup.
+    bool newWindowFromProgram() const { return newWindowFromProgram_; }
     // Script dialogs and windows opened as dialogs are asked here first; true answers them empty.
     void setDialogFilter(std::function<bool(const std::string& url)> filter) {
         dialogFilter_ = std::move(filter);
@@ -77,6 +80,8 @@ class WebEngineControl : public QObject, public BrowserControl {
     PageMediaInterceptor* media_ = nullptr;
     std::string hoveredLink_;
     bool newWindowUserInitiated_ = false;
+    bool newWindowFromProgram_ = false;
+    bool programActionRunning_ = false;
     std::string newWindowUrl_;
     std::function<bool(const std::string&)> dialogFilter_;
     bool loading_ = false;
