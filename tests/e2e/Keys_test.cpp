@@ -55,6 +55,10 @@ class Keys : public tarnel::test::EngineAppTest {
         return f && (f == addressEdit() || f == addressEdit()->parentWidget());
     }
     PageId activePage() { return frame_->manager().ActivePage(); }
+    std::string activeUrl() {
+        const PageRecord* r = frame_->manager().Page(activePage());
+        return r ? r->url : std::string("none");
+    }
     bool loaded() {
         return tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.readyState").toString() ==
                "complete";
@@ -114,7 +118,8 @@ TEST_F(Keys, CtrlArrowsSwitchPagesUnlessAPageFieldHasTheFocus) {
     ASSERT_NO_FATAL_FAILURE(openPages(server, 3));
     PageWindowManager& m = frame_->manager();
     m.ActivatePage(m.PageAtTab(1));
-    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }))
+        << activeUrl() << " " << tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.readyState").toString().toStdString();
 
     // The engine hands keys it does not use back to the page window; a page that has only just come
     // forward may not take keys yet, so press again until it answers.
