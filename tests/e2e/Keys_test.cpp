@@ -297,3 +297,68 @@ TEST_F(Keys, RestoringTheMinimisedWindowAsksForTheProtectedPagesPassword) {
     QTest::qWait(200);
     EXPECT_FALSE(frame_->isMinimized());
 }
+
+TEST_F(Keys, FileNewItemsReachedThroughTheMenusByKeyOpenTheirPages) {
+    LocalHttpServer server;
+    server.serve("/dir/sub/start.html", "<html><body><p>pick <a href='/one.html'>one</a> and "
+                                        "<a href='/two.html'>two</a></p></body></html>");
+    for (const char* p : {"/one.html", "/two.html", "/dir/sub/", "/dir/", "/"})
+        server.serve(p, "<html><body>page</body></html>");
+    ASSERT_TRUE(load(server.url("/dir/sub/start.html")));
+    QWebEnginePage* page = frame_->activeWebPage();
+    PageWindowManager& m = frame_->manager();
+    const PageId start = m.ActivePage();
+
+    // Everything selected by Ctrl+A in the page (pressed again until the fresh page takes keys).
+    QElapsedTimer sincePress;
+    press(pageWidget(), Qt::Key_A, Qt::ControlModifier);
+    sincePress.start();
+    ASSERT_TRUE(waitUntil([&] {
+        if (!page->hasSelection() && sincePress.elapsed() > 1000) {
+            press(pageWidget(), Qt::Key_A, Qt::ControlModifier);
+            sincePress.restart();
+        }
+        return page->hasSelection();
+    }));
+
+    // 文件(&F) › 新建(&N) › 所选链接(&L), all by key.
+    auto menuKeys = [&](std::initializer_list<Qt::Key> keys) {
+        m.ActivatePage(start);
+        press(pageWidget(), Qt::Key_F, Qt::AltModifier);
+        for (Qt::Key k : keys) {
+            ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 3000));
+            QTest::keyClick(QApplication::activePopupWidget(), k);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(menuKeys({Qt::Key_N, Qt::Key_L}));
+    EXPECT_TRUE(waitUntil(
+        [&] { return server.requestCount("/one.html") == 1 && server.requestCount("/two.html") == 1; }));
+    // › 当前父页面(&U) and › 当前根页面(&R).
+    ASSERT_NO_FATAL_FAILURE(menuKeys({Qt::Key_N, Qt::Key_U}));
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/dir/sub/") == 1; }));
+    ASSERT_NO_FATAL_FAILURE(menuKeys({Qt::Key_N, Qt::Key_R}));
+    EXPECT_TRUE(waitUntil([&] { return server.requestCount("/") == 1; }));
+}
+
+TEST_F(Keys, CtrlOOpensALocalFileInANewPageWindow) {
+    LocalHttpServer server;
+    ASSERT_NO_FATAL_FAILURE(openPages(server, 1));
+    const auto file = dir_ / "opened.html";
+    std::ofstream(file) << "<html><title>Opened</title>here</html>";
+    PageWindowManager& m = frame_->manager();
+    const PageId before = m.ActivePage();
+
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QLineEdit*>()->setText(QString::fromStdString(file.string()));
+        dialog->accept();
+    });
+    press(pageWidget(), Qt::Key_O, Qt::ControlModifier);
+    // "OpenInNew" is on by default: a new page window shows the file.
+    EXPECT_TRUE(waitUntil([&] {
+        const PageRecord* r = m.Page(m.ActivePage());
+        return m.ActivePage() != before && r && r->title == "Opened";
+    }));
+    EXPECT_EQ(app_->settings().integer(SettingKey::OpenInNew), 1);
+}

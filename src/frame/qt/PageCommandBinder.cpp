@@ -7,6 +7,7 @@
 #include "frame/CommandDispatcher.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
+#include "frame/qt/DialogOpen.h"
 #include "frame/qt/FrameServices.h"
 #include "lang/Lang.h"
 #include "lang/StringIds.h"
@@ -18,11 +19,14 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -161,6 +165,33 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
         if (!commands.isBound(id))
             commands.bind(id, std::move(handler), std::move(state));
     };
+
+    // Opening an address or a file, and another program window.
+    bind(cmd::Open, [f] {
+        SettingsStore& s = f->app().settings();
+        DialogOpen dialog(s.flag(SettingKey::OpenInNew), s.flag(SettingKey::DirectOpenFile), &f->window());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        s.set(SettingKey::OpenInNew, dialog.openInNew() ? 1 : 0);
+        s.set(SettingKey::DirectOpenFile, dialog.directOpenFile() ? 1 : 0);
+        const std::string text = dialog.text().toStdString();
+        if (text.empty())
+            return;
+        const std::string address = url::isDriveForm(text) && text.find(':') == std::string::npos
+                                        ? url::localPathUrl(text, QDir::homePath().toStdString())
+                                        : text;
+        PageWindowManager& m = f->manager();
+        const PageId target = m.OpenDialogTarget(dialog.openInNew());
+        if (CChildFrame* c = f->page(target)) {
+            m.ActivatePage(target);
+            c->view().Navigate(address);
+        }
+    });
+    bind(cmd::NewInstance, [f] {
+        QStringList args{QStringLiteral("--profile"), QString::fromStdString(f->app().layout().root.string())};
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args, QStringLiteral(".")))
+            LangMessageBox(&f->window(), str::kRunToolFailed, QMessageBox::Ok, QMessageBox::Warning);
+    });
 
     // Editing and saving.
     const std::pair<int, EditCommand> edits[] = {
