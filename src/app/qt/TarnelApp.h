@@ -9,6 +9,7 @@
 #include "platform/ProfileFile.h"
 
 #include <QObject>
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 
@@ -40,6 +41,9 @@ class CTarnelApp : public QObject {
     Registry& registry() { return *registry_; }
     AppFrame* mainFrame() const { return frame_; }
     const CommandLine& commandLine() const { return commandLine_; }
+    // The program's own executable, started for another program window (a test runs it in-process).
+    const QString& programFile() const { return programFile_; }
+    void setProgramFile(const QString& file) { programFile_ = file; }
     // "Running" was still 1 at this start: the previous run of this profile did not reach its end.
     bool previousRunUnfinished() const { return previousRunUnfinished_; }
     bool firstInstance() const { return firstInstance_; }
@@ -69,6 +73,7 @@ class CTarnelApp : public QObject {
     FrameFactory makeFrame_;
     AppFrame* frame_ = nullptr;
     QString socketPath_;
+    QString programFile_ = QCoreApplication::applicationFilePath();
     bool firstInstance_ = false;
     int exitCode_ = 0;
 };

@@ -20,6 +20,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -206,9 +207,30 @@ void FramePageHost::arrangePageWindows(int command) {
         area->cascadeSubWindows();
         break;
     case cmd::TileHorizontally:
-    case cmd::TileVertically:
-        area->tileSubWindows();
+    case cmd::TileVertically: {
+        // Side by side (vertically) or one above the other (horizontally), each over the whole area.
+        QList<QMdiSubWindow*> shown;
+        for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder))
+            if (w->isVisible() && !w->isMinimized())
+                shown.append(w);
+        if (shown.isEmpty())
+            break;
+        const QRect all = area->viewport()->rect();
+        const int n = static_cast<int>(shown.size());
+        for (int i = 0; i < n; ++i) {
+            QMdiSubWindow* w = shown[i];
+            if (w->isMaximized())
+                w->showNormal();
+            if (command == cmd::TileVertically) {
+                const int width = all.width() / n;
+                w->setGeometry(i * width, 0, i == n - 1 ? all.width() - i * width : width, all.height());
+            } else {
+                const int height = all.height() / n;
+                w->setGeometry(0, i * height, all.width(), i == n - 1 ? all.height() - i * height : height);
+            }
+        }
         break;
+    }
     case cmd::RestorePage:
         if (QMdiSubWindow* w = area->activeSubWindow())
             w->showNormal();

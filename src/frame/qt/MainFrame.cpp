@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
@@ -267,7 +268,10 @@ void CMainFrame::bindCommands() {
         CChildFrame* c = activeChild();
         return CommandState{c && c->view().fields().forwardEnabled, false};
     });
-    commands_.bind(cmd::Stop, onPage([](CChildFrame& c) { c.control().stop(); }));
+    commands_.bind(cmd::Stop, onPage([](CChildFrame& c) { c.control().stop(); }), [this] {
+        CChildFrame* c = activeChild();
+        return CommandState{c && c->control().page()->isLoading(), false};
+    });
     commands_.bind(cmd::Refresh, onPage([](CChildFrame& c) { c.view().Refresh(); }));
     commands_.bind(cmd::Options, [this] { showOptions(); });
     commands_.bind(cmd::Exit, [this] { close(); });
@@ -310,10 +314,18 @@ void CMainFrame::bindPageCommands() {
                          cmd::TileVertically,
                          cmd::TileHorizontally,
                          cmd::RestorePage,
-                         cmd::MinimizePage,
-                         cmd::ArrangeIcons};
+                         cmd::MinimizePage};
     for (int id : owned)
         commands_.bind(id, [this, id] { manager_->RunCommand(id); });
+    // Arranging icons concerns minimised page windows only.
+    commands_.bind(
+        cmd::ArrangeIcons, [this] { manager_->RunCommand(cmd::ArrangeIcons); },
+        [this] {
+            for (QMdiSubWindow* w : mdi_->subWindowList())
+                if (w->isMinimized())
+                    return CommandState{true, false};
+            return CommandState{};
+        });
     auto byRange = [this](int id) { manager_->RunCommand(id); };
     commands_.bindRange(UndoCloseRing::kFirstMenuId, UndoCloseRing::kLastMenuId, byRange);
     commands_.bindRange(PageWindowManager::kWindowListFirstId, PageWindowManager::kWindowListLastId, byRange);
@@ -640,6 +652,9 @@ void CMainFrame::rebuildWindowMenu(QMenu* menu) {
             QString::fromStdString(item.text).replace(QLatin1Char('&'), QStringLiteral("&&")).left(60);
         auto* a = new QAction(text, menu);
         a->setData(item.commandId);
+        // The page in front is ticked as well as bold: choosing it again has nothing to do.
+        a->setCheckable(true);
+        a->setChecked(item.isDefault);
         if (item.isDefault) {
             QFont bold = a->font();
             bold.setBold(true);

@@ -18,6 +18,7 @@
 #include "view/qt/PagePrinter.h"
 #include "view/qt/WebEngineControl.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDir>
@@ -189,7 +190,7 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
     });
     bind(cmd::NewInstance, [f] {
         QStringList args{QStringLiteral("--profile"), QString::fromStdString(f->app().layout().root.string())};
-        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args, QStringLiteral(".")))
+        if (!QProcess::startDetached(f->app().programFile(), args, QStringLiteral(".")))
             LangMessageBox(&f->window(), str::kRunToolFailed, QMessageBox::Ok, QMessageBox::Warning);
     });
 
@@ -198,8 +199,29 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
         {cmd::Cut, EditCommand::Cut},       {cmd::Copy, EditCommand::Copy},
         {cmd::Paste, EditCommand::Paste},   {cmd::SelectAll, EditCommand::SelectAll},
         {cmd::SaveAs, EditCommand::SaveAs}, {cmd::SaveHtml, EditCommand::SaveAs}};
-    for (const auto& [id, edit] : edits)
-        bind(id, onPage([edit](CChildFrame& c) { c.control().exec(edit); }), pageEnabled);
+    // Cutting, copying and pasting are offered when the page has something to take them, as the engine
+    // tells (a selection, an editable field with the focus).
+    auto engineAction = [](int id) {
+        switch (id) {
+        case cmd::Cut:
+            return QWebEnginePage::Cut;
+        case cmd::Copy:
+            return QWebEnginePage::Copy;
+        case cmd::Paste:
+            return QWebEnginePage::Paste;
+        default:
+            return QWebEnginePage::NoWebAction;
+        }
+    };
+    for (const auto& [id, edit] : edits) {
+        const QWebEnginePage::WebAction action = engineAction(id);
+        bind(id, onPage([edit](CChildFrame& c) { c.control().exec(edit); }),
+             action == QWebEnginePage::NoWebAction
+                 ? CommandDispatcher::StateFn(pageEnabled)
+                 : withPage([action](CChildFrame& c) {
+                       return CommandState{c.control().page()->action(action)->isEnabled(), false};
+                   }));
+    }
 
     // Printing: one printer helper per frame keeps the page setup between prints.
     auto* printer = new PagePrinter(&f->window());
@@ -208,7 +230,12 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
          pageEnabled);
     bind(cmd::PageSetup, onPage([printer](CChildFrame&) { printer->pageSetup(); }), pageEnabled);
 
-    bind(cmd::ViewSource, onPage([](CChildFrame& c) { c.control().showDialog(PageDialog::Source); }),
+    // The source opens in a page window of its own, as the program's own page (never judged a popup).
+    bind(cmd::ViewSource, onPage([f](CChildFrame& c) {
+             const std::string url = c.view().locationUrl();
+             if (!url.empty() && url.rfind("view-source:", 0) != 0)
+                 f->manager().OpenUrl(OpenMode::New, OpenKind::Text, "view-source:" + url, c.pageId(), true);
+         }),
          pageEnabled);
     bind(cmd::Find, onPage([f](CChildFrame& c) {
              CTarnelView::Fields& fields = c.view().fields();
@@ -285,7 +312,13 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
                 v->page().progress = kProgressFinished;
             }
         },
-        pageEnabled);
+        [f] {
+            // Offered while some page is still loading.
+            for (CTarnelView* v : f->pageViews())
+                if (CChildFrame* c = f->pageOf(*v); c && c->control().page()->isLoading())
+                    return CommandState{true, false};
+            return CommandState{};
+        });
     bind(
         cmd::RefreshAll,
         [f] {

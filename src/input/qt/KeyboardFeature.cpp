@@ -175,7 +175,12 @@ void KeyboardFeature::bindCommands(CommandDispatcher& commands) {
         DialogKey dialog(frame_.app(), &frame_.window());
         dialog.exec();
     });
-    commands.bind(cmd::ShowHide, [this] { toggleMainWindow(); });
+    commands.bind(cmd::ShowHide, [this] { toggleMainWindow(); }, [this] {
+        // Hiding is offered only when something can bring the window back.
+        const QMainWindow& w = frame_.window();
+        const bool shown = w.isVisible() && !w.isMinimized();
+        return CommandState{!shown || hotKeyRegistered_ || QSystemTrayIcon::isSystemTrayAvailable(), false};
+    });
 }
 
 void KeyboardFeature::addOptionsPages(OptionsDialog& dialog) {

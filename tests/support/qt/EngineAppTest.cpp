@@ -21,11 +21,13 @@ namespace tarnel::test {
 bool waitUntil(const std::function<bool()>& cond, int ms) {
     QElapsedTimer t;
     t.start();
-    while (!cond() && t.elapsed() < ms) {
+    // The answer that ended the wait: asking again could see a later state.
+    bool met = false;
+    while (!(met = cond()) && t.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-    return cond();
+    return met;
 }
 
 QVariant evalMainWorld(QWebEnginePage* page, const QString& js) {
@@ -65,6 +67,8 @@ void EngineAppTest::SetUp() {
     CommandLine cl;
     cl.profileDir = dir_.path().string();
     app_ = std::make_unique<CTarnelApp>(cl, makeMainFrame);
+    // Another program window is the browser itself, never this test program.
+    app_->setProgramFile(QStringLiteral(TARNEL_EXE));
     ASSERT_TRUE(app_->InitInstance());
     frame_ = static_cast<CMainFrame*>(app_->mainFrame());
 }

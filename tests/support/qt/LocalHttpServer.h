@@ -18,6 +18,12 @@ class LocalHttpServer : public QTcpServer {
                       QByteArray extraHeaders = {});
     QString url(const QString& path = QStringLiteral("/")) const;
     int requestCount(const QString& path) const { return hits_.value(path); }
+    int totalRequests() const {
+        int n = 0;
+        for (int v : hits_)
+            n += v;
+        return n;
+    }
 
   private:
     void handle();
