@@ -10,12 +10,14 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <memory>
 
 namespace tarnel {
 
 class InstanceChannel;
 class InstanceLock;
+class QtTranslations;
 
 // The application object: start-up in its fixed order, idle work, and the end of the process.
 class CTarnelApp : public QObject {
@@ -51,8 +53,14 @@ class CTarnelApp : public QObject {
 
     static CTarnelApp* instance();
 
+    // The folder of the language files the language command offers.
+    std::filesystem::path languageFolder() const;
+
   private:
     bool decideSecondInstance();
+    // The language file (command line, else the stored choice), the toolkit's translations and the engine's
+    // language; before any window exists.
+    void applyInterfaceLanguage();
     void installIdleHook();
     void startScreenshotRun();
 
@@ -65,6 +73,7 @@ class CTarnelApp : public QObject {
     std::unique_ptr<SettingsSaver> saver_;
     std::unique_ptr<IdleWork> idle_;
     std::unique_ptr<InstanceLock> instanceLock_;
+    std::unique_ptr<QtTranslations> translations_;
     InstanceChannel* channel_ = nullptr;
     FrameFactory makeFrame_;
     AppFrame* frame_ = nullptr;
