@@ -31,6 +31,8 @@ const SettingDef kRows[] = {
     number(K::CleanAllMode, "Settings", "CleanAllMode", 127, kLate, kOnChange),
     text(K::FileTypes, "Settings", "FileTypes", "", 0, kOnChange),
     flag(K::AnimateIcon, "Settings", "AnimateIcon", true, kLoad, kSave),
+    // The chosen language file's name in Resource/lang; empty for the built-in texts.
+    text(K::Language, "Settings", "Language", "", kStart, kOnChange),
     flag(K::CloseCleanCache, "CloseMode", "CloseCleanCache", false, kLate, kOptionsWrite),
     flag(K::CloseCleanCookies, "CloseMode", "CloseCleanCookies", false, kLate, kOptionsWrite),
     flag(K::CloseCleanFormData, "CloseMode", "CloseCleanFormData", false, kLate, kOptionsWrite),

@@ -240,6 +240,7 @@ enum class SettingKey : int {
     ShortcutF11,
     ShortcutF12,
     KeyPreset,
+    Language,
     Count
 };
 

@@ -4,6 +4,7 @@
 #include "base/Ascii.h"
 #include "base/CommandIds.h"
 #include "base/UrlUtil.h"
+#include "lang/StringIds.h"
 
 #include <algorithm>
 #include <array>
@@ -95,11 +96,11 @@ std::optional<int> ChooseTabImage(int requested, int stateIcon, bool showRead, b
     return icon;
 }
 
-const std::vector<std::string_view>& TabClickActionNames() {
-    static const std::vector<std::string_view> names = {"None",      "Close Window",  "Save As",
-                                                        "Save HTML", "Auto Save",     "Lock Window",
-                                                        "Refresh",   "Auto Sort Save"};
-    return names;
+const std::vector<int>& TabClickActionTextIds() {
+    static const std::vector<int> ids = {
+        str::kTabActionNone,     str::kTabActionClose, str::kTabActionSaveAs,  str::kTabActionSaveHtml,
+        str::kTabActionAutoSave, str::kTabActionLock,  str::kTabActionRefresh, str::kTabActionSortSave};
+    return ids;
 }
 
 TabClickAction TabClickActionFromSetting(int value) {

@@ -61,8 +61,8 @@ std::optional<int> ChooseTabImage(int requested, int stateIcon, bool showRead, b
 // "AllowDBC", "AllowMC", "AllowRC": the value is the index in this list.
 enum class TabClickAction { None, Close, SaveAs, SaveHtml, AutoSave, ToggleLock, Refresh, AutoSortSave };
 
-// The texts of the options page's lists, in value order.
-const std::vector<std::string_view>& TabClickActionNames();
+// The string ids of the options page's list texts, in value order.
+const std::vector<int>& TabClickActionTextIds();
 
 TabClickAction TabClickActionFromSetting(int value);
 

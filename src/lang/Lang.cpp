@@ -12,6 +12,8 @@ constexpr std::string_view kStringTable = "StringTable";
 constexpr std::string_view kStringGeneral = "StringGeneral";
 constexpr std::string_view kMenuMain = "MenuMain";
 constexpr std::string_view kCaption = "Caption";
+constexpr std::string_view kLanguageSection = "Language";
+constexpr std::string_view kLocaleKey = "Locale";
 constexpr std::string_view kListMark = "\\n";
 constexpr int kFirstOwnControlId = 10;
 
@@ -89,9 +91,19 @@ std::string Lang::LookupLanguageValue(std::string_view section, std::string_view
 }
 
 std::string Lang::LoadLangString(int id) const {
+    if (auto value = languageString(id))
+        return *value;
+    return std::string(BuiltinStrings::text(id));
+}
+
+std::optional<std::string> Lang::languageString(int id) const {
     if (auto value = lookup(kStringTable, std::to_string(id), kValueLimit))
         return expandLineEscapes(*value);
-    return std::string(BuiltinStrings::text(id));
+    return std::nullopt;
+}
+
+std::string Lang::languageLocale() const {
+    return lookup(kLanguageSection, kLocaleKey, kValueLimit).value_or(std::string());
 }
 
 std::optional<std::string> Lang::dialogCaption(std::string_view section) const {

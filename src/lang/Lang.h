@@ -60,6 +60,13 @@ class Lang {
     // built-in text (empty for an unknown id).
     std::string LoadLangString(int id) const;
 
+    // The language file's own "StringTable" value for id (\r and \n expanded); nothing when the file has
+    // none or no file is active. Lets a caller tell a translation from the built-in text.
+    std::optional<std::string> languageString(int id) const;
+
+    // The locale the active file names ("Language" section, key "Locale"); empty when none.
+    std::string languageLocale() const;
+
     // A dialog's "Caption" value, taken as it is.
     std::optional<std::string> dialogCaption(std::string_view section) const;
 

@@ -7,6 +7,7 @@ namespace tarnel::str {
 
 enum StringId : int {
     // Older texts that code names.
+    kTextFileFilter = 115,
     kEmpty = 116,
     kAskCloseAll = 132,
     kAskQuit = 133,
@@ -61,6 +62,81 @@ enum StringId : int {
     // The group menu: every group's own first items.
     kGroupAddLinkHere = 62040,
     kGroupOpenTicked = 62041,
+
+    // The program's own windows and boxes (62200-62299).
+    kAppTitle = 62200, // the title of every message box
+    kFindTitle = 62201,
+    kFindPrompt = 62202,
+    kLanguageAfterRestart = 62205,
+    kSaveAsTitle = 62206,
+    kDownloadsTitle = 62207,
+    kDownloadCancel = 62208,
+    kDownloadOpenFolder = 62209,
+    kAskRunPageCommand = 62210, // %1 the command's menu text
+
+    // Option lists: where new tabs go and which tab follows a closed one.
+    kSequenceTail = 62211,
+    kSequenceNext = 62212,
+    kSequencePrevious = 62213,
+    // What Ctrl+N and the New button open, in the order of the File > New menu.
+    kNewBlankPage = 62214,
+    kNewHomePage = 62215,
+    kNewFromClipboard = 62216,
+    kNewSelectedText = 62217,
+    kNewSelectedLinks = 62218,
+    kNewCurrentPage = 62219,
+    kNewParentPage = 62220,
+    kNewRootPage = 62221,
+    // Click actions on a tab, by value.
+    kTabActionNone = 62222,
+    kTabActionClose = 62223,
+    kTabActionSaveAs = 62224,
+    kTabActionSaveHtml = 62225,
+    kTabActionAutoSave = 62226,
+    kTabActionLock = 62227,
+    kTabActionRefresh = 62228,
+    kTabActionSortSave = 62229,
+    // Pages that always download everything, by value.
+    kDownAllNone = 62230,
+    kDownAllLocal = 62231,
+    kDownAllIntranet = 62232,
+
+    // The engine's page menu, for entries the toolkit's translation lacks.
+    kPageMenuFirst = 62240,
+    kPageBack = 62240,
+    kPageForward = 62241,
+    kPageReload = 62242,
+    kPageCut = 62243,
+    kPageCopy = 62244,
+    kPagePaste = 62245,
+    kPageUndo = 62246,
+    kPageRedo = 62247,
+    kPageSelectAll = 62248,
+    kPagePasteAndMatchStyle = 62249,
+    kPageOpenLinkInNewWindow = 62250,
+    kPageOpenLinkInNewTab = 62251,
+    kPageCopyLinkAddress = 62252,
+    kPageSaveLink = 62253,
+    kPageCopyImage = 62254,
+    kPageCopyImageAddress = 62255,
+    kPageSaveImage = 62256,
+    kPageCopyMediaAddress = 62257,
+    kPageShowControls = 62258,
+    kPageLoop = 62259,
+    kPageSaveMedia = 62260,
+    kPageInspect = 62261,
+    kPageExitFullScreen = 62262,
+    kPageSavePage = 62263,
+    kPageViewSource = 62264,
+    kPageOpenLinkHere = 62265,
+    kPageOpenLinkInBackground = 62266,
+    kPageStop = 62267,
+    kPageReloadBypassCache = 62268,
+    kPageUnselect = 62269,
+    kPageClosePage = 62270,
+    kPageToggleMute = 62271,
+    kPageTogglePlay = 62272,
+    kPageMenuLast = 62272,
 
     // The keyboard.
     kHotKeyUnsupported = 62100,

@@ -2,6 +2,8 @@
 
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
+#include "lang/Lang.h"
+#include "lang/StringIds.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +30,9 @@ ExternalCommandDecision decideExternalCommand(int commandId) {
     if (contains(kAskFirst, commandId)) {
         std::string label(commandLabel(commandId));
         d.kind = ExternalCommandDecision::Kind::Ask;
-        d.question = "你想" + label.substr(0, label.find('(')) + " ?";
+        d.question = LoadLangString(str::kAskRunPageCommand);
+        if (const std::size_t at = d.question.find("%1"); at != std::string::npos)
+            d.question.replace(at, 2, label.substr(0, label.find('(')));
     } else if (contains(kHarmless, commandId)) {
         d.kind = ExternalCommandDecision::Kind::Run;
     }

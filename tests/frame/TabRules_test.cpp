@@ -1,4 +1,5 @@
 #include "frame/TabRules.h"
+#include "lang/Lang.h"
 
 #include "app/SettingsStore.h"
 #include "base/CommandIds.h"
@@ -365,11 +366,12 @@ TEST(TabRulesClicks, ActionTable) {
     EXPECT_EQ(cmd::SaveHtml, 32798);
     EXPECT_EQ(cmd::AutoSave, 33025);
 
-    const auto& names = TabClickActionNames();
-    ASSERT_EQ(names.size(), 8u);
-    EXPECT_EQ(names[1], "Close Window");
-    EXPECT_EQ(names[5], "Lock Window");
-    EXPECT_EQ(names[7], "Auto Sort Save");
+    // The list texts are the Chinese names of the commands each value runs, in value order.
+    std::vector<std::string> names;
+    for (int id : TabClickActionTextIds())
+        names.push_back(LoadLangString(id));
+    EXPECT_EQ(names, (std::vector<std::string>{"无", "关闭", "另存为", "保存 HTML", "自动保存", "锁定标签",
+                                               "刷新", "自动保存(分类)"}));
 }
 
 TEST(TabRulesClicks, EachClickReadsItsOwnSetting) {

@@ -160,12 +160,27 @@ TEST_F(LangTest, TheWindowsOwnTextsTakeTheLanguageFile) {
     EXPECT_EQ(lang.LoadLangString(str::kAddressLabel), " 地址 ");
 }
 
+TEST_F(LangTest, ALanguageFileReplacesTheNewerWindowTexts) {
+    // Titles, option lists and the page menu's texts: the file's own value is told apart from the built-in.
+    ASSERT_TRUE(activate("x\r\n[StringTable]\r\n"
+                         "62200=Browser\r\n"
+                         "62211=At the end\r\n"
+                         "62240=Go back\r\n"));
+    EXPECT_EQ(lang.LoadLangString(str::kAppTitle), "Browser");
+    EXPECT_EQ(lang.LoadLangString(str::kSequenceTail), "At the end");
+    EXPECT_EQ(lang.LoadLangString(str::kPageBack), "Go back");
+    EXPECT_EQ(lang.languageString(str::kPageBack), "Go back");
+    EXPECT_EQ(lang.languageString(str::kPageForward), std::nullopt);
+    EXPECT_EQ(lang.LoadLangString(str::kPageForward), "前进");
+    EXPECT_EQ(lang.LoadLangString(str::kNewBlankPage), "空白页");
+}
+
 TEST(BuiltinStringsTest, TheWindowsOwnBlockHoldsNoCommandId) {
     // Command ids are looked up as strings too: a command in this block would show a window text as its
     // menu item, or the other way round.
     int inBlock = 0;
     for (const auto& entry : BuiltinStrings::all()) {
-        if (entry.id < str::kAddressBarName || entry.id >= str::kAddressBarName + 100)
+        if (entry.id < str::kAddressBarName || entry.id >= str::kAddressBarName + 300)
             continue;
         ++inBlock;
         EXPECT_EQ(findCommand(entry.id), nullptr) << entry.id;
@@ -331,6 +346,7 @@ TEST(ShippedEnglishTest, IsACrLfFileWithTheStartUpTexts) {
         EXPECT_TRUE(english.translateControl("DialogStartProp", id)) << id;
     EXPECT_TRUE(english.translateControl("DialogStartProp", 1203));
     EXPECT_EQ(english.dialogCaption("DialogOptions"), "Tarnel Options");
+    EXPECT_EQ(english.languageLocale(), "en_US");
     // One text per menu bar button, and none for a button that does not exist.
     const int buttons = static_cast<int>(tarnel::mainMenuLayout().children.size());
     for (int position = 0; position < buttons; ++position)

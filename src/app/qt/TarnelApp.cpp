@@ -1,7 +1,10 @@
 #include "app/qt/TarnelApp.h"
 
 #include "base/CommandIds.h"
+#include "lang/InterfaceLocale.h"
 #include "lang/Lang.h"
+#include "lang/LanguageFolder.h"
+#include "lang/qt/QtTranslations.h"
 #include "platform/HandOffMessage.h"
 #include "platform/InstanceLock.h"
 #include "platform/qt/InstanceChannel.h"
@@ -112,13 +115,7 @@ bool CTarnelApp::InitInstance() {
         if (!folder.empty())
             ensureFolderPath(folder);
 
-    // A language chosen on the command line is active before any window is built.
-    if (commandLine_.languageFile) {
-        Lang::instance().SetLanguageActive(true);
-        if (!Lang::instance().LoadLanguageFile(*commandLine_.languageFile))
-            printError(QStringLiteral("language file not usable: %1")
-                           .arg(QString::fromStdString(*commandLine_.languageFile)));
-    }
+    applyInterfaceLanguage();
 
     // A second instance hands its text to the first and ends.
     if (!firstInstance_ && decideSecondInstance())
@@ -178,6 +175,34 @@ bool CTarnelApp::InitInstance() {
         startScreenshotRun();
 
     return true;
+}
+
+std::filesystem::path CTarnelApp::languageFolder() const {
+    return layout_.resourceDir / "lang";
+}
+
+void CTarnelApp::applyInterfaceLanguage() {
+    // The command line's file wins over the stored choice; the stored choice only ever names a file of the
+    // language folder.
+    std::optional<std::filesystem::path> file;
+    if (commandLine_.languageFile)
+        file = std::filesystem::path(*commandLine_.languageFile);
+    else
+        file = LanguageFolder(languageFolder()).resolve(settings_.text(SettingKey::Language));
+    Lang& lang = Lang::instance();
+    lang.SetLanguageActive(file.has_value());
+    if (!lang.LoadLanguageFile(file.value_or(std::filesystem::path())) && file)
+        printError(
+            QStringLiteral("language file not usable: %1").arg(QString::fromStdString(file->string())));
+
+    const InterfaceLocale locale = InterfaceLocale::choose(lang.languageLocale());
+    translations_ = std::make_unique<QtTranslations>();
+    translations_->install(locale);
+    // The engine reads its switches once, when the first page is made, which is after this.
+    QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!engineFlags.contains("--lang="))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                (engineFlags + " --lang=" + QByteArray::fromStdString(locale.bcp47Name())).trimmed());
 }
 
 bool CTarnelApp::decideSecondInstance() {

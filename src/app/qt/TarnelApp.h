@@ -11,12 +11,14 @@
 #include <QObject>
 #include <QCoreApplication>
 #include <QString>
+#include <filesystem>
 #include <memory>
 
 namespace tarnel {
 
 class InstanceChannel;
 class InstanceLock;
+class QtTranslations;
 
 // The application object: start-up in its fixed order, idle work, and the end of the process.
 class CTarnelApp : public QObject {
@@ -55,8 +57,14 @@ class CTarnelApp : public QObject {
 
     static CTarnelApp* instance();
 
+    // The folder of the language files the language command offers.
+    std::filesystem::path languageFolder() const;
+
   private:
     bool decideSecondInstance();
+    // The language file (command line, else the stored choice), the toolkit's translations and the engine's
+    // language; before any window exists.
+    void applyInterfaceLanguage();
     void installIdleHook();
     void startScreenshotRun();
 
@@ -69,6 +77,7 @@ class CTarnelApp : public QObject {
     std::unique_ptr<SettingsSaver> saver_;
     std::unique_ptr<IdleWork> idle_;
     std::unique_ptr<InstanceLock> instanceLock_;
+    std::unique_ptr<QtTranslations> translations_;
     InstanceChannel* channel_ = nullptr;
     FrameFactory makeFrame_;
     AppFrame* frame_ = nullptr;

@@ -1,6 +1,8 @@
 #include "filter/qt/DownProp.h"
 
 #include "filter/ContentRules.h"
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
 #include "platform/Registry.h"
 
 #include <QCheckBox>
@@ -48,8 +50,8 @@ CDownProp::CDownProp(Registry& registry, QWidget* parent) : OptionsPage(parent),
     auto* row = new QHBoxLayout(special);
     row->addWidget(new QLabel(QStringLiteral("全部下载:"), special));
     row->addWidget(addCombo(1215,
-                            {QStringLiteral("None"), QStringLiteral("My Computer Page"),
-                             QStringLiteral("My Computer Page and Intranet Page")},
+                            {LangString(str::kDownAllNone), LangString(str::kDownAllLocal),
+                             LangString(str::kDownAllIntranet)},
                             SettingKey::DownAll),
                    1);
     layout->addWidget(special);

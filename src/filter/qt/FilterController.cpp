@@ -192,7 +192,7 @@ std::string FilterController::killerScript() {
             text = std::move(bytes);
         KillerScript k = ParseKillerFile(text);
         if (k.parseError)
-            QMessageBox::warning(&frame_.window(), QStringLiteral("Tarnel"),
+            QMessageBox::warning(&frame_.window(), LangString(str::kAppTitle),
                                  LangString(str::kScriptContentError));
         killer_ = k.text;
     }

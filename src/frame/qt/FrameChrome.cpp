@@ -4,6 +4,8 @@
 #include "app/qt/TarnelApp.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/PageWindowSite.h"
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QApplication>
@@ -79,8 +81,8 @@ void FrameChrome::setSecureIndicator(bool secure) {
 }
 
 bool FrameChrome::askYesNo(const std::string& text) {
-    return QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"), QString::fromStdString(text)) ==
-           QMessageBox::Yes;
+    return QMessageBox::question(&frame_.window(), LangString(str::kAppTitle),
+                                 QString::fromStdString(text)) == QMessageBox::Yes;
 }
 
 } // namespace tarnel

@@ -5,6 +5,7 @@
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
 #include "frame/qt/ChildFrame.h"
+#include "frame/qt/DialogInput.h"
 #include "frame/qt/DialogPassword.h"
 #include "frame/qt/PageWindowSite.h"
 #include "frame/qt/TabBar.h"
@@ -17,7 +18,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -290,12 +290,12 @@ bool FramePageHost::askYesNo(int stringId) {
 }
 
 std::optional<std::string> FramePageHost::askText(int promptId, const std::string& prefill) {
-    bool ok = false;
-    QString text = QInputDialog::getText(&frame_.window(), LangString(str::kInputTitle), LangString(promptId),
-                                         QLineEdit::Normal, QString::fromStdString(prefill), &ok);
-    if (!ok)
+    const auto mode = promptId == str::kPromptAddress ? DialogInput::Mode::Address : DialogInput::Mode::Text;
+    auto text =
+        DialogInput::ask(&frame_.window(), LangString(promptId), QString::fromStdString(prefill), mode);
+    if (!text)
         return std::nullopt;
-    return text.toStdString();
+    return text->toStdString();
 }
 
 std::optional<PasswordAnswer> FramePageHost::askPassword(const PasswordAnswer& initial) {
@@ -320,7 +320,7 @@ void FramePageHost::stopQueueTimer(int) {
 void FramePageHost::offerProgramStart(const std::string& item) {
     // A list named a program: it runs only when the user says so, as a program with no arguments.
     QString program = QString::fromStdString(item);
-    auto answer = QMessageBox::question(&frame_.window(), QStringLiteral("Tarnel"),
+    auto answer = QMessageBox::question(&frame_.window(), LangString(str::kAppTitle),
                                         LangString(str::kAskRunListedProgram).arg(program));
     if (answer == QMessageBox::Yes && QFileInfo(program).isExecutable() &&
         !QProcess::startDetached(program, {}))

@@ -16,6 +16,7 @@
 #include "frame/qt/OptionsDialog.h"
 #include "frame/qt/ScreenshotRun.h"
 #include "frame/qt/TabBar.h"
+#include "lang/InterfaceLocale.h"
 #include "lang/Lang.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
@@ -51,7 +52,7 @@ namespace tarnel {
 namespace {
 
 QString appTitle() {
-    return QStringLiteral("Tarnel");
+    return LangString(str::kAppTitle);
 }
 
 // Runs one group of exit steps; a failure inside skips the rest of that group only.
@@ -79,6 +80,9 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     webProfile_ = new QWebEngineProfile(QStringLiteral("Tarnel"), this);
     webProfile_->setPersistentStoragePath(storage);
     webProfile_->setCachePath(storage + QStringLiteral("/Cache"));
+    // Pages are asked for in the interface's language.
+    webProfile_->setHttpAcceptLanguage(
+        QString::fromStdString(InterfaceLocale::choose(Lang::instance().languageLocale()).acceptLanguage()));
     webProfile_->installUrlSchemeHandler(
         ExternalBridge::kScheme,
         new ProgramScheme(QString::fromStdString((app_.layout().resourceDir / "pages").string()),

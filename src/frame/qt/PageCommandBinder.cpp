@@ -240,7 +240,8 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
     bind(cmd::Find, onPage([f](CChildFrame& c) {
              CTarnelView::Fields& fields = c.view().fields();
              bool ok = false;
-             QString text = QInputDialog::getText(&f->window(), QString(), QString(), QLineEdit::Normal,
+             QString text = QInputDialog::getText(&f->window(), LangString(str::kFindTitle),
+                                                  LangString(str::kFindPrompt), QLineEdit::Normal,
                                                   QString::fromStdString(fields.findText), &ok);
              if (!ok)
                  return;
@@ -431,8 +432,8 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
              fields.webProxyOn = s.on;
              fields.webProxyTemplate = s.proxyTemplate;
              if (s.askForProxy) {
-                 QMessageBox::information(&f->window(), QString(),
-                                          QString::fromStdString(LoadLangString(str::kChooseProxyFirst)));
+                 LangMessageBox(&f->window(), str::kChooseProxyFirst, QMessageBox::Ok,
+                                QMessageBox::Information);
                  return;
              }
              if (s.renavigate)

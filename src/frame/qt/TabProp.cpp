@@ -3,6 +3,7 @@
 #include "base/CommandTable.h"
 #include "frame/MenuLayout.h"
 #include "frame/TabRules.h"
+#include "lang/qt/LangUi.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -59,8 +60,8 @@ TabProp::TabProp(QWidget* parent) : OptionsPage(parent) {
     bindRadios(closeGroup, SettingKey::ClickClose);
 
     QStringList actions;
-    for (std::string_view name : TabClickActionNames())
-        actions << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (int id : TabClickActionTextIds())
+        actions << LangString(id);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("最大宽度:"), addSpin(1065, SettingKey::MaxTabWidth));
     form->addRow(QStringLiteral("最小宽度:"), addSpin(1080, SettingKey::MinTabWidth));

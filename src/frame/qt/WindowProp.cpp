@@ -1,5 +1,8 @@
 #include "frame/qt/WindowProp.h"
 
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -17,10 +20,26 @@ struct Check {
     const char* text;
     SettingKey key;
 };
+// The File > New menu's items by position; the separators keep their places, the value is the position.
+QStringList newWindowItems() {
+    const QString separator = QStringLiteral("-----");
+    return {LangString(str::kNewBlankPage),
+            separator,
+            LangString(str::kNewHomePage),
+            LangString(str::kNewFromClipboard),
+            separator,
+            LangString(str::kNewSelectedText),
+            LangString(str::kNewSelectedLinks),
+            separator,
+            LangString(str::kNewCurrentPage),
+            LangString(str::kNewParentPage),
+            LangString(str::kNewRootPage)};
+}
 } // namespace
 
 WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
-    const QStringList sequence{QStringLiteral("Tail"), QStringLiteral("Next"), QStringLiteral("Previous")};
+    const QStringList sequence{LangString(str::kSequenceTail), LangString(str::kSequenceNext),
+                               LangString(str::kSequencePrevious)};
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("新建窗口到:"), addCombo(1156, sequence, SettingKey::NewSequence));
     form->addRow(QStringLiteral("关闭窗口到:"), addCombo(1155, sequence, SettingKey::CloseSequence));
@@ -29,11 +48,7 @@ WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
 
     auto* newGroup = new QGroupBox(QStringLiteral("Ctrl+N, 新建按钮"), this);
     auto* newLayout = new QHBoxLayout(newGroup);
-    newLayout->addWidget(
-        addCombo(1104,
-                 {"Blank Page", "-----", "Home Page", "From Clipboard", "-----", "Selected Text",
-                  "Selected Links", "-----", "Current Page", "Current Up Page", "Current Root Page"},
-                 SettingKey::NewWindow));
+    newLayout->addWidget(addCombo(1104, newWindowItems(), SettingKey::NewWindow));
 
     auto* alpha = new QGroupBox(QStringLiteral("透明度 (5 ~ 255)"), this);
     auto* alphaForm = new QFormLayout(alpha);

@@ -1,6 +1,7 @@
 #include "lang/qt/LangUi.h"
 
 #include "lang/Lang.h"
+#include "lang/StringIds.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -117,7 +118,7 @@ QString LangString(int id) {
 
 QMessageBox::StandardButton LangMessageBox(QWidget* parent, int id, QMessageBox::StandardButtons buttons,
                                            QMessageBox::Icon icon) {
-    QMessageBox box(icon, QStringLiteral("Tarnel"), LangString(id), buttons, parent);
+    QMessageBox box(icon, LangString(str::kAppTitle), LangString(id), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
     return box.standardButton(box.clickedButton());

@@ -26,7 +26,8 @@ void TranslateMenu(QMenu* menu, const std::string& section);
 // String-table text id as a QString, CR LF turned into plain line feeds for display.
 QString LangString(int id);
 
-// A modal message box titled "Tarnel" showing string id; returns the button clicked.
+// A modal message box with the program's title (string kAppTitle) showing string id; returns the button
+// clicked.
 QMessageBox::StandardButton LangMessageBox(QWidget* parent, int id, QMessageBox::StandardButtons buttons,
                                            QMessageBox::Icon icon = QMessageBox::NoIcon);
 

@@ -3,17 +3,17 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
-#include "lists/qt/DialogAlias.h"
-#include "lists/qt/DialogInputAlias.h"
 #include "frame/qt/FrameServices.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
+#include "lists/qt/DialogAlias.h"
+#include "lists/qt/DialogInputAlias.h"
 #include "platform/ProfileFile.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDesktopServices>
-#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,7 +50,9 @@ void AddressInput::bindCommands(CommandDispatcher& commands) {
             SettingsStore& s = app_.settings();
             s.set(SettingKey::UseAlias, s.flag(SettingKey::UseAlias) ? 0 : 1);
         },
-        [this] { return CommandState{true, app_.settings().flag(SettingKey::UseAlias)}; });
+        [this] {
+            return CommandState{true, app_.settings().flag(SettingKey::UseAlias)};
+        });
     commands.bind(cmd::SetupAliases, [this] {
         DialogAlias dialog(aliases_, dialogParent_);
         if (dialog.exec() != QDialog::Accepted)
@@ -67,7 +69,7 @@ void AddressInput::bindCommands(CommandDispatcher& commands) {
 
 void AddressInput::saveAliases() {
     if (!aliases_.save(app_.settingsFile()))
-        QMessageBox::warning(dialogParent_, QStringLiteral("Tarnel"), LangString(str::kAliasSaveFailed));
+        QMessageBox::warning(dialogParent_, LangString(str::kAppTitle), LangString(str::kAliasSaveFailed));
 }
 
 void AddressInput::assignTabAlias() {
@@ -306,7 +308,7 @@ void AddressInput::runOutside(const OutsideDecision& d) {
     case OutsideKind::ShellOpen:
         if (d.needsConfirmation &&
             QMessageBox::question(
-                dialogParent_, QStringLiteral("Tarnel"),
+                dialogParent_, LangString(str::kAppTitle),
                 LangString(str::kAskOpenWithSystem).arg(QString::fromStdString(d.target))) !=
                 QMessageBox::Yes)
             return;
@@ -315,7 +317,7 @@ void AddressInput::runOutside(const OutsideDecision& d) {
     case OutsideKind::RunProgram: {
         if (d.argv.empty())
             return;
-        if (QMessageBox::question(dialogParent_, QStringLiteral("Tarnel"),
+        if (QMessageBox::question(dialogParent_, LangString(str::kAppTitle),
                                   LangString(str::kAskRunProgram).arg(QString::fromStdString(d.argv[0]))) !=
             QMessageBox::Yes)
             return;
@@ -323,11 +325,11 @@ void AddressInput::runOutside(const OutsideDecision& d) {
         for (size_t i = 1; i < d.argv.size(); ++i)
             args << QString::fromStdString(d.argv[i]);
         if (!QProcess::startDetached(QString::fromStdString(d.argv[0]), args))
-            QMessageBox::warning(dialogParent_, QStringLiteral("Tarnel"), LangString(str::kRunToolFailed));
+            QMessageBox::warning(dialogParent_, LangString(str::kAppTitle), LangString(str::kRunToolFailed));
         return;
     }
     case OutsideKind::Refused:
-        QMessageBox::warning(dialogParent_, QStringLiteral("Tarnel"), LangString(str::kInvalidAddress));
+        QMessageBox::warning(dialogParent_, LangString(str::kAppTitle), LangString(str::kInvalidAddress));
         return;
     case OutsideKind::DownloadManager:
     case OutsideKind::FtpProgram:

@@ -1,6 +1,7 @@
 #include "lists/qt/DialogPageManager.h"
 
 #include "frame/qt/DialogButtons.h"
+#include "frame/qt/DialogInput.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 
@@ -9,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -262,12 +262,11 @@ void DialogPageManager::askText(int column) {
     QTreeWidgetItem* item = rows_->currentItem();
     if (!item)
         return;
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        this, LangString(str::kInputTitle), LangString(column == 1 ? str::kPromptAddress : str::kPromptName),
-        QLineEdit::Normal, item->text(column), &ok);
-    if (ok)
-        setSelectedText(column, text);
+    const auto text = DialogInput::ask(this, LangString(column == 1 ? str::kPromptAddress : str::kPromptName),
+                                       item->text(column),
+                                       column == 1 ? DialogInput::Mode::Address : DialogInput::Mode::Text);
+    if (text)
+        setSelectedText(column, *text);
 }
 
 bool DialogPageManager::eventFilter(QObject* watched, QEvent* event) {

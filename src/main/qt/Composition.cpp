@@ -2,12 +2,13 @@
 
 #include "app/qt/TarnelApp.h"
 #include "chrome/qt/FrameBars.h"
+#include "chrome/qt/LanguageFeature.h"
 #include "chrome/qt/TrayIcon.h"
-#include "input/qt/KeyboardFeature.h"
 #include "filter/qt/BlockedImageScheme.h"
 #include "filter/qt/FilterController.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/PageCommandBinder.h"
+#include "input/qt/KeyboardFeature.h"
 #include "lists/qt/AddressInput.h"
 #include "lists/qt/GroupController.h"
 #include "tools/qt/CollectorFeature.h"
@@ -41,6 +42,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));
+    frame.addFeature(std::make_unique<LanguageFeature>(frame));
 }
 
 } // namespace tarnel

@@ -24,7 +24,7 @@ namespace tarnel {
 DownloadWindow::DownloadWindow(QWebEngineProfile* profile, std::function<QString()> saveFolder,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), saveFolder_(std::move(saveFolder)) {
-    setWindowTitle(QStringLiteral("下载"));
+    setWindowTitle(LangString(str::kDownloadsTitle));
     resize(520, 300);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -35,7 +35,7 @@ DownloadWindow::DownloadWindow(QWebEngineProfile* profile, std::function<QString
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(scroll);
     prompt_ = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("另存为"), suggested);
+        return QFileDialog::getSaveFileName(this, LangString(str::kSaveAsTitle), suggested);
     };
     connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadWindow::onRequested);
 }
@@ -67,8 +67,8 @@ void DownloadWindow::addRow(QWebEngineDownloadRequest* download, const QString& 
     auto* name = new QLabel(QFileInfo(path).fileName(), row);
     auto* bar = new QProgressBar(row);
     auto* status = new QLabel(LangString(str::kDownloadConnecting), row);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), row);
-    auto* open = new QPushButton(QStringLiteral("打开文件夹"), row);
+    auto* cancel = new QPushButton(LangString(str::kDownloadCancel), row);
+    auto* open = new QPushButton(LangString(str::kDownloadOpenFolder), row);
     auto* top = new QHBoxLayout;
     top->addWidget(name, 1);
     top->addWidget(cancel);

@@ -5,6 +5,7 @@
 #include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
+#include "frame/qt/DialogInput.h"
 #include "frame/qt/FrameServices.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -251,8 +251,8 @@ void LinkListWindow::viewSelected() {
     std::optional<std::size_t> row = selectedRow();
     if (!row || *row >= model_.rows().size())
         return;
-    QInputDialog::getText(this, LangString(str::kLinkListTitle), LangString(str::kPromptAddress),
-                          QLineEdit::Normal, toQ(model_.rows()[*row].url));
+    DialogInput::ask(this, LangString(str::kPromptAddress), toQ(model_.rows()[*row].url),
+                     DialogInput::Mode::Address);
 }
 
 void LinkListWindow::tickMatching() {
