@@ -166,6 +166,14 @@ int session(const QString& url, const QDir& dir) {
     settle(1000);
     report(frame, dir, 7, "parent");
 
+    // Thirty pages: every tab keeps its number and a readable part of its title.
+    for (int i = m.TabCount(); i < 30; ++i)
+        m.OpenUrl(OpenMode::New, OpenKind::Text, (url + QStringLiteral("?page=%1").arg(i)).toStdString(), kNoPage,
+                  false);
+    waitFor([&] { return m.TabCount() >= 30; });
+    settle(3000);
+    report(frame, dir, 8, "thirty-tabs");
+
     frame.closeUnattended();
     app->ExitInstance();
     return 0;

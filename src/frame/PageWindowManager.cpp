@@ -303,6 +303,7 @@ bool PageWindowManager::ClosePage(PageId pageId) {
 
     if (tabs_.empty()) {
         host_.bars().setStatusText({});
+        host_.windows().setPageCaption(kNoPage, {});
         if (setting(SettingKey::KeepOnePage) != 0)
             RunCommand(cmd::NewBlankPage);
     }

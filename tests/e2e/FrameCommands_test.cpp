@@ -13,7 +13,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTest>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWebEnginePage>
@@ -122,4 +125,22 @@ TEST_F(FrameCommands, SelectionOpensItsLinksItsTextAndTheParentPage) {
     m.ActivatePage(m.PageAtTab(before - 1));
     ASSERT_TRUE(frame_->runCommand(cmd::NewParentPage));
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/dir/") == 1; }));
+}
+
+TEST_F(FrameCommands, TheCaptionNamesThePageOnceAndOnlyTheProgramWithoutPages) {
+    LocalHttpServer server;
+    server.serve("/a.html", "<html><title>Alpha</title>a</html>");
+    server.serve("/b.html", "<html><title>Beta</title>b</html>");
+    ASSERT_TRUE(load(server.url("/a.html")));
+    PageWindowManager& m = frame_->manager();
+    m.OpenUrl(OpenMode::New, OpenKind::Text, server.url("/b.html").toStdString(), kNoPage, true);
+    ASSERT_TRUE(waitUntil([&] { return frame_->windowTitle().startsWith("Beta"); }));
+    if (QMdiSubWindow* w = frame_->findChild<QMdiArea*>()->activeSubWindow())
+        w->showMaximized();
+    QTest::qWait(200);
+    EXPECT_EQ(frame_->windowTitle(), QStringLiteral("Beta - Tarnel"));
+    while (m.TabCount() > 0)
+        m.ClosePage(m.PageAtTab(0));
+    EXPECT_TRUE(waitUntil([&] { return frame_->windowTitle() == QStringLiteral("Tarnel"); }, 3000))
+        << frame_->windowTitle().toStdString();
 }

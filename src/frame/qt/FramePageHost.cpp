@@ -184,6 +184,11 @@ std::string FramePageHost::pageControlUrl(PageId id) const {
 }
 
 void FramePageHost::setPageCaption(PageId id, const std::string& caption) {
+    // No page: the frame shows its own name alone.
+    if (id == kNoPage) {
+        frame_.updateCaption(QString());
+        return;
+    }
     if (CChildFrame* c = child(id)) {
         c->setWindowTitle(QString::fromStdString(caption));
         if (id == frame_.manager().ActivePage())

@@ -593,7 +593,24 @@ ExternalBridge::Handlers CMainFrame::bridgeHandlers() {
 
 void CMainFrame::updateCaption(const QString& pageTitle) {
     bool follow = !app_.settings().flag(SettingKey::ForbidMainTitle) && !pageTitle.isEmpty();
-    setWindowTitle(follow ? pageTitle + QStringLiteral(" - ") + appTitle() : appTitle());
+    caption_ = follow ? pageTitle + QStringLiteral(" - ") + appTitle() : appTitle();
+    setWindowTitle(caption_);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange)
+        wasMinimized_ = isMinimized();
+    QMainWindow::changeEvent(event);
+    // A maximised page window writes "caption - [page title]" over the frame's caption, which already
+    // names the page: put the frame's own back once that code is done.
+    if (event->type() == QEvent::WindowTitleChange && !caption_.isEmpty() && windowTitle() != caption_)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (windowTitle() != caption_)
+                    setWindowTitle(caption_);
+            },
+            Qt::QueuedConnection);
 }
 
 void CMainFrame::setStatusText(const QString& text) {
@@ -731,12 +748,6 @@ void CMainFrame::showOptions(std::string_view startSection) {
     tabs_->applySettings();
     placeTabBar();
     eachFeature([](Feature& f) { f.optionsApplied(); });
-}
-
-void CMainFrame::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange)
-        wasMinimized_ = isMinimized();
-    QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::closeUnattended() {

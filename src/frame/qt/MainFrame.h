@@ -145,6 +145,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void bindPageCommands();
     void refreshCommandStates(QMenu* menu);
     std::function<std::string(int id)> menuKeys_;
+    QString caption_;
     bool runExitPath();
     void rebuildWindowMenu(QMenu* menu);
     void connectTabBar();
