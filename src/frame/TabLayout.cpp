@@ -95,13 +95,17 @@ std::optional<int> TabIndexAt(const std::vector<TabRect>& tabs, int x, int y) {
     return std::nullopt;
 }
 
+int EffectiveMinTabWidth(const TabBarRecalcInput& in) {
+    return in.multiLine ? std::max(in.minTabWidth, in.readableWidth) : in.minTabWidth;
+}
+
 TabBarRecalc RecalcTabBar(const TabBarRecalcInput& in) {
     TabBarRecalc out;
     std::vector<int> widths = in.widths;
     if (in.autoTab) {
         if (in.param != 0 && !widths.empty()) {
-            const int w = AutoTabWidth(in.barWidth, static_cast<int>(widths.size()), in.style, in.minTabWidth,
-                                       in.maxTabWidth);
+            const int w = AutoTabWidth(in.barWidth, static_cast<int>(widths.size()), in.style,
+                                       EffectiveMinTabWidth(in), in.maxTabWidth);
             if (w != widths.front()) {
                 out.newTabWidth = w;
                 std::fill(widths.begin(), widths.end(), w);

@@ -68,6 +68,9 @@ struct TabBarRecalcInput {
     bool multiLine = false;
     int minTabWidth = 0;
     int maxTabWidth = 0;
+    // The narrowest tab that still shows its number and a few letters of its title: with several rows
+    // allowed, rows grow before tabs get narrower than this (0: no floor).
+    int readableWidth = 0;
     int barWidth = 0;
     int itemHeight = 0;          // height of the first tab, 0 without tabs
     std::vector<int> widths;     // current tab widths, in order
@@ -83,6 +86,8 @@ struct TabBarRecalc {
 };
 
 TabBarRecalc RecalcTabBar(const TabBarRecalcInput& in);
+// The least width an "AutoTab" tab gets: "MinTabWidth", raised to the readable width where rows can grow.
+int EffectiveMinTabWidth(const TabBarRecalcInput& in);
 
 // The settings part of the input: style, "AutoTab", "MultiLineTab" and the two width bounds.
 TabBarRecalcInput TabBarRecalcInputFrom(const SettingsStore& settings);

@@ -109,6 +109,26 @@ TEST(TabRulesText, ElisionAddsDotsOnlyWhenTheTextDoesNotFit) {
 
 // ---- Widths, rows and band height ---------------------------------------------------------------------
 
+TEST(TabRulesLayout, ManyTabsTakeMoreRowsBeforeTheyGetTooNarrowToRead) {
+    TabBarRecalcInput in;
+    in.param = 1;
+    in.autoTab = true;
+    in.multiLine = true;
+    in.minTabWidth = 50;
+    in.maxTabWidth = 100;
+    in.readableWidth = 90;
+    in.barWidth = 700;
+    in.itemHeight = 19;
+    in.widths.assign(33, 60);
+    TabBarRecalc out = RecalcTabBar(in);
+    ASSERT_TRUE(out.newTabWidth);
+    EXPECT_EQ(*out.newTabWidth, 90);
+    EXPECT_EQ(out.rows, 5); // 7 tabs of 90 a row
+    // A single row cannot grow: the user's minimum alone applies there.
+    in.multiLine = false;
+    EXPECT_EQ(*RecalcTabBar(in).newTabWidth, 50);
+}
+
 TEST(TabRulesLayout, AutoTabWidthIsClampedByTheBounds) {
     struct Case {
         int barWidth, tabCount, style, minW, maxW, expected;

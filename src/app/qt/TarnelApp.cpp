@@ -1,4 +1,5 @@
 #include "app/qt/TarnelApp.h"
+#include "app/qt/ProgramIcons.h"
 
 #include "base/CommandIds.h"
 #include "lang/InterfaceLocale.h"
@@ -59,6 +60,7 @@ CTarnelApp* CTarnelApp::instance() {
 }
 
 bool CTarnelApp::InitInstance() {
+    QApplication::setWindowIcon(ProgramIcons::program());
     // Component-server switches: there is no component server here, so they end the process quietly.
     if (commandLine_.endQuietly)
         return false;

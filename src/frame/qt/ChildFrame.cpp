@@ -1,4 +1,5 @@
 #include "frame/qt/ChildFrame.h"
+#include "app/qt/ProgramIcons.h"
 
 #include "app/qt/TarnelApp.h"
 #include "base/UrlUtil.h"
@@ -35,6 +36,10 @@ CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* pr
     control_ = new WebEngineControl(profile, this);
     setWidget(control_->view());
     setWindowTitle(QString::fromUtf8(url::kAboutBlank.data(), url::kAboutBlank.size()));
+    // The site's own icon once it has one, a page glyph before.
+    setWindowIcon(ProgramIcons::page());
+    connect(control_->page(), &QWebEnginePage::iconChanged, this,
+            [this](const QIcon& icon) { setWindowIcon(icon.isNull() ? ProgramIcons::page() : icon); });
     resize(520, 320);
     view_ = std::make_unique<CTarnelView>(*control_, *this, frame.app().settings(), frame.clock());
     control_->setEvents(this);

@@ -1,6 +1,7 @@
 #include "frame/qt/MainFrame.h"
 
 #include "app/FramePlacement.h"
+#include "app/qt/ProgramIcons.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
@@ -182,19 +183,18 @@ void CMainFrame::createBars() {
     tools->setObjectName(QStringLiteral("MainToolBar"));
     struct Button {
         int id;
-        QStyle::StandardPixmap icon;
+        QIcon icon;
     } buttons[] = {
-        {cmd::Back, QStyle::SP_ArrowBack},
-        {cmd::Forward, QStyle::SP_ArrowForward},
-        {cmd::Stop, QStyle::SP_BrowserStop},
-        {cmd::Refresh, QStyle::SP_BrowserReload},
-        {cmd::GoHome, QStyle::SP_DirHomeIcon},
-        {cmd::NewBlankPage, QStyle::SP_FileIcon},
-        {cmd::Options, QStyle::SP_FileDialogDetailedView},
+        {cmd::Back, style()->standardIcon(QStyle::SP_ArrowBack)},
+        {cmd::Forward, style()->standardIcon(QStyle::SP_ArrowForward)},
+        {cmd::Stop, style()->standardIcon(QStyle::SP_BrowserStop)},
+        {cmd::Refresh, style()->standardIcon(QStyle::SP_BrowserReload)},
+        {cmd::GoHome, ProgramIcons::home()},
+        {cmd::NewBlankPage, ProgramIcons::page()},
+        {cmd::Options, style()->standardIcon(QStyle::SP_FileDialogDetailedView)},
     };
     for (const auto& b : buttons) {
-        QAction* a =
-            tools->addAction(style()->standardIcon(b.icon), QString::fromStdString(commandName(b.id)));
+        QAction* a = tools->addAction(b.icon, QString::fromStdString(commandName(b.id)));
         a->setData(b.id);
         connect(a, &QAction::triggered, this, [this, id = b.id] { runCommand(id); });
     }

@@ -293,6 +293,11 @@ void CTabBar::relayout(int param) {
     in.barWidth = width();
     in.itemHeight = tabs_.empty() ? 0 : itemHeight();
     in.lastRows = lastRows_;
+    // Readable: the tab's number and about four characters of its title beside the icon.
+    const QFontMetrics metrics = fontMetrics();
+    in.readableWidth = NaturalTabWidth(metrics.horizontalAdvance(QStringLiteral("%1-").arg(count())) +
+                                           metrics.horizontalAdvance(QString(4, QChar(0x4E2D))),
+                                       true);
     in.widths.reserve(tabs_.size());
     for (int i = 0; i < count(); ++i) {
         Tab& tab = tabs_[static_cast<std::size_t>(i)];
@@ -307,7 +312,7 @@ void CTabBar::relayout(int param) {
         fixedWidth_ = out.newTabWidth;
     } else if (in.autoTab && in.param != 0 && !fixedWidth_ && !tabs_.empty()) {
         // The first tab's natural width happened to match: the others still need the equal width.
-        fixedWidth_ = AutoTabWidth(in.barWidth, count(), style_, in.minTabWidth, in.maxTabWidth);
+        fixedWidth_ = AutoTabWidth(in.barWidth, count(), style_, EffectiveMinTabWidth(in), in.maxTabWidth);
         std::fill(in.widths.begin(), in.widths.end(), *fixedWidth_);
         out = RecalcTabBar(in);
     }
