@@ -400,18 +400,6 @@ bool PageWindowManager::ActivatePage(PageId pageId, ActivationSource source) {
     return true;
 }
 
-bool PageWindowManager::ConfirmShowActivePage() {
-    const PageRecord* page = find(active_);
-    if (!page || !page->isProtected)
-        return true;
-    bool wrong = false;
-    if (askPagePassword(*page, wrong))
-        return true;
-    if (wrong)
-        host_.questions().showMessage(str::kWrongPassword);
-    return false;
-}
-
 bool PageWindowManager::askPagePassword(const PageRecord& page, bool& wrong) {
     const std::optional<PasswordAnswer> answer = host_.questions().askPassword(PasswordAnswer{});
     if (!answer)

@@ -92,9 +92,6 @@ class PageWindowManager {
     void ToggleLock(PageId page);
     void ToggleMark(PageId page);
     void ToggleProtect(PageId page);
-    // The main window comes back into sight: a protected active page asks its password first (a wrong one
-    // is said). False when the window must stay out of sight.
-    bool ConfirmShowActivePage();
     void SetTabImage(PageId page, int icon);
     int ProtectedCount() const { return protectedCount_; }
     // Whether a "remember" choice is held (the password itself is never handed out).

@@ -330,7 +330,7 @@ void KeyboardFeature::toggleMainWindow() {
         return;
     }
     // The protected page's password comes before the page is seen again.
-    if (!frame_.manager().ConfirmShowActivePage()) {
+    if (!frame_.manager().OnMainWindowRestore()) {
         if (w.isVisible())
             hideMainWindow();
         return;
@@ -360,7 +360,7 @@ void KeyboardFeature::askOnRestore() {
     if (asking_ || w.isMinimized() || !w.isVisible())
         return;
     asking_ = true;
-    const bool ok = frame_.manager().ConfirmShowActivePage();
+    const bool ok = frame_.manager().OnMainWindowRestore();
     asking_ = false;
     if (!ok)
         w.showMinimized();
