@@ -21,6 +21,30 @@ bool sameSite(std::string_view a, std::string_view b) {
 
 } // namespace
 
+std::string LocalNetworkPrefixOf(std::string_view address) {
+    int parts[4] = {};
+    int count = 0;
+    int digits = 0;
+    for (char c : address) {
+        if (c >= '0' && c <= '9') {
+            if (count >= 4 || ++digits > 3)
+                return {};
+            parts[count] = parts[count] * 10 + (c - '0');
+        } else if (c == '.' && digits > 0 && count < 3) {
+            ++count;
+            digits = 0;
+        } else {
+            return {};
+        }
+    }
+    if (count != 3 || digits == 0)
+        return {};
+    for (int p : parts)
+        if (p > 255)
+            return {};
+    return "http://" + std::to_string(parts[0]) + "." + std::to_string(parts[1]) + ".";
+}
+
 int LocalityDownloadFlags(int downAll, std::string_view newUrl, std::string_view previousUrl, int effective,
                           int saved, std::string_view localNetworkPrefix) {
     if (downAll == 0)

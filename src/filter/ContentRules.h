@@ -14,6 +14,10 @@ namespace tarnel {
 int LocalityDownloadFlags(int downAll, std::string_view newUrl, std::string_view previousUrl, int effective,
                           int saved, std::string_view localNetworkPrefix = {});
 
+// "http://a.b." from the first two parts of the machine's first address in dotted IPv4 form; empty for any
+// other text (the machine's name did not resolve, or only to IPv6).
+std::string LocalNetworkPrefixOf(std::string_view firstAddress);
+
 // The floating-advertisement killer as read from its file.
 struct KillerScript {
     std::string language; // "javascript", "jscript" or "vbscript"

@@ -1,9 +1,13 @@
 #include "platform/ProfileFile.h"
 
+#include "platform/InstanceLock.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -75,12 +79,17 @@ std::shared_ptr<const IniDocument> loadLocked(CacheEntry& e, const std::filesyst
     return e.doc;
 }
 
-// An advisory lock on "<file>.lock" held for one read-modify-write. flock locks die with their process, so
-// a crashed writer never blocks the next one.
+// An advisory lock held for one read-modify-write, on a file named after the data file's path in the user's
+// runtime folder (so the profile holds only its data). flock locks die with their process, so a crashed
+// writer never blocks the next one.
 class InterProcessLock {
   public:
     explicit InterProcessLock(const std::filesystem::path& file) {
-        std::string lockPath = file.string() + ".lock";
+        std::error_code ec;
+        const std::string key = std::filesystem::absolute(file, ec).lexically_normal().string();
+        char name[48];
+        std::snprintf(name, sizeof name, "tarnel-ini-%016zx.lock", std::hash<std::string>{}(key));
+        const std::string lockPath = InstanceLock::runtimeFolder() + "/" + name;
         fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ >= 0)
             while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {

@@ -34,6 +34,23 @@ TEST(ContentRules, LocalityTable) {
             << c.downAll << " " << c.next << " from " << c.previous;
 }
 
+TEST(ContentRules, TheMachinesAddressMakesTheLocalNetworkClass) {
+    const std::pair<const char*, const char*> prefixes[] = {
+        {"192.168.1.5", "http://192.168."}, {"10.0.0.1", "http://10.0."}, {"::1", ""},
+        {"", ""}, {"1.2.3", ""}, {"300.1.1.1", ""}, {"1.2.3.4.5", ""}, {"1..2.3", ""},
+    };
+    for (const auto& [address, prefix] : prefixes)
+        EXPECT_EQ(LocalNetworkPrefixOf(address), prefix) << address;
+    // With the prefix, an address on the machine's own network is local: a lift from a local file stays.
+    constexpr int kSaved = 0x10;
+    constexpr int kNow = 0x90;
+    EXPECT_EQ(LocalityDownloadFlags(2, "http://192.168.7.7/", "http://192.168.7.7/a", kNow, kSaved,
+                                    "http://192.168."),
+              0x70);
+    // Without it the same address is the internet: the saved flags come back.
+    EXPECT_EQ(LocalityDownloadFlags(2, "http://192.168.7.7/", "http://192.168.7.7/a", kNow, kSaved), kSaved);
+}
+
 TEST(ContentRules, KillerFile) {
     EXPECT_FALSE(ParseKillerFile(std::nullopt).fromFile);
     std::string short39(39, 'x');

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -101,6 +103,12 @@ TEST(ProfileFile, WritesKeepOtherLinesAndRefuseLineBreaks) {
     std::string longValue(100000, 'q'); // no fixed buffers: long values survive whole
     EXPECT_TRUE(f.writeString("A", "long", longValue));
     EXPECT_EQ(ProfileFile(dir / "t.ini").readString("A", "long"), longValue);
+
+    // The writes' lock lives outside the profile: the folder holds the data file alone.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"t.ini"});
 }
 
 TEST(ProfileFile, SeesChangesMadeByOthersAndKeepsBothWriters) {

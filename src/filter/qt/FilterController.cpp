@@ -6,6 +6,9 @@
 #include "base/CommandIds.h"
 #include "base/UrlUtil.h"
 #include "filter/ContentRules.h"
+
+#include <QHostAddress>
+#include <QHostInfo>
 #include "filter/PatternList.h"
 #include "filter/PopupJudge.h"
 #include "filter/qt/BlockedImageScheme.h"
@@ -168,7 +171,7 @@ int FilterController::downloadFlagsForLocality(CTarnelView& view, const std::str
     if (s.integer(SettingKey::DownAll) == 0 || f.downloadFlagsFixed)
         return flags;
     int next = LocalityDownloadFlags(s.integer(SettingKey::DownAll), url, view.page().url, flags,
-                                     f.savedDownloadFlags);
+                                     f.savedDownloadFlags, localNetworkPrefix_);
     if (next != flags) {
         view.UseDownloadFlags(next);
         applyDownloadFlags(view);
@@ -272,6 +275,17 @@ void FilterController::collectorLine(int type, const std::string& text) {
 void FilterController::writeSettingNow(SettingKey key) {
     const SettingKey keys[] = {key};
     app_.settings().write(app_.settingsFile(), keys);
+}
+
+void FilterController::lateInit() {
+    // Resolved off the start's path; until it answers, the local network is only the loopback names.
+    QHostInfo::lookupHost(QHostInfo::localHostName(), this, [this](const QHostInfo& info) {
+        for (const QHostAddress& a : info.addresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                localNetworkPrefix_ = LocalNetworkPrefixOf(a.toString().toStdString());
+                return;
+            }
+    });
 }
 
 // ------------------------------------------------------------------------------------------ commands

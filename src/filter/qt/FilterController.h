@@ -48,6 +48,9 @@ class FilterController : public QObject, public Feature, public PagePolicy, publ
     void optionsApplied() override { registerHandler(); }
     void saveChanged() override { saveChangedLists(); }
     void exitStep(ExitStep step) override;
+    // The machine's own network ("LocalNetworkPrefix") is looked up once the start has settled.
+    void lateInit() override;
+    const std::string& localNetworkPrefix() const { return localNetworkPrefix_; }
 
     PopupFilter& popup() { return popup_; }
     const std::vector<std::string>& urlFilterList() const { return urlFilter_; }
@@ -84,6 +87,7 @@ class FilterController : public QObject, public Feature, public PagePolicy, publ
     void writeSettingNow(SettingKey key) override;
 
   private:
+    std::string localNetworkPrefix_;
     void toggleSetting(SettingKey key);
     void togglePageFlag(int bit);
     void addActivePageToPopupList();
