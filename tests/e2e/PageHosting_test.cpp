@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -100,8 +101,11 @@ TEST_F(EngineApp, DownloadKeepsBytesAndCancelLeavesNoFile) {
     ASSERT_TRUE(downloads);
     QString target = QString::fromStdString((dir_ / "got.bin").string());
     QString stalled = QString::fromStdString((dir_ / "stall.bin").string());
-    downloads->setPathPrompt(
-        [&](const QString& suggested) { return suggested.endsWith("stall.bin") ? stalled : target; });
+    QStringList suggestions;
+    downloads->setPathPrompt([&](const QString& suggested) {
+        suggestions << suggested;
+        return suggested.endsWith("stall.bin") ? stalled : target;
+    });
     QString endedPath, endedReason;
     bool endedOk = false;
     int ended = 0;
@@ -126,7 +130,13 @@ TEST_F(EngineApp, DownloadKeepsBytesAndCancelLeavesNoFile) {
     QObject::connect(downloads, &DownloadWindow::downloadStarted, [&] { started = true; });
     page->download(QUrl(server.url("/stall.bin")), "stall.bin");
     ASSERT_TRUE(waitUntil([&] { return started; }));
+    // The second save dialog starts where the first download went.
+    ASSERT_EQ(suggestions.size(), 2);
+    EXPECT_EQ(QFileInfo(suggestions[1]).absolutePath(), QFileInfo(target).absolutePath());
     waitUntil([] { return false; }, 500); // some bytes arrive
+    // Exiting now would cut the download off: the exit question counts it.
+    EXPECT_EQ(downloads->runningCount(), 1);
+    EXPECT_TRUE(frame_->feature<DownloadFeature>().busyAtExit());
     // The row's cancel button (the finished row's button is disabled).
     QPushButton* cancel = nullptr;
     for (QPushButton* b : downloads->findChildren<QPushButton*>())
@@ -136,6 +146,7 @@ TEST_F(EngineApp, DownloadKeepsBytesAndCancelLeavesNoFile) {
     cancel->click();
     ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
     EXPECT_FALSE(endedOk);
+    EXPECT_EQ(downloads->runningCount(), 0);
     EXPECT_FALSE(QFile::exists(stalled));
 }
 

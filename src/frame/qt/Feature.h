@@ -46,6 +46,8 @@ class Feature {
     // A page window was created, before its first navigation.
     virtual void pageCreated(CChildFrame& /*page*/) {}
     virtual void exitStep(ExitStep /*step*/) {}
+    // Work still under way that exiting would cut off (a running download): the exit question asks first.
+    virtual bool busyAtExit() const { return false; }
 };
 
 } // namespace tarnel

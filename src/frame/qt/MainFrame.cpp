@@ -731,6 +731,9 @@ bool CMainFrame::anyPageLoading() const {
     for (CTarnelView* v : pages_->pageViews())
         if (v->control().busy())
             return true;
+    for (const auto& f : features_)
+        if (f->busyAtExit())
+            return true;
     return false;
 }
 

@@ -12,4 +12,8 @@ DownloadFeature::DownloadFeature(FrameServices& frame)
           frame.webProfile(), [&frame] { return QString::fromStdString(frame.saveFolders()[0]); },
           &frame.window())) {}
 
+bool DownloadFeature::busyAtExit() const {
+    return window_->runningCount() > 0;
+}
+
 } // namespace tarnel

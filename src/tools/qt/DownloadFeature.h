@@ -11,6 +11,7 @@ class DownloadFeature : public Feature {
   public:
     explicit DownloadFeature(FrameServices& frame);
     DownloadWindow* window() const { return window_; }
+    bool busyAtExit() const override;
 
   private:
     DownloadWindow* window_; // a child of the main window

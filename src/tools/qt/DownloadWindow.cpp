@@ -40,8 +40,17 @@ DownloadWindow::DownloadWindow(QWebEngineProfile* profile, std::function<QString
     connect(profile, &QWebEngineProfile::downloadRequested, this, &DownloadWindow::onRequested);
 }
 
+int DownloadWindow::runningCount() const {
+    int running = 0;
+    for (const QPointer<QWebEngineDownloadRequest>& d : downloads_)
+        running += d && !d->isFinished();
+    return running;
+}
+
 void DownloadWindow::onRequested(QWebEngineDownloadRequest* download) {
-    QString folder = saveFolder_ ? saveFolder_() : QString();
+    QString folder = lastFolder_;
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = saveFolder_ ? saveFolder_() : QString();
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     QString path = prompt_(QDir(folder).filePath(download->downloadFileName()));
@@ -55,7 +64,14 @@ void DownloadWindow::onRequested(QWebEngineDownloadRequest* download) {
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
     download->accept();
+    lastFolder_ = target.absolutePath();
+    downloads_.append(download);
     addRow(download, target.absoluteFilePath());
+    // The first time it shows, the window comes up over the main window rather than at a screen corner.
+    if (!placed_ && parentWidget()) {
+        move(parentWidget()->window()->geometry().center() - QPoint(width() / 2, height() / 2));
+        placed_ = true;
+    }
     show();
     raise();
     emit downloadStarted(target.absoluteFilePath());

@@ -1,9 +1,11 @@
 #pragma once
+#include <QList>
+#include <QPointer>
+#include <QWebEngineDownloadRequest>
 #include <QWidget>
 #include <functional>
 
 class QVBoxLayout;
-class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 
 namespace tarnel {
@@ -20,6 +22,8 @@ class DownloadWindow : public QWidget {
                    QWidget* parent = nullptr);
     void setPathPrompt(PathPrompt prompt) { prompt_ = std::move(prompt); }
     int rowCount() const { return rows_; }
+    // Downloads not yet finished, failed or cancelled.
+    int runningCount() const;
 
   signals:
     void downloadStarted(const QString& path);
@@ -33,6 +37,10 @@ class DownloadWindow : public QWidget {
     PathPrompt prompt_;
     QVBoxLayout* list_ = nullptr;
     int rows_ = 0;
+    QList<QPointer<QWebEngineDownloadRequest>> downloads_;
+    // The folder the last download went to: the next save dialog starts there.
+    QString lastFolder_;
+    bool placed_ = false;
 };
 
 } // namespace tarnel
