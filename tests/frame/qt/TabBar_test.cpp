@@ -140,19 +140,26 @@ TEST(TabBarLayout, ThirtyAutoTabsWrapToRowsAndTheBarHeightFollows) {
     for (int i = 0; i < 30; ++i)
         f.addTab(i, static_cast<quint64>(i), QString("A rather long page title %1").arg(i));
 
-    // 595 / 30 is below "MinTabWidth", so every tab is 50 wide: 12 a row, 3 rows.
-    EXPECT_EQ(f.bar->rowCount(), 3);
+    // 595 / 30 is below "MinTabWidth", and 50 would leave no room for a tab's number and a few characters:
+    // every tab gets the readable width and the rows grow to hold them.
+    const int width = f.bar->tabRect(0).width();
+    EXPECT_GT(width, 50);
+    EXPECT_LE(width, 100);
+    const int perRow = 600 / width;
+    const int rows = (30 + perRow - 1) / perRow;
+    EXPECT_EQ(f.bar->rowCount(), rows);
+    EXPECT_GT(rows, 3);
     for (int i = 0; i < 30; ++i) {
         const QRect r = f.bar->tabRect(i);
-        EXPECT_EQ(r.width(), 50) << i;
+        EXPECT_EQ(r.width(), width) << i;
         EXPECT_LE(r.right(), 599) << i;
         EXPECT_TRUE(f.bar->rect().contains(r)) << i;
     }
-    EXPECT_EQ(f.bar->tabRect(11).y(), f.bar->tabRect(0).y());
-    EXPECT_GT(f.bar->tabRect(12).y(), f.bar->tabRect(11).y());
-    EXPECT_EQ(f.bar->tabRect(12).x(), 0);
+    EXPECT_EQ(f.bar->tabRect(perRow - 1).y(), f.bar->tabRect(0).y());
+    EXPECT_GT(f.bar->tabRect(perRow).y(), f.bar->tabRect(perRow - 1).y());
+    EXPECT_EQ(f.bar->tabRect(perRow).x(), 0);
     const int itemHeight = f.bar->tabRect(0).height();
-    EXPECT_EQ(f.bar->sizeHint().height(), TabBandHeight(itemHeight, 3, kTabStyleFlat));
+    EXPECT_EQ(f.bar->sizeHint().height(), TabBandHeight(itemHeight, rows, kTabStyleFlat));
     EXPECT_EQ(f.bar->height(), f.bar->sizeHint().height());
     EXPECT_GT(f.bar->height(), oneRowHeight);
     EXPECT_GE(rec.heightChanges, 1);
