@@ -7,6 +7,8 @@ namespace tarnel {
 struct CommandState {
     bool enabled = false;
     bool checked = false;
+    // A string id saying why a disabled command cannot run here (shown as the item's status tip), or 0.
+    int whyDisabled = 0;
 };
 
 // The one route of every command id (menus, tool bar, accelerators, gestures, script requests) to the code

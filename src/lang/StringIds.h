@@ -141,6 +141,9 @@ enum StringId : int {
     // The keyboard.
     kHotKeyUnsupported = 62100,
     kAliasSaveFailed = 62101,
+    kNoImageAnimationUnsupported = 62102,
+    kFlashUnsupported = 62103,
+    kJavaUnsupported = 62104,
     kHotKeyTaken = 61219,
     kHotKeyRegistered = 61279,
     kConfirmEmptyHotKey = 61280,

@@ -397,3 +397,13 @@ TEST_F(CommandSweep, EveryEnabledItemDoesSomething) {
 }
 
 #include "CommandSweep_test.moc"
+
+TEST_F(CommandSweep, ItemsTheEngineCannotCarryOutAreDisabledAndSayWhy) {
+    for (int id : {cmd::NoImageAnimation, cmd::BlockFlash, cmd::AllowJava}) {
+        QAction* action = MenuBuilder::findAction(frame_->menuBar(), id);
+        ASSERT_TRUE(action) << id;
+        emit qobject_cast<QMenu*>(action->parent())->aboutToShow();
+        EXPECT_FALSE(action->isEnabled()) << id;
+        EXPECT_FALSE(action->statusTip().isEmpty()) << id;
+    }
+}

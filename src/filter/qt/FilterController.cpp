@@ -375,26 +375,12 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
         cmd::BlockActiveXDownload, [this] { toggleSetting(SettingKey::DisDownActivex); },
         tick(SettingKey::DisDownActivex));
 
-    Registry& r = app_.registry();
-    commands.bind(
-        cmd::NoImageAnimation,
-        [&r] {
-            bool on = r.readString(reg::kBrowserMain, reg::kPlayAnimations) == "yes";
-            r.writeString(reg::kBrowserMain, reg::kPlayAnimations, on ? "no" : "yes");
-        },
-        [&r] {
-            return CommandState{true, r.readString(reg::kBrowserMain, reg::kPlayAnimations) != "yes"};
-        });
-    commands.bind(
-        cmd::BlockFlash,
-        [&r] {
-            bool blocked = r.readString(reg::kFlashCompatibility, reg::kCompatibilityFlags) == "1024";
-            r.writeString(reg::kFlashCompatibility, reg::kCompatibilityFlags, blocked ? "0" : "1024");
-        },
-        [&r] {
-            return CommandState{true,
-                                r.readString(reg::kFlashCompatibility, reg::kCompatibilityFlags) == "1024"};
-        });
+    // What this engine cannot do is shown disabled, and the status bar says why.
+    const std::pair<int, int> unsupported[] = {{cmd::NoImageAnimation, str::kNoImageAnimationUnsupported},
+                                               {cmd::BlockFlash, str::kFlashUnsupported},
+                                               {cmd::AllowJava, str::kJavaUnsupported}};
+    for (const auto& [id, why] : unsupported)
+        commands.bind(id, [] {}, [why = why] { return CommandState{false, false, why}; });
 
     struct PageBit {
         int id;
@@ -404,7 +390,7 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
     static constexpr PageBit kBits[] = {
         {cmd::DownloadImages, download::kImages, true}, {cmd::DownloadVideos, download::kVideos, true},
         {cmd::DownloadSounds, download::kSounds, true}, {cmd::AllowScripts, download::kNoScripts, false},
-        {cmd::AllowJava, download::kNoJava, false},     {cmd::AllowActiveX, download::kNoActiveXRun, false},
+        {cmd::AllowActiveX, download::kNoActiveXRun, false},
     };
     for (const PageBit& b : kBits) {
         commands.bind(

@@ -250,6 +250,7 @@ void CMainFrame::refreshCommandStates(QMenu* menu) {
         }
         CommandState s = commands_.state(a->data().toInt());
         a->setEnabled(s.enabled);
+        a->setStatusTip(s.whyDisabled ? LangString(s.whyDisabled) : QString());
         if (s.checked != a->isChecked()) {
             a->setCheckable(s.checked || a->isCheckable());
             a->setChecked(s.checked);
