@@ -452,6 +452,16 @@ void CTabBar::paintEvent(QPaintEvent*) {
     }
     if (validIndex(current_))
         paintTab(p, current_);
+    paintDropMark(p);
+}
+
+void CTabBar::paintDropMark(QPainter& p) {
+    if (!validIndex(dropMark_))
+        return;
+    // A bar on the side of the target tab where the dragged one will go.
+    const QRect r = tabRect(dropMark_);
+    const int x = dropMark_ > dragSource_ ? r.right() - 2 : r.left();
+    p.fillRect(QRect(x, r.top(), 3, r.height()), palette().color(QPalette::Highlight));
 }
 
 // ---- Mouse --------------------------------------------------------------------------------------------
@@ -477,6 +487,10 @@ void CTabBar::endDrag() {
     dragging_ = false;
     dragMoved_ = false;
     dragSource_ = -1;
+    if (dropMark_ >= 0) {
+        dropMark_ = -1;
+        update();
+    }
 }
 
 void CTabBar::mousePressEvent(QMouseEvent* e) {
@@ -524,6 +538,13 @@ void CTabBar::mouseMoveEvent(QMouseEvent* e) {
             setCursor(Qt::DragMoveCursor);
         else
             unsetCursor();
+        const std::optional<int> dest = TabDragDestination(
+            dragSource_, hovered >= 0 ? std::optional<int>(hovered) : std::nullopt, count());
+        const int mark = dest ? *dest : -1;
+        if (mark != dropMark_) {
+            dropMark_ = mark;
+            update();
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -30,6 +32,8 @@ using TabSource = std::function<TabFace(quint64 page)>;
 class CTabBar : public QWidget {
     Q_OBJECT
   public:
+    // The tab a dragged tab would land on (a mark is drawn at its edge), -1 when none.
+    int dropMarker() const { return dropMark_; }
     explicit CTabBar(const SettingsStore& settings, QWidget* parent = nullptr);
 
     // Re-reads style, rows, widths, colours and click settings, and lays the bar out again.
@@ -113,6 +117,7 @@ class CTabBar : public QWidget {
     bool onIcon(int index, const QPoint& pos) const;
     int xInTab(int index, const QPoint& pos) const;
     void endDrag();
+    void paintDropMark(QPainter& p);
     void finishIconPress(TabMouseButton button, const QPoint& pos);
     void paintTab(QPainter& p, int index) const;
     void paintButton(QPainter& p, int index) const;
@@ -142,6 +147,8 @@ class CTabBar : public QWidget {
     // Mouse state.
     TabIconPress iconPress_;
     int dragSource_ = -1;
+    // Where the dragged tab would land, marked while it moves; -1 when it would not move.
+    int dropMark_ = -1;
     bool dragging_ = false;
     bool dragMoved_ = false;
 

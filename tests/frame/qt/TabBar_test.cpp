@@ -198,9 +198,13 @@ TEST(TabBarDrag, DraggingTabZeroOntoTabThreeMovesIt) {
     Recorder rec(*f.bar);
     f.press(f.at(0, 30), Qt::LeftButton);
     f.moveHeld(f.middleOf(1), Qt::LeftButton);
+    // While it moves, the bar marks where the tab would land.
+    EXPECT_EQ(f.bar->dropMarker(), 1);
     f.moveHeld(f.middleOf(3), Qt::LeftButton);
+    EXPECT_EQ(f.bar->dropMarker(), 3);
     EXPECT_EQ(f.bar->cursor().shape(), Qt::DragMoveCursor);
     f.release(f.middleOf(3), Qt::LeftButton);
+    EXPECT_EQ(f.bar->dropMarker(), -1);
 
     ASSERT_EQ(rec.moved.size(), 1u);
     EXPECT_EQ(rec.moved[0], std::make_pair(0, 3));
