@@ -21,6 +21,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -169,6 +172,9 @@ TEST_F(ListedAddress, ATypedListedAddressIsBlockedWithAWordInTheStatusBar) {
     click(toolButton(cmd::NewBlankPage));
     ASSERT_TRUE(waitUntil([&] { return m().TabCount() == before + 1; }));
 
+    // The page in front fills the area, as it does for a person.
+    frame_->findChild<QMdiArea*>()->activeSubWindow()->showMaximized();
+    QTest::qWait(300);
     // Typed into the address box and Enter, as a person does.
     QLineEdit* edit = frame_->addressBar()->lineEdit();
     edit->setFocus();
@@ -190,6 +196,11 @@ TEST_F(ListedAddress, ATypedListedAddressIsBlockedWithAWordInTheStatusBar) {
                }();
     }));
     EXPECT_EQ(server_.requestCount("/listed.html"), 0);
+    // The page area keeps its state: the page now in front fills it as the blocked one did.
+    QTest::qWait(300);
+    QMdiSubWindow* front = frame_->findChild<QMdiArea*>()->activeSubWindow();
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(front->isMaximized()) << front->windowTitle().toStdString();
 }
 
 TEST_F(ClipboardBlank, ABlankPageOffersTheClipboardsAddressSelectedSoAPasteReplacesIt) {
