@@ -77,7 +77,7 @@ PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::strin
     if (!find(source))
         source = kNoPage;
 
-    PageId used = mode != OpenMode::New ? findReusablePage(source) : kNoPage;
+    PageId used = mode != OpenMode::New ? findReusablePage(source, activate) : kNoPage;
     const bool reused = used != kNoPage;
     if (!reused) {
         used = createPage(source, activate);
@@ -121,7 +121,7 @@ PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::strin
     return used;
 }
 
-PageId PageWindowManager::findReusablePage(PageId source) {
+PageId PageWindowManager::findReusablePage(PageId source, bool activate) {
     // A page that just asked for a new window and got an empty one: that window is the one to fill.
     if (source != kNoPage && setting(SettingKey::FilteBlank) != 0) {
         const PageRecord& src = *find(source);
@@ -142,7 +142,8 @@ PageId PageWindowManager::findReusablePage(PageId source) {
             page.url = host_.windows().pageControlUrl(id);
         if (page.url == url::kAboutBlank) {
             page.progress = kProgressIdle;
-            page.activateOnNavigate = true;
+            // A page opened behind stays behind even when it fills an idle blank page ("ActiveNew" off).
+            page.activateOnNavigate = activate || setting(SettingKey::ActiveNew) != 0;
             return id;
         }
     }

@@ -157,7 +157,7 @@ class PageWindowManager {
     void forget(PageId page);
 
     PageId createPage(PageId source, bool activate);
-    PageId findReusablePage(PageId source);
+    PageId findReusablePage(PageId source, bool activate);
 
     bool askPagePassword(const PageRecord& page, bool& wrong);
     void refuseActivation(PageRecord& page, bool wrongPassword);

@@ -224,11 +224,26 @@ TEST_F(PageWindowManagerTest, IdleBlankPageIsReusedByModesZeroAndOne) {
     ASSERT_EQ(host.navigations.size(), 1u);
     EXPECT_EQ(host.navigations[0].page, blank);
     EXPECT_EQ(host.navigations[0].text, "http://b/");
+    // Opened behind with "ActiveNew" off: filling the idle page does not bring it forward.
+    EXPECT_FALSE(mgr.Page(blank)->activateOnNavigate);
 
     // Now it shows a page: nothing idle and blank remains, and mode 2 never reuses anyway.
     const PageId fresh = mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://c/", kNoPage, false);
     EXPECT_NE(fresh, blank);
     EXPECT_EQ(mgr.TabCount(), 3);
+}
+
+TEST_F(PageWindowManagerTest, AReusedBlankPageComesForwardWhenAskedOrWhenNewPagesDo) {
+    for (const bool activeNew : {false, true}) {
+        for (const bool activate : {false, true}) {
+            settings.set(SettingKey::ActiveNew, activeNew ? 1 : 0);
+            const PageId blank = mgr.OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, true);
+            open("http://a/");
+            ASSERT_EQ(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://b/", kNoPage, activate),
+                      blank);
+            EXPECT_EQ(mgr.Page(blank)->activateOnNavigate, activate || activeNew) << activeNew << activate;
+        }
+    }
 }
 
 TEST_F(PageWindowManagerTest, BlankPageThatIsLoadingOrClosingIsNotReused) {
