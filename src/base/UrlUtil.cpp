@@ -92,6 +92,19 @@ bool isWebUrl(std::string_view text) {
     return startsWithNoCase(text, "http://") || startsWithNoCase(text, "https://");
 }
 
+std::string completeBareDomain(std::string_view text) {
+    const size_t dot = text.find('.');
+    if (text.find(':') != std::string_view::npos || dot == std::string_view::npos || dot == 0 ||
+        startsWithNoCase(text, "www."))
+        return std::string(text);
+    const std::string_view rest = text.substr(dot);
+    for (std::string_view tld : {".com", ".net", ".edu", ".org"}) {
+        if (startsWithNoCase(rest, tld) && (rest.size() == 4 || rest[4] == '.'))
+            return "www." + std::string(text);
+    }
+    return std::string(text);
+}
+
 bool isDriveForm(std::string_view text) {
     if (text.size() >= 2 && text[1] == ':' && (text.size() == 2 || text[2] == '\\' || text[2] == '/'))
         return true;

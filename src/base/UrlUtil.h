@@ -47,6 +47,9 @@ bool endsWithNoCase(std::string_view text, std::string_view lowerSuffix);
 std::string hostOf(std::string_view address);
 // Four dot-separated decimal numbers 0..255 and nothing else.
 bool isIpv4Literal(std::string_view host);
+// A bare domain gets "www." in front: no ':' in the text, its first '.' after the first character followed by
+// ".com", ".net", ".edu" or ".org" (any case) and then the end or another '.', and no "www." already.
+std::string completeBareDomain(std::string_view text);
 } // namespace url
 
 } // namespace tarnel

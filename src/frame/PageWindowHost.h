@@ -1,4 +1,6 @@
 #pragma once
+
+#include "base/UrlUtil.h"
 #include "base/PageId.h"
 #include "base/PageOpen.h"
 
@@ -119,14 +121,14 @@ class OpenQueueSide {
     virtual void offerProgramStart(const std::string& item) = 0;
 };
 
-// Where opened text comes from and where it may go instead of a page (the address rules are not wired here
-// yet: not taken / nothing).
+// Where opened text comes from and where it may go instead of a page (handing text to other programs is
+// not wired here yet: not taken).
 class TextSourceSide {
   public:
     virtual ~TextSourceSide() = default;
     // True when the text was handed to another program and must not open a page.
     virtual bool tryOpenOutside(const std::string& /*text*/) { return false; }
-    virtual std::string completeBareDomain(const std::string& text) { return text; }
+    virtual std::string completeBareDomain(const std::string& text) { return url::completeBareDomain(text); }
     virtual std::string clipboardText() { return {}; }
 };
 

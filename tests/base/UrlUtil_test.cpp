@@ -135,3 +135,21 @@ TEST(UrlUtilTest, ClassifyScriptAddressByThePageItRunsIn) {
 }
 
 } // namespace
+
+TEST(UrlUtilTest, BareDomainsGetTheirWww) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"example.com", "www.example.com"},
+        {"Example.COM", "www.Example.COM"},
+        {"example.com.cn", "www.example.com.cn"},
+        {"example.org", "www.example.org"},
+        {"example.community", "example.community"},
+        {"example.com/x", "example.com/x"},
+        {"www.example.com", "www.example.com"},
+        {"http://example.com", "http://example.com"},
+        {"news.example.com", "news.example.com"},
+        {".com", ".com"},
+        {"example", "example"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(url::completeBareDomain(text), expected) << text;
+}
