@@ -80,7 +80,7 @@ PageId PageWindowManager::OpenUrl(OpenMode mode, OpenKind kind, const std::strin
     PageId used = mode != OpenMode::New ? findReusablePage(source, activate) : kNoPage;
     const bool reused = used != kNoPage;
     if (!reused) {
-        used = createPage(source, activate);
+        used = createPage(source, activate, openFlags);
         if (used == kNoPage)
             return kNoPage;
         if (activate && !text.empty())
@@ -150,7 +150,7 @@ PageId PageWindowManager::findReusablePage(PageId source, bool activate) {
     return kNoPage;
 }
 
-PageId PageWindowManager::createPage(PageId source, bool activate) {
+PageId PageWindowManager::createPage(PageId source, bool activate, int openFlags) {
     const PageId id = nextId_++;
     PageWindowCreation how;
     how.source = source;
@@ -165,6 +165,10 @@ PageId PageWindowManager::createPage(PageId source, bool activate) {
     page.id = id;
     page.activateRequest = activate;
     page.active = tabs_.empty() || setting(SettingKey::ActiveNew) != 0 || activate || forceActiveNew_;
+    // A page opened behind is behind from its first moment: its window is shown behind the others even when
+    // it is the first one (pages restored before the page that was in front).
+    if ((openFlags & kOpenFlagBackground) != 0)
+        page.active = false;
     if (!host_.windows().createPageWindow(id, how)) {
         pages_.erase(id);
         return kNoPage;

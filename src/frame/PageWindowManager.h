@@ -156,7 +156,7 @@ class PageWindowManager {
     void syncPageMax();
     void forget(PageId page);
 
-    PageId createPage(PageId source, bool activate);
+    PageId createPage(PageId source, bool activate, int openFlags);
     PageId findReusablePage(PageId source, bool activate);
 
     bool askPagePassword(const PageRecord& page, bool& wrong);

@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
 #include <unistd.h>
 #include <set>
 #include <sstream>
@@ -78,14 +79,20 @@ QString desktopOpened() {
 // Other program processes started on the test's profile (another program window).
 std::string programsUsing(const std::filesystem::path& profile) {
     std::string found;
-    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream in(e.path() / "cmdline");
-        std::string line;
-        std::getline(in, line, '\0');
-        std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string program = std::filesystem::path(line).filename().string();
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+        // A process may end while it is read: such a read just finds nothing.
+        const int fd = ::open((e.path() / "cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        std::string cmdline;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+            cmdline.append(buf, static_cast<size_t>(n));
+        ::close(fd);
+        const std::string program = std::filesystem::path(cmdline.substr(0, cmdline.find('\0'))).filename();
         if (e.path().filename() != std::to_string(getpid()) && program == "tarnel" &&
-            rest.find(profile.string()) != std::string::npos)
+            cmdline.find(profile.string()) != std::string::npos)
             found += e.path().filename().string() + ' ';
     }
     return found;

@@ -224,8 +224,14 @@ TEST_F(LastVisitRestore, ThePageInFrontComesBackInFrontAndAPageAfterItLoadsWhenF
     ASSERT_EQ(m().TabCount(), 3);
     EXPECT_EQ(m().ActivePage(), m().PageAtTab(1));
     EXPECT_EQ(tabBar()->currentIndex(), 1);
+    QTest::qWait(300);
+    // Neither the page before it nor the one after it has loaded.
+    EXPECT_EQ(server_.requestCount("/a.html"), 0);
     EXPECT_EQ(server_.requestCount("/c.html"), 0);
     // A click on the third tab loads its page.
     click(tabBar(), tabBar()->tabRect(2).center());
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/c.html") == 1; }));
+    // And so does a click on the first.
+    click(tabBar(), tabBar()->tabRect(0).center());
+    EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/a.html") == 1; }));
 }

@@ -118,8 +118,9 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
         }
         if (child && !activatingByRule_)
             manager_->ActivatePage(child->pageId(), PageWindowManager::ActivationSource::Framework);
-        // Whatever brought it forward, a page that waited for its first activation loads now.
-        if (child && child == activeChild())
+        // Whatever brought it forward, a page that waited for its first activation loads now; a page the
+        // area only made active while showing it behind the others (the first one shown) keeps waiting.
+        if (child && child == activeChild() && !(activatingByRule_ && child->shownBehind()))
             child->runDeferredNavigation();
     });
     // The tabs draw from the page records.
