@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/SettingKey.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -30,6 +32,11 @@ class ShortcutActions {
 class ShortcutKeys {
   public:
     static constexpr int kCount = 11; // F2 … F12
+    // The setting ("Shortcuts" "F2" … "F12") that stores each key's text.
+    static constexpr std::array<SettingKey, kCount> kTextKeys = {
+        SettingKey::ShortcutF2, SettingKey::ShortcutF3,  SettingKey::ShortcutF4,  SettingKey::ShortcutF5,
+        SettingKey::ShortcutF6, SettingKey::ShortcutF7,  SettingKey::ShortcutF8,  SettingKey::ShortcutF9,
+        SettingKey::ShortcutF10, SettingKey::ShortcutF11, SettingKey::ShortcutF12};
 
     std::array<std::string, kCount> texts;
     bool useSC = false;

@@ -20,11 +20,6 @@ namespace tarnel {
 
 namespace {
 
-constexpr SettingKey kTextKeys[ShortcutKeys::kCount] = {
-    SettingKey::ShortcutF2, SettingKey::ShortcutF3, SettingKey::ShortcutF4,  SettingKey::ShortcutF5,
-    SettingKey::ShortcutF6, SettingKey::ShortcutF7, SettingKey::ShortcutF8,  SettingKey::ShortcutF9,
-    SettingKey::ShortcutF10, SettingKey::ShortcutF11, SettingKey::ShortcutF12};
-
 void setCtrlId(QWidget* w, int id) {
     w->setProperty("ctrlId", id);
 }
@@ -46,7 +41,7 @@ DialogKey::DialogKey(CTarnelApp& app, QWidget* parent) : QDialog(parent), app_(a
     setCtrlId(key_, 1041);
     for (int k = 0; k < ShortcutKeys::kCount; ++k) {
         const QString name = QStringLiteral("F%1").arg(k + 2);
-        auto* row = new QTreeWidgetItem(list_, {name, QString::fromStdString(s.text(kTextKeys[k]))});
+        auto* row = new QTreeWidgetItem(list_, {name, QString::fromStdString(s.text(ShortcutKeys::kTextKeys[static_cast<size_t>(k)]))});
         row->setData(0, Qt::UserRole, k);
         key_->addItem(name);
     }
@@ -125,8 +120,8 @@ void DialogKey::accept() {
     SettingsStore& s = app_.settings();
     std::vector<SettingKey> changed;
     for (int k = 0; k < ShortcutKeys::kCount; ++k) {
-        s.set(kTextKeys[k], list_->topLevelItem(k)->text(1).toStdString());
-        changed.push_back(kTextKeys[k]);
+        s.set(ShortcutKeys::kTextKeys[static_cast<size_t>(k)], list_->topLevelItem(k)->text(1).toStdString());
+        changed.push_back(ShortcutKeys::kTextKeys[static_cast<size_t>(k)]);
     }
     if (ieKeys_->isChecked() != s.flag(SettingKey::UseIeKey)) {
         s.set(SettingKey::UseIeKey, ieKeys_->isChecked() ? 1 : 0);

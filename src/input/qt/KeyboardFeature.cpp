@@ -35,11 +35,6 @@ using namespace keys;
 
 namespace {
 
-constexpr SettingKey kTextKeys[ShortcutKeys::kCount] = {
-    SettingKey::ShortcutF2, SettingKey::ShortcutF3, SettingKey::ShortcutF4,  SettingKey::ShortcutF5,
-    SettingKey::ShortcutF6, SettingKey::ShortcutF7, SettingKey::ShortcutF8,  SettingKey::ShortcutF9,
-    SettingKey::ShortcutF10, SettingKey::ShortcutF11, SettingKey::ShortcutF12};
-
 bool isTextField(const QWidget* w) {
     if (auto* box = qobject_cast<const QComboBox*>(w))
         return box->isEditable();
@@ -142,7 +137,7 @@ ShortcutKeys KeyboardFeature::shortcutKeys() const {
     const SettingsStore& s = frame_.app().settings();
     ShortcutKeys keys;
     for (int k = 0; k < ShortcutKeys::kCount; ++k)
-        keys.texts[static_cast<size_t>(k)] = s.text(kTextKeys[k]);
+        keys.texts[static_cast<size_t>(k)] = s.text(ShortcutKeys::kTextKeys[static_cast<size_t>(k)]);
     keys.useSC = s.flag(SettingKey::UseSC);
     keys.useIeKey = s.flag(SettingKey::UseIeKey);
     return keys;
@@ -179,7 +174,7 @@ void KeyboardFeature::bindCommands(CommandDispatcher& commands) {
         // Hiding is offered only when something can bring the window back.
         const QMainWindow& w = frame_.window();
         const bool shown = w.isVisible() && !w.isMinimized();
-        return CommandState{!shown || hotKeyRegistered_ || QSystemTrayIcon::isSystemTrayAvailable(), false};
+        return CommandState{!shown || canComeBack(), false};
     });
 }
 
@@ -206,15 +201,9 @@ void KeyboardFeature::exitStep(ExitStep step) {
 
 bool KeyboardFeature::changeHotKey(KeyChord chord) {
     const KeyChord previous = heldChord_;
-    hotKey_->release();
     if (hotKey_->grab(chord)) {
         hotKeyRegistered_ = true;
-        heldChord_ = chord;
-        SettingsStore& s = frame_.app().settings();
-        s.set(SettingKey::ShowHideModifiers, static_cast<int>(chord.mods));
-        s.set(SettingKey::ShowHideKey, chord.key);
-        const SettingKey keys[] = {SettingKey::ShowHideModifiers, SettingKey::ShowHideKey};
-        s.write(frame_.app().settingsFile(), keys);
+        storeHotKey(chord);
         return true;
     }
     hotKeyRegistered_ = !previous.empty() && hotKey_->grab(previous);
@@ -225,10 +214,14 @@ void KeyboardFeature::clearHotKey() {
     hotKey_->release();
     // Nothing is held any more: hiding must not leave the window out of reach.
     hotKeyRegistered_ = false;
-    heldChord_ = {};
+    storeHotKey({});
+}
+
+void KeyboardFeature::storeHotKey(KeyChord chord) {
+    heldChord_ = chord;
     SettingsStore& s = frame_.app().settings();
-    s.set(SettingKey::ShowHideModifiers, 0);
-    s.set(SettingKey::ShowHideKey, 0);
+    s.set(SettingKey::ShowHideModifiers, static_cast<int>(chord.mods));
+    s.set(SettingKey::ShowHideKey, chord.key);
     const SettingKey keys[] = {SettingKey::ShowHideModifiers, SettingKey::ShowHideKey};
     s.write(frame_.app().settingsFile(), keys);
 }
@@ -236,8 +229,7 @@ void KeyboardFeature::clearHotKey() {
 // ------------------------------------------------------------------------------------------- keys
 
 bool KeyboardFeature::runnable(int command) const {
-    if (!frame_.commands().isBound(command) && command < cmd::FunctionKeyF2)
-        return false;
+    // An id nobody bound reads as disabled.
     return frame_.commands().state(command).enabled;
 }
 
@@ -344,9 +336,13 @@ void KeyboardFeature::toggleMainWindow() {
     w.activateWindow();
 }
 
+bool KeyboardFeature::canComeBack() const {
+    return hotKeyRegistered_ || QSystemTrayIcon::isSystemTrayAvailable();
+}
+
 void KeyboardFeature::hideMainWindow() {
     // Without the hot key or a tray icon nothing could bring the window back.
-    if (!hotKeyRegistered_ && !QSystemTrayIcon::isSystemTrayAvailable())
+    if (!canComeBack())
         return;
     QMainWindow& w = frame_.window();
     wasMaximized_ = w.isMaximized() || (w.isMinimized() && wasMaximized_);

@@ -47,6 +47,10 @@ class KeyboardFeature : public QObject, public Feature {
     int commandFor(keys::KeyChord chord, QWidget* receiver);
     bool runnable(int command) const;
     void hideMainWindow();
+    // The hot key or a tray icon can show the window again once it is hidden.
+    bool canComeBack() const;
+    // The chord held now, kept in the settings file at once ({} for none).
+    void storeHotKey(keys::KeyChord chord);
     void askOnRestore();
     void selectTab(int index);
     void dropAddressList();
