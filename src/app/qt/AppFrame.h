@@ -28,8 +28,10 @@ class AppFrame : public QMainWindow {
     virtual void postDeferredRefresh(int value) = 0;
     // A settings save has started: the frame's lists write what changed.
     virtual void saveChangedLists() = 0;
-    // Ends the program without questions (screenshot runs, tests).
+    // Ends the program through the exit path, asking nothing (screenshot runs, termination signals).
     virtual void closeUnattended() = 0;
+    // The desktop session is ending: saves what the exit path saves, asking nothing.
+    virtual void commitSession() = 0;
     // Waits for the first page, writes a PNG of the window and reports the exit code.
     virtual void startScreenshotRun(const QString& file, std::function<void(int)> done) = 0;
 };

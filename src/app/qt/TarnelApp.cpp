@@ -9,11 +9,13 @@
 #include "platform/HandOffMessage.h"
 #include "platform/InstanceLock.h"
 #include "platform/qt/InstanceChannel.h"
+#include "platform/qt/TerminationSignals.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <unistd.h>
@@ -173,6 +175,7 @@ bool CTarnelApp::InitInstance() {
     frame_->postLateInit();
     settingsFile_.writeInt("Settings", settingDef(SettingKey::Running).name, 1);
     installIdleHook();
+    installExitRequests();
     if (commandLine_.screenshot)
         startScreenshotRun();
 
@@ -225,6 +228,22 @@ bool CTarnelApp::decideSecondInstance() {
         // No running window answered: start normally.
     }
     return false;
+}
+
+void CTarnelApp::installExitRequests() {
+    // A termination signal is an exit the user cannot be asked about; the exit path runs from the loop.
+    signals_ = new TerminationSignals(this);
+    connect(signals_, &TerminationSignals::exitRequested, this, [this](int) {
+        if (frame_)
+            frame_->closeUnattended();
+    });
+    // The session manager asks to save before a logout; no question may hold the logout up.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (gui)
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            if (frame_)
+                frame_->commitSession();
+        });
 }
 
 void CTarnelApp::installIdleHook() {

@@ -17,6 +17,7 @@
 namespace tarnel {
 
 class InstanceChannel;
+class TerminationSignals;
 class InstanceLock;
 class QtTranslations;
 
@@ -66,6 +67,7 @@ class CTarnelApp : public QObject {
     // language; before any window exists.
     void applyInterfaceLanguage();
     void installIdleHook();
+    void installExitRequests();
     void startScreenshotRun();
 
     CommandLine commandLine_;
@@ -79,6 +81,7 @@ class CTarnelApp : public QObject {
     std::unique_ptr<InstanceLock> instanceLock_;
     std::unique_ptr<QtTranslations> translations_;
     InstanceChannel* channel_ = nullptr;
+    TerminationSignals* signals_ = nullptr;
     FrameFactory makeFrame_;
     AppFrame* frame_ = nullptr;
     QString socketPath_;

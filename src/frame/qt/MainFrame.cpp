@@ -760,6 +760,14 @@ void CMainFrame::closeUnattended() {
     close();
 }
 
+void CMainFrame::commitSession() {
+    // The session manager may end the process right after this returns, so everything the exit path
+    // saves is saved now; what follows (a close, a signal or nothing) asks no more questions.
+    unattended_ = true;
+    if (!exiting_)
+        saveForExit(false);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (exiting_) {
         event->accept();
@@ -774,19 +782,36 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
+bool CMainFrame::confirmExit() {
+    if (unattended_)
+        return true;
+    const SettingsStore& s = app_.settings();
+    if (s.flag(SettingKey::ConfirmExit) &&
+        LangMessageBox(this, str::kAskQuit, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
+            QMessageBox::Yes)
+        return false;
+    return !(s.flag(SettingKey::ConfirmExitDowning) && anyPageLoading() &&
+             LangMessageBox(this, str::kAskQuitWhileLoading, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::Question) != QMessageBox::Yes);
+}
+
 bool CMainFrame::runExitPath() {
-    SettingsStore& s = app_.settings();
     bool proceed = true;
-    // Questions, window state and bars.
+    guarded([&] { return proceed = confirmExit(); });
+    if (!proceed)
+        return false;
+    saveForExit(true);
+    return true;
+}
+
+void CMainFrame::saveForExit(bool hideWindow) {
+    SettingsStore& s = app_.settings();
+    const auto pause = [this] {
+        if (exitPause_)
+            exitPause_();
+    };
+    // Window state and bars.
     guarded([&] {
-        if (!unattended_ && s.flag(SettingKey::ConfirmExit) &&
-            LangMessageBox(this, str::kAskQuit, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
-                QMessageBox::Yes)
-            return proceed = false;
-        if (!unattended_ && s.flag(SettingKey::ConfirmExitDowning) && anyPageLoading() &&
-            LangMessageBox(this, str::kAskQuitWhileLoading, QMessageBox::Yes | QMessageBox::No,
-                           QMessageBox::Question) != QMessageBox::Yes)
-            return proceed = false;
         if (frameTimer_)
             frameTimer_->stop();
         std::vector<SettingKey> keys{SettingKey::AutoHide, SettingKey::FullScreen};
@@ -806,18 +831,19 @@ bool CMainFrame::runExitPath() {
             keys.insert(keys.end(), {SettingKey::Zoomed, SettingKey::Top, SettingKey::Left, SettingKey::Width,
                                      SettingKey::Height});
         }
+        keys.push_back(SettingKey::EnableProxy);
         s.set(SettingKey::Running, 0);
-        keys.insert(keys.end(), {SettingKey::Running, SettingKey::EnableProxy});
+        keys.push_back(SettingKey::Running);
         if (isVisible()) {
             s.set(SettingKey::BandsStatus, statusBar()->isVisible() ? 1 : 0);
             keys.push_back(SettingKey::BandsStatus);
         }
         s.write(app_.settingsFile(), keys);
-        hide();
+        if (hideWindow)
+            hide();
         return true;
     });
-    if (!proceed)
-        return false;
+    pause();
     // Lists, cleaning, filters and settings.
     guarded([&] {
         eachFeature([](Feature& f) { f.exitStep(ExitStep::FinalSettings); });
@@ -825,12 +851,21 @@ bool CMainFrame::runExitPath() {
         eachFeature([](Feature& f) { f.exitStep(ExitStep::SaveLists); });
         return true;
     });
+    pause();
     // The pages of this visit and the closed pages, while the page windows still exist.
     guarded([&] {
         eachFeature([](Feature& f) { f.exitStep(ExitStep::SavePages); });
         return true;
     });
-    return true;
+    pause();
+    // Last: the mark that this run ended. Until it lands, the next start treats the run as unfinished and
+    // offers its last periodic copy, so an exit cut short anywhere above still loses no pages.
+    guarded([&] {
+        s.set(SettingKey::Running, 0);
+        const SettingKey running[] = {SettingKey::Running};
+        s.write(app_.settingsFile(), running);
+        return true;
+    });
 }
 
 } // namespace tarnel

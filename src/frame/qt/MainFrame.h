@@ -66,7 +66,10 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void postDeferredRefresh(int value) override;
     void saveChangedLists() override;
     void closeUnattended() override;
+    void commitSession() override;
     void startScreenshotRun(const QString& file, std::function<void(int)> done) override;
+    // Runs between the saving stages of the exit path (tests slow the exit down with it).
+    void setExitPause(std::function<void()> pause) { exitPause_ = std::move(pause); }
 
     // FrameServices
     CTarnelApp& app() override { return app_; }
@@ -147,6 +150,8 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     std::function<std::string(int id)> menuKeys_;
     QString caption_;
     bool runExitPath();
+    bool confirmExit();
+    void saveForExit(bool hideWindow);
     void rebuildWindowMenu(QMenu* menu);
     void connectTabBar();
     void placeTabBar();
@@ -176,6 +181,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     std::array<std::string, 3> saveFolders_;
     bool activatingByRule_ = false;
     bool unattended_ = false;
+    std::function<void()> exitPause_;
     bool exiting_ = false;
     bool wasMinimized_ = false;
 };

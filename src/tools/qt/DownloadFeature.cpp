@@ -16,4 +16,9 @@ bool DownloadFeature::busyAtExit() const {
     return window_->runningCount() > 0;
 }
 
+void DownloadFeature::exitStep(ExitStep step) {
+    if (step == ExitStep::FinalSettings)
+        window_->cancelRunning();
+}
+
 } // namespace tarnel

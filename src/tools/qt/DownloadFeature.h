@@ -12,6 +12,8 @@ class DownloadFeature : public Feature {
     explicit DownloadFeature(FrameServices& frame);
     DownloadWindow* window() const { return window_; }
     bool busyAtExit() const override;
+    // Exiting ends the running downloads: their partial files go with them.
+    void exitStep(ExitStep step) override;
 
   private:
     DownloadWindow* window_; // a child of the main window

@@ -47,6 +47,12 @@ int DownloadWindow::runningCount() const {
     return running;
 }
 
+void DownloadWindow::cancelRunning() {
+    for (const QPointer<QWebEngineDownloadRequest>& d : downloads_)
+        if (d && !d->isFinished())
+            d->cancel();
+}
+
 void DownloadWindow::onRequested(QWebEngineDownloadRequest* download) {
     QString folder = lastFolder_;
     if (folder.isEmpty() || !QDir(folder).exists())

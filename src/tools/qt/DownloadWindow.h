@@ -23,6 +23,8 @@ class DownloadWindow : public QWidget {
     void setPathPrompt(PathPrompt prompt) { prompt_ = std::move(prompt); }
     int rowCount() const { return rows_; }
     // Downloads not yet finished, failed or cancelled.
+    // Cancels every running download; the engine removes the file it was writing.
+    void cancelRunning();
     int runningCount() const;
 
   signals:
