@@ -92,6 +92,40 @@ bool isWebUrl(std::string_view text) {
     return startsWithNoCase(text, "http://") || startsWithNoCase(text, "https://");
 }
 
+namespace {
+// Length of the white-space character text starts (or ends, atEnd) with; 0 when there is none.
+std::size_t spaceLength(std::string_view text, bool atEnd) {
+    if (text.empty())
+        return 0;
+    const unsigned char edge = static_cast<unsigned char>(atEnd ? text.back() : text.front());
+    if (edge <= 0x20 || edge == 0x7F)
+        return 1;
+    // U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF.
+    static constexpr std::string_view kSpaces[] = {
+        "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+        "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+        "\xE3\x80\x80", "\xEF\xBB\xBF"};
+    for (std::string_view s : kSpaces)
+        if (atEnd ? text.ends_with(s) : text.starts_with(s))
+            return s.size();
+    return 0;
+}
+} // namespace
+
+std::string trimForLoad(std::string_view text) {
+    while (std::size_t n = spaceLength(text, false))
+        text.remove_prefix(n);
+    while (std::size_t n = spaceLength(text, true))
+        text.remove_suffix(n);
+    return std::string(text);
+}
+
+bool isRefusedDropScheme(std::string_view lowerScheme) {
+    return lowerScheme == "javascript" || lowerScheme == "vbscript" || lowerScheme == "data" ||
+           lowerScheme == "mailto";
+}
+
 std::string completeBareDomain(std::string_view text) {
     const size_t dot = text.find('.');
     if (text.find(':') != std::string_view::npos || dot == std::string_view::npos || dot == 0 ||

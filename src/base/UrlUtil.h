@@ -50,6 +50,12 @@ bool isIpv4Literal(std::string_view host);
 // A bare domain gets "www." in front: no ':' in the text, its first '.' after the first character followed by
 // ".com", ".net", ".edu" or ".org" (any case) and then the end or another '.', and no "www." already.
 std::string completeBareDomain(std::string_view text);
+// The text a loader parses: C0 controls, spaces and Unicode white space (as UTF-8) removed from both ends.
+// Checks of what a text would load look at this, and the loader is given this, so the two never differ.
+std::string trimForLoad(std::string_view text);
+// Schemes a dropped or page-given text may never load: they run script in the target page, carry a whole
+// document, or hand the text to another program. lowerScheme as schemeOf gives it.
+bool isRefusedDropScheme(std::string_view lowerScheme);
 } // namespace url
 
 } // namespace tarnel

@@ -17,11 +17,6 @@ bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// What a URL parser drops at both ends of its input: every C0 control and the space.
-bool isUrlTrimmed(char c) {
-    return static_cast<unsigned char>(c) <= 0x20;
-}
-
 bool isAsciiAlpha(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -30,8 +25,6 @@ bool isSchemeChar(char c) {
     return isAsciiAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-// Schemes that run script in the target page, carry a whole document, or hand the text to a mail program.
-constexpr std::array<std::string_view, 4> kRefusedDropSchemes = {"javascript", "vbscript", "data", "mailto"};
 
 } // namespace
 
@@ -200,13 +193,12 @@ bool TabIconPress::capturesMouse(int style, TabMouseButton button) {
 }
 
 std::string ParsedUrlScheme(std::string_view text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), isUrlTrimmed);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), isUrlTrimmed).base();
+    // The loader trims Unicode white space too: what it would load is what counts.
+    const std::string loaded = url::trimForLoad(text);
     std::string scheme;
-    if (first >= last || !isAsciiAlpha(*first))
+    if (loaded.empty() || !isAsciiAlpha(loaded.front()))
         return {};
-    for (auto it = first; it != last; ++it) {
-        const char c = *it;
+    for (const char c : loaded) {
         if (c == '\t' || c == '\n' || c == '\r')
             continue; // a parser removes these wherever they stand
         if (c == ':')
@@ -219,20 +211,20 @@ std::string ParsedUrlScheme(std::string_view text) {
 }
 
 bool IsRefusedDropText(std::string_view text) {
-    const std::string scheme = ParsedUrlScheme(text);
-    return std::find(kRefusedDropSchemes.begin(), kRefusedDropSchemes.end(), scheme) !=
-           kRefusedDropSchemes.end();
+    return url::isRefusedDropScheme(ParsedUrlScheme(text));
 }
 
 TabDropDecision DecideTabDrop(const std::optional<std::string>& plainText, std::optional<int> tabUnderPoint,
                               bool useAlias, const AliasLookup& alias) {
     TabDropDecision out;
-    if (!plainText || std::all_of(plainText->begin(), plainText->end(), isUrlTrimmed) ||
-        IsRefusedDropText(*plainText))
+    if (!plainText || IsRefusedDropText(*plainText))
         return out;
-    out.url = *plainText;
+    // The page is given the text as checked, so the loader has nothing left to trim.
+    out.url = url::trimForLoad(*plainText);
+    if (out.url.empty())
+        return out;
     if (useAlias && alias) {
-        if (std::optional<std::string> target = alias(*plainText))
+        if (std::optional<std::string> target = alias(out.url))
             out.url = std::move(*target);
     }
     if (tabUnderPoint) {

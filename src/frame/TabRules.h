@@ -122,8 +122,8 @@ class TabIconPress {
 
 // ---- Dropping text on the bar -------------------------------------------------------------------------
 
-// The scheme of a text read the way a URL parser reads it: blanks and control characters at the ends
-// dropped, tabs and line breaks inside removed, lower case. Empty when the text has no scheme.
+// The scheme of a text read the way the loader reads it: white space and control characters at the ends
+// dropped (Unicode spaces too), tabs and line breaks inside removed, lower case. Empty when the text has no scheme.
 std::string ParsedUrlScheme(std::string_view text);
 
 // Texts whose scheme would run script or leave the browser: never opened from a drop.

@@ -539,6 +539,31 @@ TEST(TabRulesDrop, ScriptDataAndMailTextsAreRefused) {
     }
 }
 
+// Every white-space character a loader trims, in UTF-8: U+0009-U+0020, U+00A0, U+1680, U+2000-U+200A,
+// U+2028, U+2029, U+202F, U+205F, U+3000, U+FEFF.
+std::vector<std::string> loaderTrimmedSpaces() {
+    std::vector<std::string> spaces;
+    for (char c = 0x09; c <= 0x20; ++c)
+        spaces.emplace_back(1, c);
+    for (const char* s : {"\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
+                          "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F",
+                          "\u205F", "\u3000", "\uFEFF"})
+        spaces.emplace_back(s);
+    return spaces;
+}
+
+TEST(TabRulesDrop, UnicodeSpacesBeforeARefusedSchemeHideNothing) {
+    for (const std::string& space : loaderTrimmedSpaces())
+        for (const char* text : {"javascript:alert(1)", "data:text/html,x", "vbscript:x", "mailto:a@b.c"}) {
+            const std::string dropped = space + space + text + space;
+            EXPECT_EQ(DecideTabDrop(dropped, 0, false, {}).outcome, TabDropOutcome::Refused) << dropped;
+            EXPECT_EQ(DecideTabDrop(dropped, std::nullopt, false, {}).outcome, TabDropOutcome::Refused);
+        }
+    // An accepted text reaches the page without the spaces the loader would have dropped.
+    EXPECT_EQ(DecideTabDrop("\u3000\u00A0http://example.com/\u2028", 0, false, {}).url, "http://example.com/");
+    EXPECT_EQ(DecideTabDrop("\u3000\uFEFF", 0, false, {}).outcome, TabDropOutcome::Refused);
+}
+
 TEST(TabRulesDrop, AcceptedTextsNavigateTheTabOrOpenAPage) {
     const std::vector<std::string> accepted = {
         "http://example.com/", "example.com",     "about:blank",

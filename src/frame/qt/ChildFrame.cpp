@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "view/PagePolicies.h"
 #include "view/qt/ExternalBridge.h"
+#include "view/qt/LoadUrl.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -176,6 +178,16 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched != watchedProxy_)
         return QMdiSubWindow::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // The engine loads an address dropped on a page: one that would run script in this page's site,
+        // or carry a document of its own, is taken from it here.
+        if (dropLoadsRefusedScheme(static_cast<QDropEvent*>(event)->mimeData(), false)) {
+            event->ignore();
+            return true;
+        }
+        break;
     case QEvent::MouseButtonPress: {
         auto* e = static_cast<QMouseEvent*>(event);
         QPoint p = e->position().toPoint();

@@ -7,6 +7,7 @@
 #include "base/CommandTable.h"
 #include "base/UrlUtil.h"
 #include "frame/MenuLayout.h"
+#include "frame/OpenText.h"
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
 #include "frame/qt/ChildFrame.h"
@@ -23,6 +24,7 @@
 #include "lang/qt/LangUi.h"
 #include "platform/HandOffMessage.h"
 #include "view/qt/ExternalBridge.h"
+#include "view/qt/LoadUrl.h"
 #include "view/qt/ProgramScheme.h"
 #include "view/qt/WebEngineControl.h"
 
@@ -548,11 +550,16 @@ void CMainFrame::connectTabBar() {
         }
     });
     connect(tabs_, &CTabBar::dropRequested, this, [this](int index, const QString& url) {
+        const std::string text = url.toStdString();
+        // What a page hands over passes the checks of every opened text, on the address the engine
+        // would actually load.
+        if (HoldsRefusedScheme(CleanOpenText(text)) || loadsRefusedScheme(text))
+            return;
         CChildFrame* c = index >= 0 ? pages_->child(manager_->PageAtTab(index)) : nullptr;
         if (c)
-            c->view().Navigate(url.toStdString());
+            c->view().Navigate(text);
         else
-            manager_->OpenUrl(OpenMode::New, OpenKind::Text, url.toStdString(), kNoPage, true);
+            manager_->OpenUrl(OpenMode::New, OpenKind::Text, text, kNoPage, true);
     });
 }
 

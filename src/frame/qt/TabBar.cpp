@@ -1,6 +1,7 @@
 #include "frame/qt/TabBar.h"
 
 #include "app/SettingsStore.h"
+#include "view/qt/LoadUrl.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -646,7 +647,7 @@ bool CTabBar::event(QEvent* e) {
 // ---- Dropping -----------------------------------------------------------------------------------------
 
 void CTabBar::dragEnterEvent(QDragEnterEvent* e) {
-    if (e->mimeData()->hasText() || e->mimeData()->hasUrls()) {
+    if ((e->mimeData()->hasText() || e->mimeData()->hasUrls()) && !dropLoadsRefusedScheme(e->mimeData(), true)) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
     }
@@ -665,6 +666,10 @@ void CTabBar::dropEvent(QDropEvent* e) {
     else if (mime->hasUrls() && !mime->urls().isEmpty())
         text = mime->urls().front().toString().toStdString();
     const int index = tabAt(e->position().toPoint());
+    if (dropLoadsRefusedScheme(mime, true)) {
+        e->ignore();
+        return;
+    }
     const TabDropDecision decision =
         DecideTabDrop(text, index >= 0 ? std::optional<int>(index) : std::nullopt,
                       settings_.flag(SettingKey::UseAlias), alias_);

@@ -9,11 +9,13 @@
 #include "lists/qt/DialogAlias.h"
 #include "lists/qt/DialogInputAlias.h"
 #include "platform/ProfileFile.h"
+#include "view/qt/LoadUrl.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDesktopServices>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -107,6 +109,15 @@ bool AddressInput::eventFilter(QObject* watched, QEvent* event) {
             (type == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                                           static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)))
             picking_ = true;
+        return false;
+    }
+    if (watched == box_->lineEdit() && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+        // A text dragged out of a page would run in the page in front once Enter is pressed.
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (dropLoadsRefusedScheme(drop->mimeData(), true)) {
+            drop->ignore();
+            return true;
+        }
         return false;
     }
     if (type != QEvent::KeyPress)

@@ -1,4 +1,5 @@
 #include "view/qt/WebEngineControl.h"
+#include "view/qt/LoadUrl.h"
 
 #include <QAction>
 #include <QEvent>
@@ -179,7 +180,7 @@ QWebEnginePage* WebEngineControl::newWindow(QWebEnginePage::WebWindowType type) 
 
 void WebEngineControl::navigate(const std::string& url, const std::string&) {
     loading_ = true;
-    page()->load(QUrl::fromUserInput(QString::fromStdString(url)));
+    page()->load(urlToLoad(url));
 }
 
 void WebEngineControl::goBack(int steps) {
