@@ -1,11 +1,14 @@
 #include "platform/ProfileFile.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/InstanceLock.h"
 
 #include <cerrno>
 #include <cstdint>
-#include <fcntl.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -117,6 +120,28 @@ std::string readWholeFile(const std::filesystem::path& file, bool* ok) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder, std::filesystem::file_time_type now,
+                           std::chrono::seconds minAge) {
+    // Exactly the names mkostemp makes from "<file>.tmp-XXXXXX": nothing of the user's looks like that.
+    const auto ours = [](const std::string& name) {
+        const std::size_t mark = name.rfind(".tmp-");
+        return mark != std::string::npos && mark > 0 && name.size() - mark == 11 &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark) + 5, name.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    };
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::error_code e;
+        if (!entry.is_regular_file(e) || !ours(entry.path().filename().string()))
+            continue;
+        const auto written = entry.last_write_time(e);
+        if (!e && now - written >= minAge && std::filesystem::remove(entry.path(), e))
+            ++removed;
+    }
+    return removed;
 }
 
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) {

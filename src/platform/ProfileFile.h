@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/IniDocument.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,5 +53,9 @@ class ProfileFile {
 // Writes bytes to a file through a temporary file in the same folder, fsync and rename.
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 std::string readWholeFile(const std::filesystem::path& file, bool* ok = nullptr);
+// Removes the temporary files of writeFileAtomic that a killed write left in folder, when they are older
+// than minAge (a write of another process may be under way in a younger one). Returns how many went.
+int removeStaleTemporaries(const std::filesystem::path& folder, std::filesystem::file_time_type now,
+                           std::chrono::seconds minAge);
 
 } // namespace tarnel

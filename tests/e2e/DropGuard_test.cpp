@@ -41,8 +41,8 @@ QStringList spaces() {
 QStringList hostileTexts() {
     QStringList out;
     for (const QString& s : spaces())
-        for (const char* t : {"javascript:document.title='owned'", "data:text/html,<title>owned</title>",
-                              "vbscript:x"})
+        for (const char* t :
+             {"javascript:document.title='owned'", "data:text/html,<title>owned</title>", "vbscript:x"})
             out << s + QString::fromLatin1(t);
     return out;
 }

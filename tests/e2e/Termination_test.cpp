@@ -3,8 +3,8 @@
 #include "lists/PageLists.h"
 #include "platform/ProfileFile.h"
 #include "support/TempDir.h"
-#include "support/qt/LocalHttpServer.h"
 #include "support/qt/EngineAppTest.h"
+#include "support/qt/LocalHttpServer.h"
 
 #include <QProcess>
 #include <csignal>
@@ -34,8 +34,8 @@ class Termination : public ::testing::Test {
     }
     // Starts the browser with the three pages and waits until their periodic copy holds all three.
     void start(QStringList options) {
-        options << QString::fromStdString(dir_.path().string()) << server_.url("/a.html") << server_.url("/b.html")
-                << server_.url("/c.html");
+        options << QString::fromStdString(dir_.path().string()) << server_.url("/a.html")
+                << server_.url("/b.html") << server_.url("/c.html");
         child_.start(QStringLiteral(TARNEL_CRASH_CHILD), options);
         ASSERT_TRUE(child_.waitForStarted());
         ASSERT_TRUE(waitUntil([&] { return LoadPageList(user("Visiting.ini")).size() == 3; }, 60000))

@@ -545,9 +545,9 @@ std::vector<std::string> loaderTrimmedSpaces() {
     std::vector<std::string> spaces;
     for (char c = 0x09; c <= 0x20; ++c)
         spaces.emplace_back(1, c);
-    for (const char* s : {"\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005",
-                          "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F",
-                          "\u205F", "\u3000", "\uFEFF"})
+    for (const char* s :
+         {"\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004", "\u2005", "\u2006", "\u2007",
+          "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000", "\uFEFF"})
         spaces.emplace_back(s);
     return spaces;
 }
@@ -560,7 +560,8 @@ TEST(TabRulesDrop, UnicodeSpacesBeforeARefusedSchemeHideNothing) {
             EXPECT_EQ(DecideTabDrop(dropped, std::nullopt, false, {}).outcome, TabDropOutcome::Refused);
         }
     // An accepted text reaches the page without the spaces the loader would have dropped.
-    EXPECT_EQ(DecideTabDrop("\u3000\u00A0http://example.com/\u2028", 0, false, {}).url, "http://example.com/");
+    EXPECT_EQ(DecideTabDrop("\u3000\u00A0http://example.com/\u2028", 0, false, {}).url,
+              "http://example.com/");
     EXPECT_EQ(DecideTabDrop("\u3000\uFEFF", 0, false, {}).outcome, TabDropOutcome::Refused);
 }
 

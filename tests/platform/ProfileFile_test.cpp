@@ -183,3 +183,32 @@ TEST(ProfileFile, LargeNumberedSectionReadsInOnePass) {
     ASSERT_EQ(list.size(), 50000u);
     EXPECT_EQ(list.back(), "http://ads50000.example/*");
 }
+
+TEST(ProfileFileTemporaries, OnlyOldLeftoversOfAtomicWritesAreRemoved) {
+    tarnel::test::TempDir dir;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const auto old = now - std::chrono::minutes(5);
+    struct File {
+        const char* name;
+        bool old;
+        bool removed;
+    };
+    const std::vector<File> files = {
+        {"Tarnel.ini.tmp-a1B2c3", true, true},    // a killed save
+        {"LastVisit.ini.tmp-ZZZZZZ", true, true}, // another one
+        {"Tarnel.ini.tmp-q9w8e7", false, false},  // a save that may be under way
+        {"notes.tmp-1", true, false},             // the user's, other shapes
+        {"x.tmp-abcdefg", true, false},
+        {"y.tmp-ab!def", true, false},
+        {".tmp-abcdef", true, false},
+        {"Tarnel.ini", true, false},
+    };
+    for (const File& f : files) {
+        tarnel::test::TempDir::writeFile(dir / f.name, "x");
+        std::filesystem::last_write_time(dir / f.name, f.old ? old : now);
+    }
+    EXPECT_EQ(tarnel::removeStaleTemporaries(dir.path(), now, std::chrono::seconds(60)), 2);
+    for (const File& f : files)
+        EXPECT_EQ(std::filesystem::exists(dir / f.name), !f.removed) << f.name;
+    EXPECT_EQ(tarnel::removeStaleTemporaries(dir / "missing", now, std::chrono::seconds(60)), 0);
+}

@@ -98,6 +98,13 @@ bool CTarnelApp::InitInstance() {
         exitCode_ = 1;
         return false;
     }
+    // Half-written copies a killed save left behind. Only the first instance tidies: it is the one that
+    // knows no earlier run of this profile is still writing.
+    if (firstInstance_)
+        for (const std::filesystem::path& folder : {layout_.userDir, layout_.groupsDir})
+            if (!folder.empty())
+                removeStaleTemporaries(folder, std::filesystem::file_time_type::clock::now(),
+                                       std::chrono::seconds(60));
     for (const char* name : {"Tarnel.ini", "SearchEngine.ini", "Filter.ini"})
         seedDefaultFile(layout_, name);
 
@@ -122,7 +129,10 @@ bool CTarnelApp::InitInstance() {
     applyInterfaceLanguage();
 
     // A second instance hands its text to the first and ends.
-    if (!firstInstance_ && decideSecondInstance())
+    if (!instanceLock_->known())
+        printError(QStringLiteral("cannot tell whether this profile is open elsewhere: starting on its own, "
+                                  "without taking addresses from other starts"));
+    else if (!firstInstance_ && decideSecondInstance())
         return false;
 
     saver_ = std::make_unique<SettingsSaver>(settingsFile_);

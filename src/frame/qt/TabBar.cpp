@@ -647,7 +647,8 @@ bool CTabBar::event(QEvent* e) {
 // ---- Dropping -----------------------------------------------------------------------------------------
 
 void CTabBar::dragEnterEvent(QDragEnterEvent* e) {
-    if ((e->mimeData()->hasText() || e->mimeData()->hasUrls()) && !dropLoadsRefusedScheme(e->mimeData(), true)) {
+    if ((e->mimeData()->hasText() || e->mimeData()->hasUrls()) &&
+        !dropLoadsRefusedScheme(e->mimeData(), true)) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
     }

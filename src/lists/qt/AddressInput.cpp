@@ -111,7 +111,8 @@ bool AddressInput::eventFilter(QObject* watched, QEvent* event) {
             picking_ = true;
         return false;
     }
-    if (watched == box_->lineEdit() && (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
+    if (watched == box_->lineEdit() &&
+        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop)) {
         // A text dragged out of a page would run in the page in front once Enter is pressed.
         auto* drop = static_cast<QDropEvent*>(event);
         if (dropLoadsRefusedScheme(drop->mimeData(), true)) {

@@ -84,6 +84,10 @@ QString InstanceChannel::send(const QString& socketPath, HandOffMessage::Kind ki
             return QStringLiteral("the running instance does not answer: ") + sock.errorString();
         ::usleep(100 * 1000);
     }
+    // Only an instance of this user may receive the address: a socket another user put in place is
+    // refused before a byte goes out.
+    if (!peerIsSameUser(sock.socketDescriptor()))
+        return QStringLiteral("the program answering belongs to another user");
     sock.write(bytes->data(), static_cast<qint64>(bytes->size()));
     if (!sock.waitForBytesWritten(static_cast<int>(std::max<qint64>(100, timeoutMs - clock.elapsed()))))
         return QStringLiteral("could not send to the running instance");
