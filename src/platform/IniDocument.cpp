@@ -45,7 +45,10 @@ std::string IniDocument::fold(std::string_view name) {
 }
 
 IniDocument IniDocument::parse(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    // Every leading UTF-8 byte-order mark goes, not just one: a tool that adds its own mark to a file that
+    // has one leaves two, and the second, left on the first line, would hide the first section header.
+    // Saving writes none, so a file means the same before and after a save.
+    while (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     IniDocument doc;
     doc.sections_.push_back(Section{}); // lines before the first header

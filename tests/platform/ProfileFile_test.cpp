@@ -76,6 +76,27 @@ TEST(ProfileFile, ReadsWithPrivateProfileRules) {
     EXPECT_EQ(ProfileFile(dir / "absent.ini").readInt("A", "b", 3), 3);
 }
 
+// Files may start with one byte-order mark or several (a tool that adds its own to a file that has one).
+// All of them go, so the first header is a header, and a save, which writes none, keeps the meaning.
+TEST(ProfileFile, LeadingByteOrderMarksAreAllSkippedAndASaveKeepsTheMeaning) {
+    for (int marks = 0; marks <= 3; ++marks) {
+        SCOPED_TRACE(marks);
+        TempDir dir;
+        std::string text;
+        for (int i = 0; i < marks; ++i)
+            text += "\xEF\xBB\xBF";
+        TempDir::writeFile(dir / "t.ini", text + "[Sec]\nk=v\n");
+        ProfileFile f(dir / "t.ini");
+        EXPECT_EQ(f.readString("Sec", "k", "none"), "v");
+        EXPECT_EQ(f.keys("Sec"), std::vector<std::string>{"k"});
+
+        ASSERT_TRUE(f.writeString("Other", "x", "1"));
+        const std::string saved = TempDir::readFile(dir / "t.ini");
+        EXPECT_EQ(saved, "[Sec]\nk=v\n\n[Other]\nx=1\n");
+        EXPECT_EQ(IniDocument::parse(saved).value("Sec", "k"), "v"); // as the next run reads it
+    }
+}
+
 TEST(ProfileFile, WritesKeepOtherLinesAndRefuseLineBreaks) {
     TempDir dir;
     TempDir::writeFile(dir / "t.ini", "; keep me\n[A]\nx=1\n\n[B]\ny=2\n");
