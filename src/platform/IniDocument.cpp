@@ -195,19 +195,23 @@ bool IniDocument::removeKey(std::string_view section, std::string_view key) {
     Section* s = find(section);
     if (!s)
         return false;
-    auto it = s->index.find(fold(key));
-    if (it == s->index.end())
+    const std::string name = fold(key);
+    if (!s->index.contains(name))
         return false;
-    s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+    // Every line of the key goes, or a later duplicate would be read in its place.
+    std::erase_if(s->lines, [&](const Line& l) { return !l.key.empty() && fold(l.key) == name; });
     reindex(*s);
     return true;
 }
 
 bool IniDocument::removeSection(std::string_view section) {
-    auto it = sectionIndex_.find(fold(section));
-    if (it == sectionIndex_.end())
+    // With only the first removed, a later duplicate would become the one read, and a list rewritten after
+    // the removal would land in it beside its stale keys.
+    const std::string name = fold(section);
+    const auto removed =
+        std::erase_if(sections_, [&](const Section& s) { return s.hasHeader && fold(s.name) == name; });
+    if (removed == 0)
         return false;
-    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
     rebuildSectionIndex();
     return true;
 }

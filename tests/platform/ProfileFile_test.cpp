@@ -132,6 +132,21 @@ TEST(ProfileFile, WritesKeepOtherLinesAndRefuseLineBreaks) {
     EXPECT_EQ(names, std::vector<std::string>{"t.ini"});
 }
 
+// Only the first of a repeated key or section is read; deleting it must not bring a later one to light.
+TEST(ProfileFile, DeletingRemovesEveryDuplicate) {
+    TempDir dir;
+    TempDir::writeFile(dir / "t.ini", "[A]\nk=1\nK=2\nj=3\n[B]\nx=1\n[a]\nk=4\n[b]\nx=2\ny=5\n");
+    ProfileFile f(dir / "t.ini");
+    EXPECT_TRUE(f.deleteKey("A", "k"));
+    EXPECT_TRUE(f.deleteSection("B"));
+    const IniDocument saved = IniDocument::parse(TempDir::readFile(dir / "t.ini"));
+    EXPECT_FALSE(saved.value("A", "k").has_value());
+    EXPECT_EQ(saved.value("A", "j"), "3");
+    EXPECT_FALSE(saved.hasSection("B"));
+    EXPECT_FALSE(saved.value("b", "y").has_value());
+    EXPECT_FALSE(f.deleteSection("b")); // nothing of that name is left
+}
+
 TEST(ProfileFile, SeesChangesMadeByOthersAndKeepsBothWriters) {
     TempDir dir;
     ProfileFile one(dir / "t.ini");
