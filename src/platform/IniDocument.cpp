@@ -58,7 +58,10 @@ IniDocument IniDocument::parse(std::string_view text) {
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view raw = text.substr(pos, end - pos);
-        if (!raw.empty() && raw.back() == '\r')
+        // Every CR before the LF belongs to the line end ("\r\r\n" comes from a CR LF file converted
+        // twice): one kept as text would be written back as a line end and lost on the next read, so the
+        // file would change with every save.
+        while (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
         pos = end + 1;
         if (auto name = headerName(raw)) {

@@ -97,6 +97,19 @@ TEST(ProfileFile, LeadingByteOrderMarksAreAllSkippedAndASaveKeepsTheMeaning) {
     }
 }
 
+// A line may end in several CRs before its LF; all of them are line end, so the first save writes the file
+// in its final form and the next ones leave it as it is.
+TEST(ProfileFile, ExtraCarriageReturnsBelongToTheLineEnd) {
+    TempDir dir;
+    TempDir::writeFile(dir / "t.ini", "; note\r\r\n[A]\r\r\r\nk=\"v\"\r\r\n");
+    ProfileFile f(dir / "t.ini");
+    EXPECT_EQ(f.readString("A", "k"), "v");
+    ASSERT_TRUE(f.writeString("B", "x", "1"));
+    const std::string saved = TempDir::readFile(dir / "t.ini");
+    EXPECT_EQ(saved, "; note\n[A]\nk=\"v\"\n\n[B]\nx=1\n");
+    EXPECT_EQ(IniDocument::parse(saved).serialize(), saved);
+}
+
 TEST(ProfileFile, WritesKeepOtherLinesAndRefuseLineBreaks) {
     TempDir dir;
     TempDir::writeFile(dir / "t.ini", "; keep me\n[A]\nx=1\n\n[B]\ny=2\n");
