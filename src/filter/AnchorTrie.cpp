@@ -21,11 +21,17 @@ void AnchorTrie::build(std::vector<Anchor> anchors, size_t maxStepEntries) {
         return static_cast<unsigned char>(reversed ? s[s.size() - 1 - depth] : s[depth]);
     };
     // Sorted (reversed anchors compared from the back), an anchor comes right before those it prefixes,
-    // so every node's anchors and every child's anchors are consecutive ranges.
+    // so every node's anchors and every child's anchors are consecutive ranges. Bytes compare unsigned,
+    // the order child() searches the labels in: as plain char, a byte from 0x80 up would sort first.
+    auto byteLess = [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    };
     std::sort(anchors.begin(), anchors.end(), [&](const Anchor& a, const Anchor& b) {
         if (!reversed)
-            return a.text < b.text;
-        return std::lexicographical_compare(a.text.rbegin(), a.text.rend(), b.text.rbegin(), b.text.rend());
+            return std::lexicographical_compare(a.text.begin(), a.text.end(), b.text.begin(), b.text.end(),
+                                                byteLess);
+        return std::lexicographical_compare(a.text.rbegin(), a.text.rend(), b.text.rbegin(), b.text.rend(),
+                                            byteLess);
     });
     ids_.reserve(anchors.size());
     for (const Anchor& a : anchors)

@@ -296,8 +296,12 @@ GoAction DecidePick(std::string_view listed, const GoContext& context) {
         action.kind = GoActionKind::Outside;
         return action;
     }
+    // An error page with nothing after its '#' names no address: there is nothing to open.
+    std::string target = extractErrorPageTarget(std::move(text));
+    if (ascii::trim(target).empty())
+        return action;
     action.kind = GoActionKind::Navigate;
-    action.url = extractErrorPageTarget(std::move(text));
+    action.url = std::move(target);
     return action;
 }
 

@@ -45,7 +45,10 @@ std::string IniDocument::fold(std::string_view name) {
 }
 
 IniDocument IniDocument::parse(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+    // Every leading UTF-8 byte-order mark goes, not just one: a tool that adds its own mark to a file that
+    // has one leaves two, and the second, left on the first line, would hide the first section header.
+    // Saving writes none, so a file means the same before and after a save.
+    while (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     IniDocument doc;
     doc.sections_.push_back(Section{}); // lines before the first header
@@ -55,7 +58,10 @@ IniDocument IniDocument::parse(std::string_view text) {
         if (end == std::string_view::npos)
             end = text.size();
         std::string_view raw = text.substr(pos, end - pos);
-        if (!raw.empty() && raw.back() == '\r')
+        // Every CR before the LF belongs to the line end ("\r\r\n" comes from a CR LF file converted
+        // twice): one kept as text would be written back as a line end and lost on the next read, so the
+        // file would change with every save.
+        while (!raw.empty() && raw.back() == '\r')
             raw.remove_suffix(1);
         pos = end + 1;
         if (auto name = headerName(raw)) {
@@ -192,19 +198,23 @@ bool IniDocument::removeKey(std::string_view section, std::string_view key) {
     Section* s = find(section);
     if (!s)
         return false;
-    auto it = s->index.find(fold(key));
-    if (it == s->index.end())
+    const std::string name = fold(key);
+    if (!s->index.contains(name))
         return false;
-    s->lines.erase(s->lines.begin() + static_cast<std::ptrdiff_t>(it->second));
+    // Every line of the key goes, or a later duplicate would be read in its place.
+    std::erase_if(s->lines, [&](const Line& l) { return !l.key.empty() && fold(l.key) == name; });
     reindex(*s);
     return true;
 }
 
 bool IniDocument::removeSection(std::string_view section) {
-    auto it = sectionIndex_.find(fold(section));
-    if (it == sectionIndex_.end())
+    // With only the first removed, a later duplicate would become the one read, and a list rewritten after
+    // the removal would land in it beside its stale keys.
+    const std::string name = fold(section);
+    const auto removed =
+        std::erase_if(sections_, [&](const Section& s) { return s.hasHeader && fold(s.name) == name; });
+    if (removed == 0)
         return false;
-    sections_.erase(sections_.begin() + static_cast<std::ptrdiff_t>(it->second));
     rebuildSectionIndex();
     return true;
 }

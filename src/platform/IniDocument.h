@@ -25,6 +25,8 @@ class IniDocument {
     // Replaces the first occurrence of the key or appends it at the end of the section (creating the
     // section).
     void set(std::string_view section, std::string_view key, std::string_view value);
+    // Each removes every occurrence (a file may repeat a key or a section; only the first is read), so what
+    // was removed never comes back from a later duplicate.
     bool removeKey(std::string_view section, std::string_view key);
     bool removeSection(std::string_view section);
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace tarnel;
@@ -21,18 +22,18 @@ std::set<uint32_t> reported(const AnchorTrie& trie, const std::string& text) {
     return ids;
 }
 
-// Every kind of trie, and both forms of the Aho-Corasick one (step table and failure links), against a
-// plain search, on anchors that share prefixes and suffixes and overlap in the texts.
-TEST(AnchorTrieTest, ReportsExactlyTheAnchorsATextHolds) {
+// Prefix, suffix and Anywhere tries, and both forms of the last (step table and failure links), against
+// a plain search on random anchors and texts over the alphabet.
+void expectAgreement(std::string_view alphabet, size_t maxAnchors) {
     std::mt19937 rng(7);
     auto text = [&](size_t min, size_t max) {
         std::string s(std::uniform_int_distribution<size_t>(min, max)(rng), 'a');
         for (char& c : s)
-            c = "abc/"[rng() % 4];
+            c = alphabet[rng() % alphabet.size()];
         return s;
     };
     for (int round = 0; round < 200; ++round) {
-        std::vector<std::string> anchors(1 + rng() % 30);
+        std::vector<std::string> anchors(1 + rng() % maxAnchors);
         for (auto& a : anchors)
             a = text(1, 5);
         std::vector<AnchorTrie::Anchor> list;
@@ -63,6 +64,21 @@ TEST(AnchorTrieTest, ReportsExactlyTheAnchorsATextHolds) {
             ASSERT_EQ(reported(table, s), inside) << s;
             ASSERT_EQ(reported(links, s), inside) << s;
         }
+    }
+}
+
+// Every kind of trie, and both forms of the Aho-Corasick one (step table and failure links), against a
+// plain search, on anchors that share prefixes and suffixes and overlap in the texts. The wide alphabet
+// gives nodes more children than a linear scan handles, and bytes from 0x80 up (parts of UTF-8
+// characters, and stray ones) among them.
+TEST(AnchorTrieTest, ReportsExactlyTheAnchorsATextHolds) {
+    struct Run {
+        std::string_view alphabet;
+        size_t maxAnchors;
+    };
+    for (const Run& r : {Run{"abc/", 30}, Run{"abcdefgh/.\x80\xb9\xbf\xe5\xff", 120}}) {
+        SCOPED_TRACE(r.alphabet);
+        expectAgreement(r.alphabet, r.maxAnchors);
     }
 }
 

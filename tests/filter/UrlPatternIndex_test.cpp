@@ -12,19 +12,29 @@ using namespace tarnel;
 
 namespace {
 
+// Letters of generated texts: each byte of the ASCII part, then whole characters or stray bytes.
+std::vector<std::string> lettersOf(std::string_view bytes, std::vector<std::string> more = {}) {
+    std::vector<std::string> letters;
+    for (char c : bytes)
+        letters.emplace_back(1, c);
+    letters.insert(letters.end(), more.begin(), more.end());
+    return letters;
+}
+
 // Lists and URLs over a tiny alphabet, so that anchors are shared, overlap and recur within one URL, and
 // many URLs match. Entries mix "*", "**", leading and trailing '*', empty segments and exact texts.
 class Generator {
   public:
-    Generator(uint32_t seed, std::string_view alphabet, int segmentLength)
+    Generator(uint32_t seed, const std::vector<std::string>& alphabet, int segmentLength)
         : rng_(seed), alphabet_(alphabet), segmentLength_(segmentLength) {}
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
 
+    // Length counted in letters.
     std::string text(int maxLength, int minLength = 0) {
-        std::string s(static_cast<size_t>(minLength + below(maxLength - minLength + 1)), 'a');
-        for (char& c : s)
-            c = alphabet_[static_cast<size_t>(below(static_cast<int>(alphabet_.size())))];
+        std::string s;
+        for (int n = minLength + below(maxLength - minLength + 1); n > 0; --n)
+            s += alphabet_[static_cast<size_t>(below(static_cast<int>(alphabet_.size())))];
         return s;
     }
 
@@ -63,7 +73,7 @@ class Generator {
 
   private:
     std::mt19937 rng_;
-    std::string_view alphabet_;
+    const std::vector<std::string>& alphabet_;
     int segmentLength_;
 };
 
@@ -73,8 +83,8 @@ struct Counts {
     int differences = 0;
 };
 
-Counts compare(uint32_t seed, std::string_view alphabet, int segmentLength, int lists, int maxEntries,
-               int urlsPerList) {
+Counts compare(uint32_t seed, const std::vector<std::string>& alphabet, int segmentLength, int lists,
+               int maxEntries, int urlsPerList) {
     Generator gen(seed, alphabet, segmentLength);
     Counts counts;
     for (int l = 0; l < lists; ++l) {
@@ -107,19 +117,42 @@ Counts compare(uint32_t seed, std::string_view alphabet, int segmentLength, int 
 TEST(UrlPatternIndexTest, AgreesWithTheReferenceOnRandomLists) {
     struct Run {
         uint32_t seed;
-        std::string_view alphabet;
+        std::vector<std::string> alphabet;
         int segmentLength, lists, maxEntries, urlsPerList;
     };
     // Small lists show single-pattern corner cases; large ones build deep tries with long failure chains
-    // (with more letters and longer segments, or nearly every URL would match).
-    for (const Run& r : {Run{1, "ab/.", 4, 4000, 6, 40}, Run{2, "ab/.", 4, 1500, 40, 60},
-                         Run{3, "abcdefghijklmn/.", 7, 20, 3000, 1500}}) {
+    // (with more letters and longer segments, or nearly every URL would match). Non-ASCII letters, whole
+    // UTF-8 characters and stray bytes from 0x80 up, sit among ASCII siblings in the tries' nodes.
+    const std::vector<std::string> wide = lettersOf("abcdefghijklmn/.");
+    const std::vector<std::string> nonAscii =
+        lettersOf("abcdefghij/.", {"广", "告", "图", "\x80", "\xbf", "\xe5", "\xff"});
+    for (const Run& r :
+         {Run{1, lettersOf("ab/."), 4, 4000, 6, 40}, Run{2, lettersOf("ab/."), 4, 1500, 40, 60},
+          Run{3, wide, 7, 20, 3000, 1500}, Run{4, nonAscii, 7, 20, 3000, 1500},
+          Run{5, lettersOf("ab/.", {"广", "\xff"}), 4, 1500, 40, 60}}) {
         const Counts c = compare(r.seed, r.alphabet, r.segmentLength, r.lists, r.maxEntries, r.urlsPerList);
         EXPECT_EQ(c.differences, 0) << "seed " << r.seed;
         // The generator must give both answers often, or the comparison proves little.
         const int total = c.matched + c.missed;
         EXPECT_GT(c.matched, total / 5) << "seed " << r.seed;
         EXPECT_GT(c.missed, total / 10) << "seed " << r.seed;
+    }
+}
+
+// More siblings than a node scans in turn, one of them a byte from 0x80 up (the last of "广" in UTF-8):
+// the ASCII siblings and the non-ASCII one must all still be found.
+TEST(UrlPatternIndexTest, FindsSuffixesBesideANonAsciiSibling) {
+    const UrlPatternIndex index({"*a.", "*b.", "*c.", "*d.", "*e.", "*f.", "*g.", "*h.", "*广."});
+    const std::pair<const char*, bool> cases[] = {
+        {"http://x/a.", true},
+        {"http://x/h.", true},
+        {"http://x/广.", true},
+        {"http://x/i.", false},
+        {"http://x/\xbf.", false},
+    };
+    for (const auto& [url, expected] : cases) {
+        EXPECT_EQ(index.matchesReference(url), expected) << url;
+        EXPECT_EQ(index.matches(url), expected) << url;
     }
 }
 

@@ -109,6 +109,29 @@ TEST_F(GoCommandTest, TypedTextAndKeysGiveTheAction) {
     }
 }
 
+TEST_F(GoCommandTest, APickedEntryOpensAsListed) {
+    struct Case {
+        std::string text;
+        GoActionKind kind;
+        std::string url;
+    };
+    using K = GoActionKind;
+    const Case cases[] = {
+        {"g", K::Navigate, "g"}, // no alias, keyword or completion
+        {"example.com ", K::Navigate, "example.com "},
+        {"res://host.dll/error.htm#http://site/", K::Navigate, "http://site/"},
+        {"   ", K::Nothing, ""},
+        // An error page that names no address opens nothing.
+        {"res://host.dll/error.htm#", K::Nothing, ""},
+        {"res://host.dll/error.htm# ", K::Nothing, ""},
+    };
+    for (const auto& c : cases) {
+        const GoAction a = DecidePick(c.text, context);
+        EXPECT_EQ(a.kind, c.kind) << c.text;
+        EXPECT_EQ(a.url, c.url) << c.text;
+    }
+}
+
 TEST_F(GoCommandTest, AliasesCanBeSwitchedOffAndAltAsksForANewWindow) {
     context.useAlias = false;
     EXPECT_EQ(DecideGo("g", kNone, context).kind, GoActionKind::Search);

@@ -104,6 +104,17 @@ TEST(GroupFileTest, RewritingAnEntryLeavesNoStaleKeys) {
     EXPECT_EQ(group.entries(), (std::vector<GroupEntry>{{"B", "http://b/", true, -1}}));
 }
 
+TEST(GroupFileTest, RewritingAFileWithARepeatedSectionLeavesNoStaleMembers) {
+    TempDir dir;
+    GroupFile group(dir / "g.cgp");
+    TempDir::writeFile(group.path(),
+                       "[Group]\nurl0=http://a/\n[group]\nurl0=http://old0/\nurl1=http://old1/\n");
+    ASSERT_EQ(group.entries().size(), 1u);
+    ASSERT_TRUE(group.write({{"B", "http://b/", true, -1}}));
+    EXPECT_EQ(group.entries(), (std::vector<GroupEntry>{{"B", "http://b/", true, -1}}));
+    EXPECT_EQ(rawOf(group.path()).sectionNames(), std::vector<std::string>{"Group"});
+}
+
 TEST(GroupFileTest, AddIfAbsentAddsAPageOnlyOnce) {
     TempDir dir;
     GroupFile group(dir / "g.cgp");

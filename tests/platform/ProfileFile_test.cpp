@@ -76,6 +76,40 @@ TEST(ProfileFile, ReadsWithPrivateProfileRules) {
     EXPECT_EQ(ProfileFile(dir / "absent.ini").readInt("A", "b", 3), 3);
 }
 
+// Files may start with one byte-order mark or several (a tool that adds its own to a file that has one).
+// All of them go, so the first header is a header, and a save, which writes none, keeps the meaning.
+TEST(ProfileFile, LeadingByteOrderMarksAreAllSkippedAndASaveKeepsTheMeaning) {
+    for (int marks = 0; marks <= 3; ++marks) {
+        SCOPED_TRACE(marks);
+        TempDir dir;
+        std::string text;
+        for (int i = 0; i < marks; ++i)
+            text += "\xEF\xBB\xBF";
+        TempDir::writeFile(dir / "t.ini", text + "[Sec]\nk=v\n");
+        ProfileFile f(dir / "t.ini");
+        EXPECT_EQ(f.readString("Sec", "k", "none"), "v");
+        EXPECT_EQ(f.keys("Sec"), std::vector<std::string>{"k"});
+
+        ASSERT_TRUE(f.writeString("Other", "x", "1"));
+        const std::string saved = TempDir::readFile(dir / "t.ini");
+        EXPECT_EQ(saved, "[Sec]\nk=v\n\n[Other]\nx=1\n");
+        EXPECT_EQ(IniDocument::parse(saved).value("Sec", "k"), "v"); // as the next run reads it
+    }
+}
+
+// A line may end in several CRs before its LF; all of them are line end, so the first save writes the file
+// in its final form and the next ones leave it as it is.
+TEST(ProfileFile, ExtraCarriageReturnsBelongToTheLineEnd) {
+    TempDir dir;
+    TempDir::writeFile(dir / "t.ini", "; note\r\r\n[A]\r\r\r\nk=\"v\"\r\r\n");
+    ProfileFile f(dir / "t.ini");
+    EXPECT_EQ(f.readString("A", "k"), "v");
+    ASSERT_TRUE(f.writeString("B", "x", "1"));
+    const std::string saved = TempDir::readFile(dir / "t.ini");
+    EXPECT_EQ(saved, "; note\n[A]\nk=\"v\"\n\n[B]\nx=1\n");
+    EXPECT_EQ(IniDocument::parse(saved).serialize(), saved);
+}
+
 TEST(ProfileFile, WritesKeepOtherLinesAndRefuseLineBreaks) {
     TempDir dir;
     TempDir::writeFile(dir / "t.ini", "; keep me\n[A]\nx=1\n\n[B]\ny=2\n");
@@ -109,6 +143,21 @@ TEST(ProfileFile, WritesKeepOtherLinesAndRefuseLineBreaks) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"t.ini"});
+}
+
+// Only the first of a repeated key or section is read; deleting it must not bring a later one to light.
+TEST(ProfileFile, DeletingRemovesEveryDuplicate) {
+    TempDir dir;
+    TempDir::writeFile(dir / "t.ini", "[A]\nk=1\nK=2\nj=3\n[B]\nx=1\n[a]\nk=4\n[b]\nx=2\ny=5\n");
+    ProfileFile f(dir / "t.ini");
+    EXPECT_TRUE(f.deleteKey("A", "k"));
+    EXPECT_TRUE(f.deleteSection("B"));
+    const IniDocument saved = IniDocument::parse(TempDir::readFile(dir / "t.ini"));
+    EXPECT_FALSE(saved.value("A", "k").has_value());
+    EXPECT_EQ(saved.value("A", "j"), "3");
+    EXPECT_FALSE(saved.hasSection("B"));
+    EXPECT_FALSE(saved.value("b", "y").has_value());
+    EXPECT_FALSE(f.deleteSection("b")); // nothing of that name is left
 }
 
 TEST(ProfileFile, SeesChangesMadeByOthersAndKeepsBothWriters) {
