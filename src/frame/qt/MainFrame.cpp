@@ -718,10 +718,25 @@ void CMainFrame::openInitialTarget(const std::string& text) {
 }
 
 void CMainFrame::openFromInstance(bool open, const std::string& text) {
-    if (QApplication::activeModalWidget()) {
-        // A dialog is open: the text is dropped and the dialog comes forward.
-        QApplication::activeModalWidget()->raise();
-        QApplication::activeModalWidget()->activateWindow();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A dialog is open: the dialog comes forward, and the text waits for it to close (the other start
+        // was told it arrived, so it may not be lost).
+        modal->raise();
+        modal->activateWindow();
+        pendingHandOffs_.push_back({open, text});
+        if (!handOffRetry_) {
+            handOffRetry_ = new QTimer(this);
+            handOffRetry_->setInterval(200);
+            connect(handOffRetry_, &QTimer::timeout, this, [this] {
+                if (QApplication::activeModalWidget() || exiting_)
+                    return;
+                handOffRetry_->stop();
+                const auto waiting = std::exchange(pendingHandOffs_, {});
+                for (const auto& [openIt, waitingText] : waiting)
+                    openFromInstance(openIt, waitingText);
+            });
+        }
+        handOffRetry_->start();
         return;
     }
     if (isHidden() || isMinimized())

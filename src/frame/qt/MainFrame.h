@@ -181,6 +181,9 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     std::array<std::string, 3> saveFolders_;
     bool activatingByRule_ = false;
     bool unattended_ = false;
+    // Texts other starts handed over while a dialog was open, opened once it closes.
+    std::vector<std::pair<bool, std::string>> pendingHandOffs_;
+    QTimer* handOffRetry_ = nullptr;
     std::function<void()> exitPause_;
     bool exiting_ = false;
     bool wasMinimized_ = false;
