@@ -536,6 +536,9 @@ void CTarnelView::onWindowClosing() {
 
 void CTarnelView::closeThisPage() {
     f_.closing = true;
+    // The record says so at once: the window closes only after this handler returns, and until then an
+    // idle blank page must not be handed to the next window a page asks for (or to a typed address).
+    page().closing = true;
     host_.windows().closePageWindow();
 }
 

@@ -9,6 +9,7 @@
 #include "filter/qt/PopupProp.h"
 #include "filter/qt/UrlFilterProp.h"
 #include "frame/PageWindowManager.h"
+#include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/OptionsDialog.h"
 #include "platform/ProfileFile.h"
@@ -16,6 +17,7 @@
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 #include "tools/qt/CollectorFeature.h"
+#include "view/TarnelView.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
@@ -146,6 +149,28 @@ TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/wanted.html") == 1; }));
     EXPECT_EQ(frame_->pageViews().size(), 2u);
     EXPECT_EQ(frame_->feature<FilterController>().popup().filteredCount(), 1);
+}
+
+TEST_F(Popups, AStormOfWindowsOnLoadLetsNoneThrough) {
+    LocalHttpServer server;
+    for (int n = 0; n <= 3; ++n)
+        server.serve(QStringLiteral("/storm%1.html").arg(n),
+                     "<html><body>storm<script>for (let i = 0; i < 150; ++i) "
+                     "window.open('/pop.html?' + i);</script></body></html>");
+    ASSERT_TRUE(load(server.url("/storm0.html")));
+    // Windows opened while the ones before are still being closed are judged like the first.
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 1; }));
+        QTest::qWait(200);
+        EXPECT_EQ(frame_->pageViews().size(), 1u);
+        bool loaded = false;
+        auto c = QObject::connect(frame_, &CMainFrame::pageLoaded, [&] { loaded = true; });
+        frame_->activeChild()->view().Navigate(server.url(QStringLiteral("/storm%1.html").arg(n + 1)).toStdString());
+        ASSERT_TRUE(waitUntil([&] { return loaded; }));
+        QObject::disconnect(c);
+    }
+    EXPECT_EQ(server.requestCountWithPrefix("/pop.html"), 0);
 }
 
 TEST_F(Popups, DuplicateWindowClosesAndTheOpenPageComesForward) {

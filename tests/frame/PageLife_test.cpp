@@ -9,6 +9,7 @@
 #include "support/FakeViewHost.h"
 #include "view/TarnelView.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -28,6 +29,13 @@ class LinkedViewHost : public FakeViewHost {
     void addTab() override { mgr_.AddPageTab(id_, -1, page().url); }
     int tabIndex() const override { return mgr_.FindPageTab(id_); }
     void setFrameTitle(const std::string& title) override { mgr_.SetPageTitle(id_, title); }
+    // A window the page asks for comes from the rules, as the frame makes it.
+    std::function<CTarnelView*(PageId)> viewOf;
+    CTarnelView* openPageWindow(const OpenRequest& r) override {
+        const PageId made = mgr_.OpenUrl(r.mode, r.kind, r.text, id_, r.activate, -1, false,
+                                         TabPlacement::BySetting, r.openFlags);
+        return made == kNoPage || !viewOf ? nullptr : viewOf(made);
+    }
 
   private:
     PageWindowManager& mgr_;
@@ -53,6 +61,10 @@ class LinkedPageHost : public FakePageWindowHost {
         auto w = std::make_unique<Window>();
         w->host = std::make_unique<LinkedViewHost>(*mgr, id);
         w->host->views = &views;
+        w->host->viewOf = [this](PageId page) {
+            auto it = windows.find(page);
+            return it == windows.end() ? nullptr : it->second->view.get();
+        };
         w->view = std::make_unique<CTarnelView>(w->control, *w->host, *settings, *clock);
         w->control.setEvents(w->view.get());
         views.push_back(w->view.get());
@@ -63,6 +75,12 @@ class LinkedPageHost : public FakePageWindowHost {
         FakePageWindowHost::destroyPageWindow(id);
         std::erase(views, windows[id]->view.get());
         windows.erase(id);
+    }
+    // The engine shows an empty page's address as the blank page.
+    std::string pageControlUrl(PageId id) const override {
+        auto it = windows.find(id);
+        return it == windows.end() || it->second->control.location.empty() ? "about:blank"
+                                                                             : it->second->control.location;
     }
     void navigatePage(PageId id, OpenKind kind, const std::string& text) override {
         navigations.push_back({id, kind, text});
@@ -119,6 +137,40 @@ TEST(PageLife, OpenNavigateTitleCloseAndReopen) {
     EXPECT_NE(again, id);
     EXPECT_EQ(host.windows.begin()->second->control.navigations.back().url, "http://a.test/");
     EXPECT_TRUE(mgr.UndoCloseMenuItems().empty());
+}
+
+TEST(PageLife, AWindowBlockedAsAPopupIsNotHandedOutAgainBeforeItCloses) {
+    SettingsStore settings;
+    settings.set(SettingKey::KillPop, 1);
+    settings.set(SettingKey::KillAutoWin, 1);
+    ManualClock clock;
+    LinkedPageHost host;
+    PageWindowManager mgr(host, settings, clock);
+    host.mgr = &mgr;
+    host.settings = &settings;
+    host.clock = &clock;
+    const PageId opener = mgr.OpenUrl(OpenMode::New, OpenKind::Text, "http://a.test/", kNoPage, true);
+    LinkedPageHost::Window& a = *host.windows.at(opener);
+    a.control.fireBeforeNavigate("http://a.test/");
+    a.host->popupJudged = true;
+
+    // The page opens a window; it is judged a popup on its first navigation and its close is on its way
+    // (the window goes once the engine's handler has returned).
+    bool cancel = true;
+    auto* first = dynamic_cast<FakeBrowserControl*>(a.view->onNewWindow(cancel));
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(cancel);
+    const PageId firstId = std::prev(host.windows.end())->first;
+    host.windows.at(firstId)->host->popupJudged = true;
+    EXPECT_TRUE(first->fireBeforeNavigate("http://pop.test/1")) << "cancelled";
+    ASSERT_EQ(host.windows.at(firstId)->host->closes, 1);
+
+    // The next window, and an address typed meanwhile, get windows of their own.
+    auto* second = dynamic_cast<FakeBrowserControl*>(a.view->onNewWindow(cancel));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_NE(mgr.OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, "http://typed.test/", kNoPage, true),
+              firstId);
 }
 
 } // namespace

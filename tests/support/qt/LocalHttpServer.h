@@ -18,6 +18,13 @@ class LocalHttpServer : public QTcpServer {
                       QByteArray extraHeaders = {});
     QString url(const QString& path = QStringLiteral("/")) const;
     int requestCount(const QString& path) const { return hits_.value(path); }
+    // Requests for every path that starts with prefix (queries included).
+    int requestCountWithPrefix(const QString& prefix) const {
+        int n = 0;
+        for (auto it = hits_.begin(); it != hits_.end(); ++it)
+            n += it.key().startsWith(prefix) ? it.value() : 0;
+        return n;
+    }
     int totalRequests() const {
         int n = 0;
         for (int v : hits_)
