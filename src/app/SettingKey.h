@@ -67,6 +67,7 @@ enum class SettingKey : int {
     ForbidMainTitle,
     PageMax,
     ConfirmUnsafePage,
+    LocalPagesReadFiles,
     OpenFolderOut,
     BlankMonitorClip,
     UseTargetFrameName,

@@ -166,7 +166,8 @@ TEST_F(Popups, AStormOfWindowsOnLoadLetsNoneThrough) {
         EXPECT_EQ(frame_->pageViews().size(), 1u);
         bool loaded = false;
         auto c = QObject::connect(frame_, &CMainFrame::pageLoaded, [&] { loaded = true; });
-        frame_->activeChild()->view().Navigate(server.url(QStringLiteral("/storm%1.html").arg(n + 1)).toStdString());
+        frame_->activeChild()->view().Navigate(
+            server.url(QStringLiteral("/storm%1.html").arg(n + 1)).toStdString());
         ASSERT_TRUE(waitUntil([&] { return loaded; }));
         QObject::disconnect(c);
     }

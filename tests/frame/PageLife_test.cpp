@@ -80,7 +80,7 @@ class LinkedPageHost : public FakePageWindowHost {
     std::string pageControlUrl(PageId id) const override {
         auto it = windows.find(id);
         return it == windows.end() || it->second->control.location.empty() ? "about:blank"
-                                                                             : it->second->control.location;
+                                                                           : it->second->control.location;
     }
     void navigatePage(PageId id, OpenKind kind, const std::string& text) override {
         navigations.push_back({id, kind, text});

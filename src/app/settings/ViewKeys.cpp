@@ -16,6 +16,8 @@ constexpr int kScrollPortions[] = {0, 1, 2, 4};
 const SettingDef kRows[] = {
     flag(K::LinkInNewWindow, "Settings", "LinkInNewWindow", false, kLate, kOptionsWrite | kSave),
     flag(K::ConfirmUnsafePage, "Settings", "ConfirmUnsafePage", true, kStart, kOptionsWrite),
+    // A page opened from a local file may read other local files only when the user allows it.
+    flag(K::LocalPagesReadFiles, "Safety", "LocalPagesReadFiles", false, kStart, kOptionsWrite),
     flag(K::OpenFolderOut, "Settings", "OpenFolderOut", true, kLoad, kOptionsWrite),
     choice(K::BlankMonitorClip, "Settings", "BlankMonitorClip", 1, kMonitorClip, kLate, kOptionsWrite),
     flag(K::UseTargetFrameName, "Settings", "UseTargetFrameName", true, kStart, kOptionsWrite),

@@ -25,6 +25,7 @@ ConfirmProp::ConfirmProp(QWidget* parent) : OptionsPage(parent) {
           {1090, "全部关闭(保留当前页)时要求确认", SettingKey::ConfirmCloseAllKeepCur},
           {1091, "关闭已锁定页面时要求确认", SettingKey::ConfirmCloseLock}}},
         {"确认浏览", {{1092, "浏览非安全页面时要求确认", SettingKey::ConfirmUnsafePage}}},
+        {"本地网页", {{1093, "允许本地网页读取其他本地文件", SettingKey::LocalPagesReadFiles}}},
     };
     auto* layout = new QVBoxLayout(this);
     for (const Group& g : groups) {

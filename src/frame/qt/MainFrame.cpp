@@ -47,6 +47,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <exception>
 
@@ -91,6 +92,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
         new ProgramScheme(QString::fromStdString((app_.layout().resourceDir / "pages").string()),
                           webProfile_));
     ExternalBridge::installScripts(webProfile_);
+    applyPageSafety();
 
     chrome_ = std::make_unique<FrameChrome>(*this);
     desktop_ = std::make_unique<FrameDesktop>(app_.registry());
@@ -772,9 +774,16 @@ void CMainFrame::showOptions(std::string_view startSection) {
     if (dlg.exec() != QDialog::Accepted)
         return;
     app_.setSettingsDirty();
+    applyPageSafety();
     tabs_->applySettings();
     placeTabBar();
     eachFeature([](Feature& f) { f.optionsApplied(); });
+}
+
+void CMainFrame::applyPageSafety() {
+    // The engine lets a page from a local file read any other local file; here only when allowed.
+    webProfile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls,
+                                          app_.settings().flag(SettingKey::LocalPagesReadFiles));
 }
 
 void CMainFrame::closeUnattended() {

@@ -151,6 +151,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     QString caption_;
     bool runExitPath();
     bool confirmExit();
+    void applyPageSafety();
     void saveForExit(bool hideWindow);
     void rebuildWindowMenu(QMenu* menu);
     void connectTabBar();
