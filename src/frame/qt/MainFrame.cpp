@@ -863,8 +863,6 @@ void CMainFrame::saveForExit(bool hideWindow) {
                                      SettingKey::Height});
         }
         keys.push_back(SettingKey::EnableProxy);
-        s.set(SettingKey::Running, 0);
-        keys.push_back(SettingKey::Running);
         if (isVisible()) {
             s.set(SettingKey::BandsStatus, statusBar()->isVisible() ? 1 : 0);
             keys.push_back(SettingKey::BandsStatus);
