@@ -77,10 +77,27 @@ class Blanker : public FilterApp {
     }
 };
 
+// Both filters that need the request handler switched off in the stored settings.
+class FiltersStoredOff : public FilterApp {
+    std::string extraSettings() const override { return "UseUrlFilter=0\nUseDialogFilter=0\n"; }
+};
+
 const QByteArray kImagesPage = "<html><body><img id=ad src='/ads/banner.png'><img id=ok src='/ok.png'>"
                                "</body></html>";
 
 } // namespace
+
+TEST_F(FiltersStoredOff, ListedAddressIsFetchedFromTheFirstPage) {
+    EXPECT_FALSE(frame_->feature<FilterController>().handlerRegistered());
+    LocalHttpServer server;
+    server.serve("/", kImagesPage);
+    server.serve("/ads/banner.png", pngBytes(), "image/png");
+    server.serve("/ok.png", pngBytes(), "image/png");
+    QWebEnginePage* page = load(server.url("/"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(waitUntil([&] { return imageWidth(page, "ad") == 2; }));
+    EXPECT_EQ(server.requestCount("/ads/banner.png"), 1);
+}
 
 TEST_F(UrlFilterOnly, ListedImageNeverReachesTheServer) {
     LocalHttpServer server;

@@ -83,7 +83,6 @@ void FilterController::loadLists() {
     urlFilter_ = std::move(lists.urlFilter);
     urlExceptions_ = std::move(lists.urlUnFilter);
     urlLists_.compileAsync(urlFilter_, urlExceptions_);
-    registerHandler();
 }
 
 void FilterController::registerHandler() {

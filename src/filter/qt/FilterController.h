@@ -46,6 +46,8 @@ class FilterController : public QObject, public Feature, public PagePolicy, publ
     void bindCommands(CommandDispatcher& commands) override;
     void addOptionsPages(OptionsDialog& dialog) override;
     void optionsApplied() override { registerHandler(); }
+    // The switches of the handler are load-phase keys: it is set up from them, never from the defaults.
+    void loadSettings() override { registerHandler(); }
     void saveChanged() override { saveChangedLists(); }
     void exitStep(ExitStep step) override;
     // The machine's own network ("LocalNetworkPrefix") is looked up once the start has settled.
