@@ -23,7 +23,9 @@ std::vector<std::string> readList(const IniDocument& doc, std::string_view secti
 
 void writeList(IniDocument& doc, std::string_view section, std::string_view prefix,
                const std::vector<std::string>& entries) {
-    doc.removeSection(section);
+    // The section keeps its place among the user's own: only its keys are replaced.
+    for (const std::string& key : doc.keys(section))
+        doc.removeKey(section, key);
     int n = 0;
     for (const std::string& e : entries) {
         if (ascii::trim(e).empty() || !ProfileFile::isStorable(e))

@@ -62,11 +62,11 @@ TEST(SettingsTypes, UnusableStoredValuesFallBackOnceAndStayInTheFile) {
         bool usable;
         int expected;
     } cases[] = {
-        {SettingKey::TabSize, "abc", false, 20},              // not a number (range 0..200)
+        {SettingKey::TabSize, "abc", false, 20},              // not a number (range 0..1000000)
         {SettingKey::TabSize, "", false, 20},                 // empty
-        {SettingKey::TabSize, "201", false, 20},              // above the range
+        {SettingKey::TabSize, "1000001", false, 20},          // above the range
         {SettingKey::TabSize, "-1", false, 20},               // below the range
-        {SettingKey::TabSize, "200", true, 200},              // the range is inclusive
+        {SettingKey::TabSize, "1000000", true, 1000000},      // the range is inclusive
         {SettingKey::KillPop, "2", false, 1},                 // a flag is 0 or 1
         {SettingKey::KillPop, "0", true, 0},                  //
         {SettingKey::TabStyle, "3", false, 1},                // not a choice

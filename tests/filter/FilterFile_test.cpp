@@ -65,3 +65,14 @@ TEST(FilterFileTest, SavingRewritesOnePairWholeAndSkipsBlankEntries) {
 }
 
 } // namespace
+
+TEST(FilterFileTest, ARewrittenListKeepsItsPlaceAmongTheUsersSections) {
+    TempDir dir;
+    TempDir::writeFile(dir / "Filter.ini",
+                       "[PopFilter]\npop1=a\npop2=b\n[Mine]\nkept=1\n[PopUnFilter]\npop1=x\n"
+                       "[UrlFilter]\nurl1=u\n");
+    FilterFile file(dir / "Filter.ini");
+    ASSERT_TRUE(file.savePopupLists({"c"}, {"y", "z"}));
+    EXPECT_EQ(TempDir::readFile(dir / "Filter.ini"),
+              "[PopFilter]\npop1=c\n[Mine]\nkept=1\n[PopUnFilter]\npop1=y\npop2=z\n[UrlFilter]\nurl1=u\n");
+}

@@ -20,26 +20,28 @@ void OptionsPage::setCtrlId(QWidget* w, int id) {
 QCheckBox* OptionsPage::addCheck(int ctrlId, const QString& text, SettingKey key) {
     auto* box = new QCheckBox(text, this);
     setCtrlId(box, ctrlId);
-    bindings_.push_back({key, box, nullptr, nullptr, nullptr, nullptr, false});
+    bindings_.push_back({key, box, nullptr, nullptr, nullptr, nullptr, false, {}});
     return box;
 }
 
 QLineEdit* OptionsPage::addText(int ctrlId, SettingKey key) {
     auto* edit = new QLineEdit(this);
+    // The default length limit would cut a long stored value.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     setCtrlId(edit, ctrlId);
-    bindings_.push_back({key, nullptr, edit, nullptr, nullptr, nullptr, false});
+    bindings_.push_back({key, nullptr, edit, nullptr, nullptr, nullptr, false, {}});
     return edit;
 }
 
 void OptionsPage::bindRadios(QButtonGroup* group, SettingKey key) {
-    bindings_.push_back({key, nullptr, nullptr, group, nullptr, nullptr, false});
+    bindings_.push_back({key, nullptr, nullptr, group, nullptr, nullptr, false, {}});
 }
 
 QComboBox* OptionsPage::addCombo(int ctrlId, const QStringList& items, SettingKey key) {
     auto* combo = new QComboBox(this);
     combo->addItems(items);
     setCtrlId(combo, ctrlId);
-    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr, false});
+    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr, false, {}});
     return combo;
 }
 
@@ -49,7 +51,7 @@ QComboBox* OptionsPage::addDataCombo(int ctrlId, const std::vector<std::pair<QSt
     for (const auto& [text, value] : items)
         combo->addItem(text, value);
     setCtrlId(combo, ctrlId);
-    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr, true});
+    bindings_.push_back({key, nullptr, nullptr, nullptr, combo, nullptr, true, {}});
     return combo;
 }
 
@@ -61,30 +63,56 @@ QSpinBox* OptionsPage::addSpin(int ctrlId, SettingKey key) {
     else
         spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     setCtrlId(spin, ctrlId);
-    bindings_.push_back({key, nullptr, nullptr, nullptr, nullptr, spin, false});
+    bindings_.push_back({key, nullptr, nullptr, nullptr, nullptr, spin, false, {}});
     return spin;
 }
 
+QVariant OptionsPage::controlValue(const Binding& b) {
+    if (b.check)
+        return b.check->checkState() == Qt::Checked;
+    if (b.text)
+        return b.text->text();
+    if (b.combo && b.byData)
+        return b.combo->currentIndex() < 0 ? QVariant() : b.combo->currentData();
+    if (b.combo)
+        return b.combo->currentIndex();
+    if (b.spin)
+        return b.spin->value();
+    return b.radios->checkedId();
+}
+
 void OptionsPage::load(const SettingsStore& s) {
-    for (const Binding& b : bindings_) {
-        if (b.check)
-            b.check->setChecked(s.flag(b.key));
-        else if (b.text)
+    for (Binding& b : bindings_) {
+        const int value = b.text ? 0 : s.integer(b.key);
+        if (b.check) {
+            b.check->setChecked(s.flag(b.key) || value != 0);
+        } else if (b.text) {
             b.text->setText(QString::fromStdString(s.text(b.key)));
-        else if (b.combo && b.byData)
-            b.combo->setCurrentIndex(std::max(0, b.combo->findData(s.integer(b.key))));
-        else if (b.combo)
-            b.combo->setCurrentIndex(
-                s.integer(b.key) >= 0 && s.integer(b.key) < b.combo->count() ? s.integer(b.key) : 0);
-        else if (b.spin)
-            b.spin->setValue(s.integer(b.key));
-        else if (QAbstractButton* r = b.radios->button(s.integer(b.key)))
+        } else if (b.combo && b.byData) {
+            // A value the list does not name (any command may be stored) is shown as itself.
+            int at = b.combo->findData(value);
+            if (at < 0) {
+                b.combo->addItem(QString::number(value), value);
+                at = b.combo->count() - 1;
+            }
+            b.combo->setCurrentIndex(at);
+        } else if (b.combo) {
+            // No entry rather than a wrong one for a value the list does not offer.
+            b.combo->setCurrentIndex(value >= 0 && value < b.combo->count() ? value : -1);
+        } else if (b.spin) {
+            b.spin->setValue(value);
+        } else if (QAbstractButton* r = b.radios->button(value)) {
             r->setChecked(true);
+        }
+        b.shown = controlValue(b);
     }
 }
 
 void OptionsPage::apply(SettingsStore& s) {
     for (const Binding& b : bindings_) {
+        const QVariant now = controlValue(b);
+        if (now == b.shown)
+            continue; // untouched: the stored value stays, whatever the control could show of it
         if (b.check)
             s.set(b.key, b.check->isChecked() ? 1 : 0);
         else if (b.text)

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -53,7 +54,11 @@ class OptionsPage : public QWidget {
         QComboBox* combo = nullptr;
         QSpinBox* spin = nullptr;
         bool byData = false;
+        // What the control showed after load: OK writes a key only when its control differs from this,
+        // so a value the control cannot show (or shows rounded) stays as stored.
+        QVariant shown;
     };
+    static QVariant controlValue(const Binding& b);
     std::vector<Binding> bindings_;
 };
 

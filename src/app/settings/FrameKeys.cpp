@@ -12,6 +12,12 @@ constexpr int kSequences[] = {0, 1, 2};
 // The actions a click on a tab may run (TabClickAction, None to Auto Sort Save).
 constexpr int kTabClickActions[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
+// Bounds of keys the program reads as counts, seconds or pixels: any value a person could mean is valid
+// (the options' spin boxes offer the same range), nonsense such as a negative width is not.
+constexpr int kMaxCount = 1'000'000;
+constexpr int kMaxSeconds = 7 * 24 * 3600;
+constexpr int kMaxPixels = 100'000;
+
 const SettingDef kRows[] = {
     flag(K::ConfirmExit, "Settings", "ConfirmExit", true, kLate, kOptionsWrite),
     flag(K::ConfirmExitDowning, "Settings", "ConfirmExitDowning", true, kLate, kOptionsWrite),
@@ -27,8 +33,8 @@ const SettingDef kRows[] = {
     flag(K::ConfirmCloseLock, "Settings", "ConfirmCloseLock", true, kLate, kOptionsWrite),
     // the entries of the new-window list
     choice(K::NewWindow, "Settings", "NewWindow", 0, firstValues(11), kLate, kOptionsWrite),
-    ranged(K::Interval, "Settings", "Interval", 0, 0, 200, kLoad, kOptionsWrite),
-    ranged(K::MaxWins, "Settings", "MaxWins", 100, 0, 200, kStart, kOptionsWrite),
+    ranged(K::Interval, "Settings", "Interval", 0, 0, kMaxSeconds, kLoad, kOptionsWrite),
+    ranged(K::MaxWins, "Settings", "MaxWins", 100, 0, kMaxCount, kStart, kOptionsWrite),
     choice(K::CloseSequence, "Settings", "CloseSequence", 2, kSequences, kLate, kOptionsWrite),
     flag(K::FavInNewWindow, "Settings", "FavInNewWindow", true, kLate, kOptionsWrite),
     flag(K::HisInNewWindow, "Settings", "HisInNewWindow", true, kLate, kOptionsWrite),
@@ -55,9 +61,9 @@ const SettingDef kRows[] = {
     flag(K::ShowDot, "Settings", "ShowDot", true, kLoad, kOptionsWrite),
     flag(K::ShowRead, "Settings", "ShowRead", true, kLoad, kOptionsWrite),
     flag(K::ShowFavIcon, "Settings", "ShowFavIcon", true, kLoad, kOptionsWrite),
-    ranged(K::TabSize, "Settings", "TabSize", 20, 0, 200, kLoad, kSave),
-    ranged(K::MaxTabWidth, "Settings", "MaxTabWidth", 100, 0, 200, kLoad, kSave),
-    ranged(K::MinTabWidth, "Settings", "MinTabWidth", 50, 0, 200, kLoad, kSave),
+    ranged(K::TabSize, "Settings", "TabSize", 20, 0, kMaxCount, kLoad, kSave),
+    ranged(K::MaxTabWidth, "Settings", "MaxTabWidth", 100, 0, kMaxPixels, kLoad, kSave),
+    ranged(K::MinTabWidth, "Settings", "MinTabWidth", 50, 0, kMaxPixels, kLoad, kSave),
     flag(K::ForbidMainTitle, "Settings", "ForbidMainTitle", false, kLate, kOptionsWrite),
     number(K::PageMax, "Settings", "PageMax", 1, kStart, kSave),
     text(K::SkinName, "Settings", "SkinName", "default", kFrame, kSave),

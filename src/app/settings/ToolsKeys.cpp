@@ -8,8 +8,8 @@ namespace {
 using K = SettingKey;
 
 const SettingDef kRows[] = {
-    ranged(K::CollectorTrans, "Settings", "CollectorTrans", 255, 5, 255, kLoad, 0),
-    ranged(K::MonitorTrans, "Settings", "MonitorTrans", 180, 5, 255, kLoad, 0),
+    ranged(K::CollectorTrans, "Settings", "CollectorTrans", 255, 0, 255, kLoad, 0),
+    ranged(K::MonitorTrans, "Settings", "MonitorTrans", 180, 0, 255, kLoad, 0),
     number(K::OutputSaveTime, "Collector", "OutputSaveTime", 1, kLate, kOptionsWrite),
     number(K::OutputSaveFilter, "Collector", "OutputSaveFilter", 1, kLate, kOptionsWrite),
     flag(K::OutputSaveUrlFilter, "Collector", "OutputSaveUrlFilter", false, kLate, kOptionsWrite),

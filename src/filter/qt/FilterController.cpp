@@ -7,8 +7,6 @@
 #include "base/UrlUtil.h"
 #include "filter/ContentRules.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
 #include "filter/PatternList.h"
 #include "filter/PopupJudge.h"
 #include "filter/qt/BlockedImageScheme.h"
@@ -28,6 +26,8 @@
 #include "platform/Registry.h"
 #include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
+#include <QHostAddress>
+#include <QHostInfo>
 
 #include <QFileInfo>
 #include <QMessageBox>
@@ -104,6 +104,9 @@ void FilterController::saveChangedLists() {
 }
 
 void FilterController::setPopupLists(std::vector<std::string> popup, std::vector<std::string> exceptions) {
+    // Unchanged lists are not written: a save would renumber them and drop what the file holds beyond.
+    if (popup == popup_.popupList().entries() && exceptions == popup_.exceptionList().entries())
+        return;
     popup_.popupList() = PatternList(std::move(popup));
     popup_.exceptionList() = PatternList(std::move(exceptions));
     popup_.markListsChanged();
@@ -111,6 +114,10 @@ void FilterController::setPopupLists(std::vector<std::string> popup, std::vector
 }
 
 void FilterController::setUrlLists(std::vector<std::string> filter, std::vector<std::string> exceptions) {
+    if (filter == urlFilter_ && exceptions == urlExceptions_) {
+        registerHandler();
+        return;
+    }
     urlFilter_ = std::move(filter);
     urlExceptions_ = std::move(exceptions);
     urlLists_.compileAsync(urlFilter_, urlExceptions_);
@@ -379,7 +386,11 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
                                                {cmd::BlockFlash, str::kFlashUnsupported},
                                                {cmd::AllowJava, str::kJavaUnsupported}};
     for (const auto& [id, why] : unsupported)
-        commands.bind(id, [] {}, [why = why] { return CommandState{false, false, why}; });
+        commands.bind(
+            id, [] {},
+            [why = why] {
+                return CommandState{false, false, why};
+            });
 
     struct PageBit {
         int id;
@@ -387,8 +398,8 @@ void FilterController::bindCommands(CommandDispatcher& commands) {
         bool tickedWhenSet;
     };
     static constexpr PageBit kBits[] = {
-        {cmd::DownloadImages, download::kImages, true}, {cmd::DownloadVideos, download::kVideos, true},
-        {cmd::DownloadSounds, download::kSounds, true}, {cmd::AllowScripts, download::kNoScripts, false},
+        {cmd::DownloadImages, download::kImages, true},      {cmd::DownloadVideos, download::kVideos, true},
+        {cmd::DownloadSounds, download::kSounds, true},      {cmd::AllowScripts, download::kNoScripts, false},
         {cmd::AllowActiveX, download::kNoActiveXRun, false},
     };
     for (const PageBit& b : kBits) {

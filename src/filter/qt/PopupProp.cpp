@@ -89,13 +89,16 @@ void PopupProp::load(const SettingsStore& s) {
     popup_->setEntries(filters_.popup().popupList().entries());
     exceptions_->setEntries(filters_.popup().exceptionList().entries());
     int bound = s.integer(SettingKey::PopupBound);
+    // The nearest of the five levels; a stored value between or beyond them stays until the slider moves.
     bound_->setValue(std::clamp(80 + ((bound - 80 + 10) / 20) * 20, 80, 160));
+    boundShown_ = bound_->value();
     updateEnabled();
 }
 
 void PopupProp::apply(SettingsStore& s) {
     OptionsPage::apply(s);
-    s.set(SettingKey::PopupBound, bound_->value());
+    if (bound_->value() != boundShown_)
+        s.set(SettingKey::PopupBound, bound_->value());
 }
 
 void PopupProp::commitExtra() {

@@ -36,6 +36,7 @@ class PopupProp : public OptionsPage {
     FilterListEditor* popup_ = nullptr;
     FilterListEditor* exceptions_ = nullptr;
     QSlider* bound_ = nullptr;
+    int boundShown_ = 0;
 };
 
 } // namespace tarnel

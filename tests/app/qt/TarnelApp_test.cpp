@@ -136,7 +136,7 @@ void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
 TEST(SettingsLog, UnusableValuesAreLoggedOnceAndKeptInTheFile) {
     TempDir dir;
     TempDir::writeFile(dir / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=0\nZoomed=0\nKillPop=yes\n"
-                                                    "TabSize=999\n[TabStyle]\nTabStyle=9\n");
+                                                    "TabSize=-999\n[TabStyle]\nTabStyle=9\n");
     QStringList seen;
     warnings = &seen;
     QtMessageHandler previous = qInstallMessageHandler(keepWarning);
@@ -157,12 +157,12 @@ TEST(SettingsLog, UnusableValuesAreLoggedOnceAndKeptInTheFile) {
     }
     qInstallMessageHandler(previous);
     warnings = nullptr;
-    for (const char* key : {"KillPop=yes", "TabSize=999", "TabStyle=9"})
+    for (const char* key : {"KillPop=yes", "TabSize=-999", "TabStyle=9"})
         EXPECT_EQ(seen.filter(QString::fromLatin1(key)).size(), 1) << key << "\n"
                                                                    << seen.join('\n').toStdString();
     ProfileFile f(dir / "User" / "Tarnel.ini");
     EXPECT_EQ(f.readString("Settings", "KillPop"), "yes");
-    EXPECT_EQ(f.readString("Settings", "TabSize"), "999");
+    EXPECT_EQ(f.readString("Settings", "TabSize"), "-999");
     EXPECT_EQ(f.readString("TabStyle", "TabStyle"), "9");
     EXPECT_EQ(f.readString("Settings", "Running"), "0"); // the exit did write
 }

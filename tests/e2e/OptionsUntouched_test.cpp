@@ -1,0 +1,129 @@
+// The options dialog opened and closed with OK, touching nothing, on a profile whose every key holds an
+// unusual but valid value: no file of the profile changes.
+#include "app/SettingsTable.h"
+#include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
+#include "frame/qt/MainFrame.h"
+#include "frame/qt/OptionsDialog.h"
+#include "main/qt/Composition.h"
+#include "support/TempDir.h"
+#include "support/qt/EngineAppTest.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+using namespace tarnel;
+using tarnel::test::TempDir;
+using tarnel::test::waitUntil;
+
+namespace {
+
+// Keys left at their defaults, and why.
+const std::set<std::string> kLeftAlone = {
+    "Running",     // 1 would make the start offer the last run's pages in a dialog
+    "StartupMode", // chooses what the start opens, some modes by asking
+};
+
+// A value the key may hold that no default and no first list entry would give.
+std::string unusualValue(const SettingDef& d) {
+    switch (d.type) {
+    case SettingType::Bool:
+        return d.intDefault ? "0" : "1";
+    case SettingType::Choice: {
+        for (auto it = d.choices.rbegin(); it != d.choices.rend(); ++it)
+            if (*it != d.intDefault)
+                return std::to_string(*it);
+        return std::to_string(d.intDefault);
+    }
+    case SettingType::Int:
+    case SettingType::Colour:
+        if (d.ranged)
+            return std::to_string(d.max != d.intDefault ? d.max : d.min);
+        return std::to_string(d.intDefault + 12345);
+    case SettingType::String:
+        // Longer than a line edit holds by default.
+        return std::string(d.name) == "BlankContent" ? std::string(40000, 'b') + "末"
+                                                     : "unusual 值 " + std::string(d.name);
+    case SettingType::Path:
+        return "./unusual 目录/" + std::string(d.name) + "/";
+    }
+    return {};
+}
+
+class OptionsUntouched : public tarnel::test::EngineAppTest {
+  protected:
+    void SetUp() override {
+        std::map<std::string, std::string> sections;
+        for (const SettingDef& d : allSettings()) {
+            if (kLeftAlone.count(d.name))
+                continue;
+            sections[d.section] += std::string(d.name) + "=" + unusualValue(d) + "\n";
+        }
+        std::string ini;
+        for (const auto& [section, lines] : sections)
+            ini += "[" + section + "]\n" + lines;
+        // The base class writes its own settings first; these replace them.
+        EngineAppTest::SetUp();
+        ASSERT_TRUE(frame_);
+        frame_->closeUnattended();
+        app_->ExitInstance();
+        app_.reset();
+        TempDir::writeFile(dir_ / "User" / "Tarnel.ini", ini);
+        TempDir::writeFile(dir_ / "User" / "Filter.ini",
+                           "[PopFilter]\npop1=http://a.example/*\npop3=http://after-a-gap.example/*\n"
+                           "[Mine]\nkept=1\n[UrlFilter]\nurl1=*/ads/*\n[PopUnFilter]\n");
+        CommandLine cl;
+        cl.profileDir = dir_.path().string();
+        app_ = std::make_unique<CTarnelApp>(cl, makeMainFrame);
+        app_->setProgramFile(QStringLiteral(TARNEL_EXE));
+        ASSERT_TRUE(app_->InitInstance());
+        frame_ = static_cast<CMainFrame*>(app_->mainFrame());
+    }
+    std::map<std::string, std::string> profileFiles() const {
+        std::map<std::string, std::string> out;
+        for (const char* f : {"Tarnel.ini", "Filter.ini", "Registry.ini"})
+            out[f] = TempDir::readFile(dir_ / "User" / f);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(OptionsUntouched, OkWithoutChangesWritesNothing) {
+    // Let the start settle: its own writes (the running mark, the first idle save) are not the dialog's.
+    waitUntil([] { return false; }, 1500);
+    const auto before = profileFiles();
+    bool clicked = false;
+    QTimer::singleShot(200, [&] {
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        // Every page shown once, as a person looking through them would.
+        for (int i = 0; i < dialog->pageCount(); ++i)
+            dialog->showPage(i);
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        clicked = true;
+    });
+    ASSERT_TRUE(frame_->runCommand(cmd::Options));
+    ASSERT_TRUE(clicked);
+    waitUntil([] { return false; }, 1500); // an idle save after OK
+    const auto after = profileFiles();
+    for (const auto& [name, bytes] : before) {
+        if (bytes == after.at(name))
+            continue;
+        // Name the first line that differs.
+        std::size_t at = 0;
+        while (at < bytes.size() && at < after.at(name).size() && bytes[at] == after.at(name)[at])
+            ++at;
+        const std::size_t line = bytes.rfind('\n', at) == std::string::npos ? 0 : bytes.rfind('\n', at) + 1;
+        ADD_FAILURE() << name << " changed at: " << bytes.substr(line, 80) << " -> "
+                      << after.at(name).substr(line, 80);
+    }
+}
