@@ -47,10 +47,14 @@ std::string IniDocument::fold(std::string_view name) {
 IniDocument IniDocument::parse(std::string_view text) {
     // Every leading UTF-8 byte-order mark goes, not just one: a tool that adds its own mark to a file that
     // has one leaves two, and the second, left on the first line, would hide the first section header.
-    // Saving writes none, so a file means the same before and after a save.
+    // A save writes one mark back when the file had any, so the file keeps its form and its meaning.
+    IniDocument doc;
+    doc.byteOrderMark_ = text.starts_with("\xEF\xBB\xBF");
     while (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    IniDocument doc;
+    // The line ends a save writes are those of the file's first line.
+    if (const size_t lf = text.find('\n'); lf != std::string_view::npos && lf > 0 && text[lf - 1] == '\r')
+        doc.crlf_ = true;
     doc.sections_.push_back(Section{}); // lines before the first header
     size_t pos = 0;
     while (pos < text.size()) {
@@ -105,11 +109,12 @@ void IniDocument::rebuildSectionIndex() {
 }
 
 std::string IniDocument::serialize() const {
-    std::string out;
+    std::string out = byteOrderMark_ ? "\xEF\xBB\xBF" : "";
+    const std::string_view end = crlf_ ? "\r\n" : "\n";
     for (const auto& s : sections_)
         for (const auto& l : s.lines) {
             out += l.text;
-            out += '\n';
+            out += end;
         }
     return out;
 }

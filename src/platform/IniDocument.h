@@ -52,6 +52,8 @@ class IniDocument {
 
     std::vector<Section> sections_;
     std::unordered_map<std::string, size_t> sectionIndex_; // folded name -> first section with it
+    bool byteOrderMark_ = false; // the text began with a UTF-8 byte-order mark
+    bool crlf_ = false;          // its lines end in CR LF
 };
 
 } // namespace tarnel

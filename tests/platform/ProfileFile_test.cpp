@@ -92,8 +92,29 @@ TEST(ProfileFile, LeadingByteOrderMarksAreAllSkippedAndASaveKeepsTheMeaning) {
 
         ASSERT_TRUE(f.writeString("Other", "x", "1"));
         const std::string saved = TempDir::readFile(dir / "t.ini");
-        EXPECT_EQ(saved, "[Sec]\nk=v\n\n[Other]\nx=1\n");
+        // One mark back when the file had any: the file keeps its form.
+        EXPECT_EQ(saved, std::string(marks ? "\xEF\xBB\xBF" : "") + "[Sec]\nk=v\n\n[Other]\nx=1\n");
         EXPECT_EQ(IniDocument::parse(saved).value("Sec", "k"), "v"); // as the next run reads it
+    }
+}
+
+TEST(ProfileFile, ASaveKeepsTheFilesLineEndsAndMark) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"[S]\r\na=1\r\n", "[S]\r\na=2\r\n"},
+        {"\xEF\xBB\xBF[S]\r\na=1\r\n", "\xEF\xBB\xBF[S]\r\na=2\r\n"},
+        {"\xEF\xBB\xBF[S]\na=1\n", "\xEF\xBB\xBF[S]\na=2\n"},
+        {"[S]\na=1\n", "[S]\na=2\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TempDir::writeFile(dir / "t.ini", c.before);
+        ProfileFile f(dir / "t.ini");
+        ASSERT_TRUE(f.writeString("S", "a", "2"));
+        EXPECT_EQ(TempDir::readFile(dir / "t.ini"), c.after) << c.before;
     }
 }
 
@@ -106,7 +127,7 @@ TEST(ProfileFile, ExtraCarriageReturnsBelongToTheLineEnd) {
     EXPECT_EQ(f.readString("A", "k"), "v");
     ASSERT_TRUE(f.writeString("B", "x", "1"));
     const std::string saved = TempDir::readFile(dir / "t.ini");
-    EXPECT_EQ(saved, "; note\n[A]\nk=\"v\"\n\n[B]\nx=1\n");
+    EXPECT_EQ(saved, "; note\r\n[A]\r\nk=\"v\"\r\n\r\n[B]\r\nx=1\r\n");
     EXPECT_EQ(IniDocument::parse(saved).serialize(), saved);
 }
 
