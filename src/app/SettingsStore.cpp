@@ -37,18 +37,18 @@ int SettingsStore::integer(SettingKey key) const {
 const std::string& SettingsStore::text(SettingKey key) const {
     return values_[idx(key)].s;
 }
-// A change clears "unusable": the program now has a value of its own to store. Setting the default that
-// replaced the unusable text again is no change.
+// A change clears "as stored": the program now has a value of its own to store. Setting the value read
+// (or the default that replaced an unusable text) again is no change.
 void SettingsStore::set(SettingKey key, int value) {
     Value& v = values_[idx(key)];
     if (v.i != value)
-        v.unusable = false;
+        v.asStored = false;
     v.i = value;
 }
 void SettingsStore::set(SettingKey key, std::string value) {
     Value& v = values_[idx(key)];
     if (v.s != value)
-        v.unusable = false;
+        v.asStored = false;
     v.s = std::move(value);
 }
 
@@ -66,8 +66,10 @@ double SettingsStore::speedSeedFactor() const {
 
 void SettingsStore::assignFromFile(const IniDocument& file, const SettingDef& def) {
     Value& v = values_[idx(def.key)];
-    v.unusable = false;
     const std::optional<std::string> stored = file.value(def.section, def.name);
+    // Whatever the file holds stays as written until the program changes the value: its own spelling
+    // (" 12", a number past 32 bits read wrapped), bytes in another encoding, or text the key cannot use.
+    v.asStored = stored.has_value();
     if (def.isText()) {
         v.s = stored ? *stored : std::string(def.strDefault);
         return;
@@ -79,7 +81,6 @@ void SettingsStore::assignFromFile(const IniDocument& file, const SettingDef& de
         if (checked.ok) {
             v.i = checked.value;
         } else {
-            v.unusable = true;
             if (!reported_[idx(def.key)]) {
                 reported_[idx(def.key)] = true;
                 SettingProblem problem{def.key, *stored, std::move(checked.why), fallback};
@@ -108,7 +109,7 @@ void SettingsStore::reload(const ProfileFile& file, SettingKey key) {
 
 void SettingsStore::put(IniDocument& doc, const SettingDef& def) const {
     const Value& v = values_[idx(def.key)];
-    if (v.unusable)
+    if (v.asStored)
         return;
     if (!def.isText())
         doc.set(def.section, def.name, std::to_string(v.i));

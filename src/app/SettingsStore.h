@@ -26,8 +26,8 @@ std::string describe(const SettingProblem& problem);
 //
 // A stored integer that does not parse, or is not a value its key allows, is replaced by the default and
 // reported once per key to the problem sink (standard error unless one is given). The file keeps the text
-// the user wrote until the program changes that value: the saves skip such keys, so a save does not
-// silently replace a hand edit with the default.
+// the user wrote for any key until the program changes that value: the saves skip such keys, so a save
+// neither replaces a hand edit with the default nor rewrites a value in the program's own spelling.
 class SettingsStore {
   public:
     using ProblemSink = std::function<void(const SettingProblem&)>;
@@ -51,7 +51,7 @@ class SettingsStore {
     void reload(const ProfileFile& file, SettingKey key);
     // Writes every key marked save, in one atomic replacement of the file.
     bool save(ProfileFile& file) const;
-    // Writes the keys given (except those still holding the default that replaced an unusable value).
+    // Writes the keys given (except those the program has not changed since the file gave them).
     bool write(ProfileFile& file, std::span<const SettingKey> keys) const;
     // Writes the keys that differ from `before` (the options dialog's OK).
     bool writeChanged(ProfileFile& file, const SettingsStore& before) const;
@@ -64,7 +64,7 @@ class SettingsStore {
     struct Value {
         int i = 0;
         std::string s;
-        bool unusable = false; // the file holds text this key could not use; not written back
+        bool asStored = false; // the file holds this key and the program has not changed it: not written back
     };
     void assignFromFile(const IniDocument& file, const SettingDef& def);
     void put(IniDocument& doc, const SettingDef& def) const;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,9 @@ std::string unusualValue(const SettingDef& d) {
         return std::string(d.name) == "BlankContent" ? std::string(40000, 'b') + "末"
                                                      : "unusual 值 " + std::string(d.name);
     case SettingType::Path:
+        // One path in the legacy Chinese encoding ("中文" in GBK), as files from older systems hold.
+        if (std::string(d.name) == "GroupPath")
+            return "./\xD6\xD0\xCE\xC4/";
         return "./unusual 目录/" + std::string(d.name) + "/";
     }
     return {};
@@ -100,6 +104,7 @@ TEST_F(OptionsUntouched, OkWithoutChangesWritesNothing) {
     waitUntil([] { return false; }, 1500);
     const auto before = profileFiles();
     bool clicked = false;
+    bool legacyShown = false;
     QTimer::singleShot(200, [&] {
         auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
         if (!dialog)
@@ -107,12 +112,16 @@ TEST_F(OptionsUntouched, OkWithoutChangesWritesNothing) {
         // Every page shown once, as a person looking through them would.
         for (int i = 0; i < dialog->pageCount(); ++i)
             dialog->showPage(i);
+        // The legacy-encoded path reads as what it says.
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            legacyShown = legacyShown || edit->text() == QStringLiteral("./中文/");
         QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
         QTest::mouseClick(ok, Qt::LeftButton);
         clicked = true;
     });
     ASSERT_TRUE(frame_->runCommand(cmd::Options));
     ASSERT_TRUE(clicked);
+    EXPECT_TRUE(legacyShown);
     waitUntil([] { return false; }, 1500); // an idle save after OK
     const auto after = profileFiles();
     for (const auto& [name, bytes] : before) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <algorithm>
@@ -67,6 +68,18 @@ QSpinBox* OptionsPage::addSpin(int ctrlId, SettingKey key) {
     return spin;
 }
 
+QString OptionsPage::storedText(const std::string& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError())
+        return text;
+    // Files written on a Chinese system hold the legacy encoding; shown decoded, kept as bytes until edited.
+    QStringDecoder legacy("GB18030");
+    if (!legacy.isValid())
+        return text;
+    return legacy.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
 QVariant OptionsPage::controlValue(const Binding& b) {
     if (b.check)
         return b.check->checkState() == Qt::Checked;
@@ -87,7 +100,7 @@ void OptionsPage::load(const SettingsStore& s) {
         if (b.check) {
             b.check->setChecked(s.flag(b.key) || value != 0);
         } else if (b.text) {
-            b.text->setText(QString::fromStdString(s.text(b.key)));
+            b.text->setText(storedText(s.text(b.key)));
         } else if (b.combo && b.byData) {
             // A value the list does not name (any command may be stored) is shown as itself.
             int at = b.combo->findData(value);

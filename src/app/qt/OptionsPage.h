@@ -44,6 +44,8 @@ class OptionsPage : public QWidget {
     // Radio buttons whose ids in the group are the key's values.
     void bindRadios(QButtonGroup* group, SettingKey key);
     static void setCtrlId(QWidget* w, int id);
+    // A stored text for display: UTF-8, or the legacy Chinese encoding when the bytes are not UTF-8.
+    static QString storedText(const std::string& bytes);
 
   private:
     struct Binding {

@@ -183,7 +183,9 @@ bool CTarnelApp::InitInstance() {
     // Whether the last run ended, then this run marked as running; the second phase comes from the loop.
     previousRunUnfinished_ = settings_.flag(SettingKey::Running);
     frame_->postLateInit();
-    settingsFile_.writeInt("Settings", settingDef(SettingKey::Running).name, 1);
+    settings_.set(SettingKey::Running, 1);
+    const SettingKey running[] = {SettingKey::Running};
+    settings_.write(settingsFile_, running);
     installIdleHook();
     installExitRequests();
     if (commandLine_.screenshot)
