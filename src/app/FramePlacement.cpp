@@ -5,7 +5,8 @@
 namespace tarnel {
 
 std::optional<Rect> storedFrameRect(int left, int top, int width, int height) {
-    if (width == 0 || top < -20 || top >= 2000)
+    // A size of 0 or below (a hand edit, or a value read past 32 bits) is no window at all.
+    if (width <= 0 || height <= 0 || top < -20 || top >= 2000)
         return std::nullopt;
     return Rect{left, top, width, height};
 }
@@ -23,8 +24,12 @@ Rect clampToScreens(Rect r, const std::vector<Rect>& screens) {
     constexpr int kGrip = 40;
     for (const Rect& s : screens) {
         if (overlap(r.left, r.left + r.width, s.left, s.left + s.width) >= kGrip &&
-            overlap(r.top, r.top + kGrip, s.top, s.top + s.height) > 0)
+            overlap(r.top, r.top + kGrip, s.top, s.top + s.height) > 0) {
+            // Never larger than the screen it is on.
+            r.width = std::min(r.width, std::max(1, s.width));
+            r.height = std::min(r.height, std::max(1, s.height));
             return r;
+        }
     }
     const Rect& s = screens.front();
     r.width = std::clamp(r.width, 1, std::max(1, s.width));

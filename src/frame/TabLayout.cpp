@@ -38,7 +38,8 @@ int AutoTabWidth(int barWidth, int tabCount, int style, int minTabWidth, int max
     if (tabCount > 0)
         width = style == kTabStyleButtons ? barWidth / tabCount - 11 : (barWidth - 5) / tabCount;
     width = std::min(width, maxTabWidth);
-    return std::max(width, minTabWidth);
+    // However large the stored smallest width, a tab never spans more than the bar.
+    return std::max(width, std::min(minTabWidth, std::max(barWidth, 1)));
 }
 
 int NaturalTabWidth(int textPixels, bool hasIcon) {

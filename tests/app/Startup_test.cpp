@@ -129,10 +129,15 @@ TEST(FramePlacement, StoredRectRuleAndClamp) {
     EXPECT_TRUE(storedFrameRect(10, -20, 500, 400));
     EXPECT_TRUE(storedFrameRect(10, 1999, 500, 400));
     EXPECT_FALSE(storedFrameRect(10, 2000, 500, 400));
+    // A size below 1 (a hand edit, a number read wrapped) is no stored window.
+    EXPECT_FALSE(storedFrameRect(10, 10, -500, 400));
+    EXPECT_FALSE(storedFrameRect(10, 10, 500, -1));
 
     std::vector<Rect> screens{{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
     Rect onSecond{2000, 100, 800, 600};
     EXPECT_EQ(clampToScreens(onSecond, screens), onSecond);
+    // Reachable but far larger than its screen: it shrinks to the screen and stays where it is.
+    EXPECT_EQ(clampToScreens({100, 50, 2000000000, 900000}, screens), (Rect{100, 50, 1920, 1080}));
     Rect gone{5000, 100, 800, 600};
     EXPECT_EQ(clampToScreens(gone, {{0, 0, 1920, 1080}}), (Rect{1120, 100, 800, 600}));
     EXPECT_EQ(clampToScreens({-3000, -500, 4000, 3000}, {{0, 0, 1920, 1080}}), (Rect{0, 0, 1920, 1080}));

@@ -142,6 +142,7 @@ TEST(TabRulesLayout, AutoTabWidthIsClampedByTheBounds) {
         {600, 8, kTabStyleButtons, 50, 100, 64}, // 600 / 8 - 11
         {600, 0, kTabStyleFlat, 50, 100, 100},
         {600, 2, kTabStyleFlat, 120, 100, 120}, // crossed bounds: the minimum wins
+        {600, 2, kTabStyleFlat, 90000, 100, 600}, // a huge minimum still ends at the bar
     };
     for (const Case& c : cases)
         EXPECT_EQ(AutoTabWidth(c.barWidth, c.tabCount, c.style, c.minW, c.maxW), c.expected)
