@@ -42,6 +42,8 @@ CTarnelView::CTarnelView(BrowserControl& control, ViewHost& host, const Settings
     f_.scrollSpeed = settings.integer(SettingKey::SrSpeed);
     f_.scrollAfterLoad = settings.flag(SettingKey::AutoScrollAfterDL);
     f_.webProxyTemplate = settings.text(SettingKey::DefaultWebProxy);
+    // Every page starts at the stored text size, which the menu ticks.
+    control_.setTextSize(f_.textSize);
 }
 
 CTarnelView::~CTarnelView() = default;

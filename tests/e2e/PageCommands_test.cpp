@@ -32,6 +32,10 @@ void settle(QWebEnginePage* page) {
 
 class PageCommandApp : public tarnel::test::EngineAppTest {};
 
+class LargestTextStored : public tarnel::test::EngineAppTest {
+    std::string extraSettings() const override { return "DefFontSize=0\n"; }
+};
+
 const QByteArray kPlainPage = "<html><body style='background-color: rgb(1, 2, 3)'>text</body></html>";
 
 TEST_F(PageCommandApp, ZoomCommandsSetTheEngineZoom) {
@@ -65,6 +69,21 @@ TEST_F(PageCommandApp, TextSizeStopsAtTheLargestAndBecomesTheDefault) {
     frame_->runCommand(cmd::TextLarger);
     EXPECT_EQ(view.fields().textSize, 0);
     EXPECT_EQ(app_->settings().integer(SettingKey::DefFontSize), 0);
+}
+
+TEST_F(LargestTextStored, NewPagesShowTheStoredSizeOnEverySite) {
+    LocalHttpServer server;
+    server.serve("/", kPlainPage);
+    QWebEnginePage* page = load(server.url("/"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(frame_->commands().state(cmd::TextSizeLargest).checked);
+    EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.5);
+    // Another site (the same server by name) keeps the page's size.
+    bool loaded = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&] { loaded = true; });
+    frame_->activeChild()->view().Navigate(server.url("/").replace("127.0.0.1", "localhost").toStdString());
+    ASSERT_TRUE(waitUntil([&] { return loaded && page->url().host() == "localhost"; }));
+    EXPECT_DOUBLE_EQ(page->zoomFactor(), 1.5);
 }
 
 TEST_F(PageCommandApp, BackgroundColourOnlyFromAValidColour) {
