@@ -121,9 +121,6 @@ WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) 
     });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         loading_ = false;
-        // The engine keeps a zoom per site: a page that moved to another site gets the page's size back.
-        if (zoom_ > 0 && !qFuzzyCompare(this->page()->zoomFactor(), zoom_))
-            this->page()->setZoomFactor(zoom_);
         if (events_) {
             // The final progress event, then the document.
             events_->onProgressChange(0, 0);
@@ -240,15 +237,12 @@ void WebEngineControl::exec(EditCommand command) {
 }
 
 void WebEngineControl::setTextSize(int size) {
-    if (size >= 0 && size <= 4) {
-        zoom_ = kTextSizeZoom[size];
-        page()->setZoomFactor(zoom_);
-    }
+    if (size >= 0 && size <= 4)
+        page()->setZoomFactor(kTextSizeZoom[size]);
 }
 
 void WebEngineControl::setZoomPercent(int percent) {
-    zoom_ = std::clamp(percent, 25, 500) / 100.0;
-    page()->setZoomFactor(zoom_);
+    page()->setZoomFactor(std::clamp(percent, 25, 500) / 100.0);
 }
 
 void WebEngineControl::showDialog(PageDialog dialog) {

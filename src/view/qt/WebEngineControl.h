@@ -74,7 +74,6 @@ class WebEngineControl : public QObject, public BrowserControl {
     QWebEnginePage* newWindow(QWebEnginePage::WebWindowType type);
 
     QWebEngineView* view_ = nullptr;
-    double zoom_ = 0; // the page's zoom as the program set it; 0 until set
     QWebEnginePage* page_ = nullptr;
     BrowserEvents* events_ = nullptr;
     std::string homeUrl_{url::kAboutBlank};
