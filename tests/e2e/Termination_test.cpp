@@ -1,12 +1,17 @@
 // The browser as a child process ended by the system: termination signals run the exit path without
 // questions, a second signal ends it at once, and the running mark is the last thing an exit writes.
+#include "app/qt/TarnelApp.h"
 #include "lists/PageLists.h"
+#include "main/qt/Composition.h"
 #include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QProcess>
+#include <QTimer>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -23,8 +28,9 @@ class Termination : public ::testing::Test {
     void SetUp() override {
         for (const char* p : {"/a.html", "/b.html", "/c.html"})
             server_.serve(p, QByteArray("<html><head><title>") + p + "</title></head><body>x</body></html>");
-        TempDir::writeFile(dir_ / "User" / "Tarnel.ini", "[Settings]\nConfirmExit=1\nConfirmExitDowning=1\n"
-                                                         "StartupMode=0\nZoomed=0\nWidth=700\nHeight=500\n");
+        TempDir::writeFile(dir_ / "User" / "Tarnel.ini",
+                           "[Settings]\nConfirmExit=1\nConfirmExitDowning=1\n"
+                           "StartupMode=0\nZoomed=0\nWidth=700\nHeight=500\nForbidMult=0\n");
     }
     void TearDown() override {
         if (child_.state() != QProcess::NotRunning) {
@@ -110,6 +116,38 @@ TEST_F(Termination, SecondSignalDuringASlowExitEndsAtOnceWithEveryFileWhole) {
     EXPECT_EQ(running(), 1);
     EXPECT_EQ(LoadPageList(user("Visiting.ini")).size(), 3u);
     EXPECT_NE(TempDir::readFile(user("Tarnel.ini")), settingsBefore); // the first stage's write is whole
+}
+
+TEST_F(Termination, ASecondIndependentInstanceLeavesTheFirstsFilesAlone) {
+    start({});
+    // The first has exited once before, so there is a last visit of its own to keep.
+    const std::string lastVisitBefore = "[LastVisit]\nurl0=http://first.example/\n";
+    TempDir::writeFile(user("LastVisit.ini"), lastVisitBefore);
+    const std::string visitingBefore = TempDir::readFile(user("Visiting.ini"));
+
+    bool offered = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            offered = true;
+            d->reject();
+        }
+    });
+    watcher.start(50);
+    {
+        CommandLine cl;
+        cl.profileDir = dir_.path().string();
+        CTarnelApp second(cl, makeMainFrame);
+        ASSERT_TRUE(second.InitInstance());
+        EXPECT_FALSE(second.firstInstance());
+        waitUntil([] { return false; }, 2500); // start-up offers, frame ticks
+        second.mainFrame()->closeUnattended();
+        second.ExitInstance();
+    }
+    EXPECT_FALSE(offered) << "the running first instance's pages were offered as a crash";
+    EXPECT_EQ(running(), 1);
+    EXPECT_EQ(TempDir::readFile(user("LastVisit.ini")), lastVisitBefore);
+    EXPECT_EQ(TempDir::readFile(user("Visiting.ini")), visitingBefore);
 }
 
 TEST_F(Termination, KilledTheMomentTheRunningMarkClearsTheSessionIsSaved) {

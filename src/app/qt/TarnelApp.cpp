@@ -181,11 +181,15 @@ bool CTarnelApp::InitInstance() {
         settings_.integer(SettingKey::StartupMode) != 0 && settings_.integer(SettingKey::StartupMode) != 6)
         frame_->postCommand(cmd::NewBlankPage);
     // Whether the last run ended, then this run marked as running; the second phase comes from the loop.
-    previousRunUnfinished_ = settings_.flag(SettingKey::Running);
+    // Only the first instance of a profile owns the running mark (and the page lists that go with it): a
+    // later independent start neither offers the first one's pages as a crash nor marks anything.
+    previousRunUnfinished_ = firstInstance_ && settings_.flag(SettingKey::Running);
     frame_->postLateInit();
-    settings_.set(SettingKey::Running, 1);
-    const SettingKey running[] = {SettingKey::Running};
-    settings_.write(settingsFile_, running);
+    if (firstInstance_) {
+        settings_.set(SettingKey::Running, 1);
+        const SettingKey running[] = {SettingKey::Running};
+        settings_.write(settingsFile_, running);
+    }
     installIdleHook();
     installExitRequests();
     if (commandLine_.screenshot)

@@ -890,6 +890,8 @@ void CMainFrame::saveForExit(bool hideWindow) {
     // Last: the mark that this run ended. Until it lands, the next start treats the run as unfinished and
     // offers its last periodic copy, so an exit cut short anywhere above still loses no pages.
     guarded([&] {
+        if (!app_.firstInstance())
+            return true; // the mark is the first instance's
         s.set(SettingKey::Running, 0);
         const SettingKey running[] = {SettingKey::Running};
         s.write(app_.settingsFile(), running);

@@ -248,7 +248,8 @@ bool GroupController::saveVisitingIfChanged() {
 }
 
 void GroupController::onFrameTick() {
-    if (++tick_ < saveTicks_)
+    // The periodic copy and the last visit belong to the first instance of the profile.
+    if (!frame_.app().firstInstance() || ++tick_ < saveTicks_)
         return;
     tick_ = 0;
     saveVisitingIfChanged();
@@ -322,7 +323,7 @@ void GroupController::startupSettled(bool unattended) {
 }
 
 void GroupController::exitStep(ExitStep step) {
-    if (step != ExitStep::SavePages)
+    if (step != ExitStep::SavePages || !frame_.app().firstInstance())
         return;
     saveLastVisit();
     saveClosedPagesAtExit();
