@@ -1,15 +1,19 @@
 // The options dialog opened and closed with OK, touching nothing, on a profile whose every key holds an
 // unusual but valid value: no file of the profile changes.
+#include "app/SettingsStore.h"
 #include "app/SettingsTable.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
+#include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/OptionsDialog.h"
+#include "frame/qt/TabBar.h"
 #include "main/qt/Composition.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,4 +139,33 @@ TEST_F(OptionsUntouched, OkWithoutChangesWritesNothing) {
         ADD_FAILURE() << name << " changed at: " << bytes.substr(line, 80) << " -> "
                       << after.at(name).substr(line, 80);
     }
+}
+
+using OptionsApplied = tarnel::test::EngineAppTest;
+
+TEST_F(OptionsApplied, TabNumberingSwitchedInTheOptionsRenumbersTheOpenTabs) {
+    auto* bar = frame_->findChild<CTabBar*>();
+    ASSERT_TRUE(bar);
+    while (bar->count() < 2)
+        frame_->manager().OpenUrl(OpenMode::New, OpenKind::Blank, {}, kNoPage, true);
+    const bool numbered = app_->settings().flag(SettingKey::ShowIndex);
+    ASSERT_EQ(bar->tabText(1).startsWith(QStringLiteral("2-")), numbered);
+    QTimer::singleShot(200, [&] {
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            if (box->property("ctrlId").toInt() == 1208 && box->text().contains(QStringLiteral("序号"))) {
+                for (int i = 0; i < dialog->pageCount(); ++i)
+                    if (dialog->page(i)->isAncestorOf(box))
+                        dialog->showPage(i);
+                QTest::mouseClick(box, Qt::LeftButton);
+            }
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    ASSERT_TRUE(frame_->runCommand(cmd::Options));
+    EXPECT_EQ(app_->settings().flag(SettingKey::ShowIndex), !numbered);
+    EXPECT_EQ(bar->tabText(0).startsWith(QStringLiteral("1-")), !numbered);
+    EXPECT_EQ(bar->tabText(1).startsWith(QStringLiteral("2-")), !numbered);
 }
