@@ -32,8 +32,6 @@ struct WindowListItem {
 // that open pages. It holds no widget; every effect goes through PageWindowHost.
 class PageWindowManager {
   public:
-    // Every tab's text again (the numbering or the text length changed in the options).
-    void RefreshTabTexts() { renumberTabs(0); }
     static constexpr int kWindowListFirstId = 3072;
     static constexpr int kWindowListLastId = 3583;
     static constexpr int kWindowListMax = 250;

@@ -776,7 +776,6 @@ void CMainFrame::showOptions(std::string_view startSection) {
     app_.setSettingsDirty();
     applyPageSafety();
     tabs_->applySettings();
-    manager_->RefreshTabTexts();
     placeTabBar();
     eachFeature([](Feature& f) { f.optionsApplied(); });
 }
