@@ -96,6 +96,19 @@ std::optional<int> TabIndexAt(const std::vector<TabRect>& tabs, int x, int y) {
     return std::nullopt;
 }
 
+int ClampTabScroll(int scroll, int rowWidth, int visibleWidth) {
+    return std::clamp(scroll, 0, std::max(0, rowWidth - std::max(visibleWidth, 0)));
+}
+
+int ScrollToShowTab(int scroll, int left, int right, int visibleWidth) {
+    if (left < scroll)
+        return left;
+    // A tab wider than the view shows its start.
+    if (right > scroll + visibleWidth)
+        return std::min(left, right - visibleWidth);
+    return scroll;
+}
+
 int EffectiveMinTabWidth(const TabBarRecalcInput& in) {
     return in.multiLine ? std::max(in.minTabWidth, in.readableWidth) : in.minTabWidth;
 }

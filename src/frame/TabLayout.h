@@ -85,6 +85,11 @@ struct TabBarRecalc {
     TabRowLayout layout;
 };
 
+// One row of tabs wider than the bar scrolls sideways. The scroll offset kept within what the row allows
+// (0 when it fits), and the offset that brings the span [left, right) of the unscrolled row into view.
+int ClampTabScroll(int scroll, int rowWidth, int visibleWidth);
+int ScrollToShowTab(int scroll, int left, int right, int visibleWidth);
+
 TabBarRecalc RecalcTabBar(const TabBarRecalcInput& in);
 // The least width an "AutoTab" tab gets: "MinTabWidth", raised to the readable width where rows can grow.
 int EffectiveMinTabWidth(const TabBarRecalcInput& in);

@@ -129,6 +129,17 @@ TEST(TabRulesLayout, ManyTabsTakeMoreRowsBeforeTheyGetTooNarrowToRead) {
     EXPECT_EQ(*RecalcTabBar(in).newTabWidth, 50);
 }
 
+TEST(TabRulesLayout, OneRowScrollStaysWithinTheRowAndShowsTheAskedTab) {
+    // Row 1000 wide, 300 visible.
+    EXPECT_EQ(ClampTabScroll(-5, 1000, 300), 0);
+    EXPECT_EQ(ClampTabScroll(900, 1000, 300), 700);
+    EXPECT_EQ(ClampTabScroll(400, 200, 300), 0); // fits: no scroll
+    EXPECT_EQ(ScrollToShowTab(500, 100, 200, 300), 100);  // left of the view: its start at the edge
+    EXPECT_EQ(ScrollToShowTab(0, 900, 1000, 300), 700);   // right of it: its end at the edge
+    EXPECT_EQ(ScrollToShowTab(100, 150, 250, 300), 100);  // already in view
+    EXPECT_EQ(ScrollToShowTab(0, 500, 900, 300), 500);    // wider than the view: its start
+}
+
 TEST(TabRulesLayout, AutoTabWidthIsClampedByTheBounds) {
     struct Case {
         int barWidth, tabCount, style, minW, maxW, expected;

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -22,6 +23,7 @@ namespace tarnel {
 namespace {
 
 constexpr int kIconSize = 16;
+constexpr int kScrollButtonWidth = 16;
 const QColor kDarkEdge(62, 63, 67);
 
 // Colour settings hold 0x00BBGGRR with red in the low byte; -1 means the palette decides.
@@ -186,6 +188,8 @@ void CTabBar::removeTab(int index) {
 
 void CTabBar::selectQuietly(int index) {
     current_ = validIndex(index) ? index : -1;
+    // The page in front always has its tab in view.
+    scrollToTab(current_);
     update();
 }
 
@@ -320,6 +324,7 @@ void CTabBar::relayout(int param) {
     rects_ = std::move(out.layout.tabs);
     rows_ = out.rows;
     lastRows_ = out.rows;
+    placeScrolledRow(in.multiLine);
 
     const int item = in.itemHeight > 0 ? in.itemHeight : kDefaultTabItemHeight;
     const int frame = TabBandHeight(item, 1, style_) - item;
@@ -331,6 +336,59 @@ void CTabBar::relayout(int param) {
         updateGeometry();
         emit heightChanged();
     }
+}
+
+int CTabBar::visibleRowWidth() const {
+    return std::max(0, width() - (overflow_ ? 2 * kScrollButtonWidth : 0));
+}
+
+void CTabBar::placeScrolledRow(bool multiLine) {
+    const int rowWidth = rects_.empty() ? 0 : rects_.back().x + rects_.back().width;
+    overflow_ = !multiLine && rowWidth > width();
+    if (!scrollLeft_) {
+        scrollLeft_ = new QToolButton(this);
+        scrollRight_ = new QToolButton(this);
+        scrollLeft_->setArrowType(Qt::LeftArrow);
+        scrollRight_->setArrowType(Qt::RightArrow);
+        for (QToolButton* b : {scrollLeft_, scrollRight_}) {
+            b->setAutoRaise(true);
+            b->setAutoRepeat(true);
+            b->setFocusPolicy(Qt::NoFocus);
+        }
+        connect(scrollLeft_, &QToolButton::clicked, this, [this] { scrollBy(-1); });
+        connect(scrollRight_, &QToolButton::clicked, this, [this] { scrollBy(1); });
+    }
+    scroll_ = overflow_ ? ClampTabScroll(scroll_, rowWidth, visibleRowWidth()) : 0;
+    for (TabRect& r : rects_)
+        r.x -= scroll_;
+    const int h = rects_.empty() ? height() : rects_.front().height;
+    scrollLeft_->setGeometry(width() - 2 * kScrollButtonWidth, rowsTop_, kScrollButtonWidth, h);
+    scrollRight_->setGeometry(width() - kScrollButtonWidth, rowsTop_, kScrollButtonWidth, h);
+    scrollLeft_->setVisible(overflow_);
+    scrollRight_->setVisible(overflow_);
+    scrollLeft_->setEnabled(scroll_ > 0);
+    scrollRight_->setEnabled(overflow_ && scroll_ < rowWidth - visibleRowWidth());
+}
+
+void CTabBar::scrollBy(int steps) {
+    if (!overflow_ || rects_.empty())
+        return;
+    // One tab's width a step, so the row moves by whole tabs.
+    scroll_ += steps * std::max(1, rects_.front().width);
+    relayout(0);
+    update();
+}
+
+void CTabBar::scrollToTab(int index) {
+    if (!overflow_ || !validIndex(index) || index >= static_cast<int>(rects_.size()))
+        return;
+    const TabRect& r = rects_[static_cast<std::size_t>(index)];
+    const int wanted = ScrollToShowTab(scroll_, r.x + scroll_, r.x + scroll_ + r.width, visibleRowWidth());
+    if (wanted == scroll_)
+        return;
+    scroll_ = wanted;
+    relayout(0);
+    update();
 }
 
 void CTabBar::resizeEvent(QResizeEvent* e) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QToolButton;
+
 class QPainter;
 
 #include <functional>
@@ -109,6 +111,11 @@ class CTabBar : public QWidget {
 
     // `param` as in the layout rule: 0 rows only, 1 also "AutoTab" widths, 2 also forces the band height.
     void relayout(int param);
+    // The row scrolled so the tab is in view (one row only).
+    void scrollToTab(int index);
+    void placeScrolledRow(bool multiLine);
+    void scrollBy(int steps);
+    int visibleRowWidth() const;
     int itemHeight() const;
     TabFace face(int index) const;
     int naturalWidth(const TabFace& face) const;
@@ -143,6 +150,11 @@ class CTabBar : public QWidget {
     int rows_ = 1;
     int bandHeight_ = 0;
     int rowsTop_ = 0; // y of the first row inside the band
+    // One row wider than the bar: rects_ are shifted left by scroll_, and two arrows at the right end scroll.
+    int scroll_ = 0;
+    bool overflow_ = false;
+    QToolButton* scrollLeft_ = nullptr;
+    QToolButton* scrollRight_ = nullptr;
 
     // Mouse state.
     TabIconPress iconPress_;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -190,6 +191,52 @@ TEST(TabBarLayout, SingleLineBarsAndButtonRowsFollowTheirSettings) {
     const int itemHeight = f.bar->tabRect(0).height();
     EXPECT_EQ(f.bar->tabRect(29).y() - f.bar->tabRect(0).y(), (f.bar->rowCount() - 1) * (itemHeight + 3));
     EXPECT_EQ(f.bar->height(), TabBandHeight(itemHeight, f.bar->rowCount(), kTabStyleButtons));
+}
+
+TEST(TabBarLayout, OneRowScrollsAndKeepsTheActiveTabInView) {
+    BarFixture f(30, 400);
+    f.settings.set(SettingKey::MultiLineTab, 0);
+    f.apply();
+    auto inView = [&](int i) {
+        const QRect r = f.bar->tabRect(i);
+        return r.left() >= 0 && r.right() < f.bar->width() - 32; // left of the two arrows
+    };
+    QToolButton* left = nullptr;
+    QToolButton* right = nullptr;
+    for (QToolButton* b : f.bar->findChildren<QToolButton*>())
+        (b->arrowType() == Qt::LeftArrow ? left : right) = b;
+    ASSERT_TRUE(left && right);
+    EXPECT_TRUE(left->isVisible() && right->isVisible());
+    EXPECT_FALSE(left->isEnabled());
+    EXPECT_FALSE(inView(29));
+
+    // The page in front (chosen by a key, the window list, ...) brings its tab into view.
+    f.bar->selectQuietly(29);
+    EXPECT_TRUE(inView(29));
+    EXPECT_FALSE(right->isEnabled());
+    EXPECT_EQ(f.bar->tabAt(f.middleOf(29)), 29);
+
+    // The left arrow scrolls back tab by tab down to the first.
+    auto clickLeft = [&] {
+        const QPointF mid = QRectF(left->rect()).center();
+        QMouseEvent press(QEvent::MouseButtonPress, mid, left->mapToGlobal(mid), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(left, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, mid, left->mapToGlobal(mid), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(left, &release);
+    };
+    for (int i = 0; i < 40 && left->isEnabled(); ++i)
+        clickLeft();
+    EXPECT_TRUE(inView(0));
+    EXPECT_EQ(f.bar->tabRect(0).left(), 0);
+
+    // Many rows again: no arrows, nothing shifted.
+    f.settings.set(SettingKey::MultiLineTab, 1);
+    f.bar->selectQuietly(29);
+    f.apply();
+    EXPECT_FALSE(left->isVisible() || right->isVisible());
+    EXPECT_EQ(f.bar->tabRect(0).left(), 0);
 }
 
 TEST(TabBarDrag, DraggingTabZeroOntoTabThreeMovesIt) {
