@@ -105,7 +105,10 @@ int session(const QString& url, const QDir& dir) {
         return 1;
     QDir(profile.path()).mkpath(QStringLiteral("User"));
     QFile ini(QDir(profile.path()).filePath(QStringLiteral("User/Tarnel.ini")));
-    if (!ini.open(QIODevice::WriteOnly) || ini.write("[Settings]\nConfirmExit=0\nStartupMode=0\n") < 0)
+    // UI_SESSION_SETTINGS adds lines to [Settings] (e.g. "MultiLineTab=0") for a look at other layouts.
+    const QByteArray extra = qgetenv("UI_SESSION_SETTINGS").replace("\\n", "\n");
+    if (!ini.open(QIODevice::WriteOnly) ||
+        ini.write("[Settings]\nConfirmExit=0\nStartupMode=0\n" + extra + "\n") < 0)
         return 1;
     ini.close();
     CommandLine cl;

@@ -353,6 +353,7 @@ void CTabBar::placeScrolledRow(bool multiLine) {
         for (QToolButton* b : {scrollLeft_, scrollRight_}) {
             b->setAutoRaise(true);
             b->setAutoRepeat(true);
+            b->setAutoFillBackground(true);
             b->setFocusPolicy(Qt::NoFocus);
         }
         connect(scrollLeft_, &QToolButton::clicked, this, [this] { scrollBy(-1); });
@@ -490,6 +491,8 @@ void CTabBar::paintEvent(QPaintEvent*) {
     const QRect all = rect();
     if (style_ == kTabStyleButtons) {
         p.fillRect(all, palette().color(QPalette::Window));
+        if (overflow_)
+            p.setClipRect(QRect(0, 0, visibleRowWidth(), height()));
         for (int i = 0; i < count(); ++i)
             paintButton(p, i);
         return;
@@ -504,6 +507,9 @@ void CTabBar::paintEvent(QPaintEvent*) {
         p.setPen(style_ == kTabStyleFlat ? QColor(Qt::black) : kDarkEdge);
         p.drawLine(all.topLeft(), all.topRight());
     }
+    // A scrolled row ends where its arrows begin.
+    if (overflow_)
+        p.setClipRect(QRect(0, 0, visibleRowWidth(), height()));
     // The selected tab last, so that its edges lie over its neighbours' separators.
     for (int i = count() - 1; i >= 0; --i) {
         if (i != current_)
