@@ -49,6 +49,9 @@ class PageWindowSide {
     // The page's next navigation waits until the page is first activated (pages opened in bulk behind
     // the active one cost nothing until someone looks at them).
     virtual void deferNavigation(PageId /*id*/) {}
+    // An idle page filled by a page opened behind: the window system may not bring it forward on its own
+    // (the engine focusing a new window) until the user or a rule activates it.
+    virtual void keepPageBehind(PageId /*id*/) {}
     // Gives a page its own download-control flags, kept through the locality rule.
     virtual void setPageDownloadFlags(PageId /*id*/, int /*flags*/) {}
     // Makes the page the frame's active child window.

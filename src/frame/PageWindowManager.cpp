@@ -144,6 +144,8 @@ PageId PageWindowManager::findReusablePage(PageId source, bool activate) {
             page.progress = kProgressIdle;
             // A page opened behind stays behind even when it fills an idle blank page ("ActiveNew" off).
             page.activateOnNavigate = activate || setting(SettingKey::ActiveNew) != 0;
+            if (!page.activateOnNavigate && id != active_)
+                host_.windows().keepPageBehind(id);
             return id;
         }
     }

@@ -21,13 +21,13 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTest>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -153,6 +153,10 @@ class ClipboardBlank : public NewPages {
   protected:
     std::string extraSettings() const override { return "BlankMonitorClip=1\n"; }
 };
+class NewPagesBehind : public NewPages {
+  protected:
+    std::string extraSettings() const override { return "ActiveNew=0\n"; }
+};
 class LastVisitRestore : public NewPages {
   protected:
     std::string extraSettings() const override { return "StartupMode=3\n"; }
@@ -165,6 +169,31 @@ class LastVisitRestore : public NewPages {
     }
 };
 } // namespace
+
+TEST_F(NewPagesBehind, ANewWindowFillingAnIdleBlankPageStaysBehind) {
+    // The start's blank page stays idle behind the opener.
+    ASSERT_TRUE(waitUntil([&] { return m().TabCount() == 1; }));
+    const PageId idle = m().PageAtTab(0);
+    bool loaded = false;
+    auto c = QObject::connect(frame_, &CMainFrame::pageLoaded, [&] { loaded = true; });
+    const PageId opener =
+        m().OpenUrl(OpenMode::New, OpenKind::Text, server_.url("/").toStdString(), kNoPage, true);
+    ASSERT_TRUE(waitUntil([&] { return loaded && m().ActivePage() == opener; }));
+    QObject::disconnect(c);
+    ASSERT_EQ(m().Page(idle)->url, "about:blank");
+    // The new page's surface takes input once it has drawn its first frame.
+    ASSERT_TRUE(waitUntil(
+        [&] { return pageInput() && pageInput()->isVisible() && !elementCentre("blank").isNull(); }));
+    waitUntil([] { return false; }, 300);
+
+    clickInPage("blank", Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return server_.requestCount("/blank.html") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return m().Page(idle) && m().Page(idle)->title == "/blank.html"; }));
+    waitUntil([] { return false; }, 500); // whatever focus the engine hands the new window
+    EXPECT_EQ(m().TabCount(), 2) << "the idle blank page was filled";
+    EXPECT_EQ(m().ActivePage(), opener);
+    EXPECT_EQ(frame_->activeChild()->pageId(), opener);
+}
 
 TEST_F(ListedAddress, ATypedListedAddressIsBlockedWithAWordInTheStatusBar) {
     ASSERT_TRUE(load(server_.url("/a.html")));

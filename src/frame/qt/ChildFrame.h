@@ -64,6 +64,7 @@ class CChildFrame : public QMdiSubWindow,
     // activation is not the user's and is taken back once. Cleared when the rules activate the page.
     bool takeShownBehind() { return std::exchange(shownBehind_, false); }
     void clearShownBehind() { shownBehind_ = false; }
+    void markShownBehind() { shownBehind_ = true; }
     bool shownBehind() const { return shownBehind_; }
     void addTab() override;
     int tabIndex() const override;

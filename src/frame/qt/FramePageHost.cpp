@@ -112,6 +112,11 @@ void FramePageHost::inheritViewSettings(PageId page, PageId source) {
     frame_.policies().applyDownloadFlags(to->view());
 }
 
+void FramePageHost::keepPageBehind(PageId id) {
+    if (CChildFrame* c = child(id))
+        c->markShownBehind();
+}
+
 void FramePageHost::deferNavigation(PageId id) {
     if (CChildFrame* c = child(id))
         c->deferNextNavigation();

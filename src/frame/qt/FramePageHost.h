@@ -36,6 +36,7 @@ class FramePageHost : public QObject, public PageWindowHostOfAllRoles {
     void navigatePage(PageId id, OpenKind kind, const std::string& text) override;
     void setPageDownloadFlags(PageId id, int flags) override;
     void deferNavigation(PageId id) override;
+    void keepPageBehind(PageId id) override;
     void activatePage(PageId id) override;
     void focusPage(PageId id) override;
     bool isPageWindowMaximised(PageId id) const override;
