@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QVariant>
 #include <QWidget>
@@ -110,6 +111,23 @@ void TranslateMenu(QMenu* menu, const std::string& section) {
         return;
     std::vector<int> path;
     translateMenuLevel(menu, section, path, lang);
+}
+
+void TranslateMenuBar(QMenuBar* bar) {
+    const Lang& lang = Lang::instance();
+    if (!bar || !lang.LanguageActive())
+        return;
+    const QList<QAction*> buttons = bar->actions();
+    for (int position = 0; position < buttons.size(); ++position) {
+        QMenu* menu = buttons[position]->menu();
+        if (!menu)
+            continue;
+        if (auto text = lang.menuBarText(position))
+            buttons[position]->setText(QString::fromStdString(*text));
+        // The bar is the root of the path: item k of button p is "X<p>X<k>", never the bar's own "X<k>".
+        std::vector<int> path{position};
+        translateMenuLevel(menu, "MenuMain", path, lang);
+    }
 }
 
 QString LangString(int id) {

@@ -6,6 +6,7 @@
 #include <string>
 
 class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace tarnel {
@@ -20,8 +21,13 @@ namespace tarnel {
 void TranslateDialog(QWidget* dialog, const std::string& section);
 
 // Translates the menu's commands by id and its popups by path key ("X1X3"; positions count every
-// item, separators included), recursively.
+// item, separators included), recursively. The menu itself is the root of the paths, as for the tab and tray
+// menus.
 void TranslateMenu(QMenu* menu, const std::string& section);
+
+// Translates the main menu bar from section "MenuMain": each button's text from "X<position>" and each
+// button's menu under that position ("X5X0" is the first item of the sixth button's menu).
+void TranslateMenuBar(QMenuBar* bar);
 
 // String-table text id as a QString, CR LF turned into plain line feeds for display.
 QString LangString(int id);
