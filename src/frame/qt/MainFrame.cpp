@@ -189,7 +189,7 @@ void CMainFrame::createBars() {
         {cmd::Options, style()->standardIcon(QStyle::SP_FileDialogDetailedView)},
     };
     for (const auto& b : buttons) {
-        QAction* a = tools->addAction(b.icon, QString::fromStdString(commandName(b.id)));
+        QAction* a = tools->addAction(b.icon, CommandName(b.id));
         a->setData(b.id);
         connect(a, &QAction::triggered, this, [this, id = b.id] { runCommand(id); });
     }

@@ -1,5 +1,7 @@
 #include "lang/qt/LangUi.h"
 
+#include "base/CommandTable.h"
+
 #include "lang/Lang.h"
 #include "lang/StringIds.h"
 
@@ -11,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -49,6 +52,9 @@ void translateControl(QWidget* widget, const std::string& section, const Lang& l
     if (translation->isList) {
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             refillCombo(combo, translation->items);
+        else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count() && i < static_cast<int>(translation->items.size()); ++i)
+                tabs->setTabText(i, QString::fromStdString(translation->items[static_cast<std::size_t>(i)]));
         return;
     }
     const QString text = displayText(translation->text);
@@ -128,6 +134,17 @@ void TranslateMenuBar(QMenuBar* bar) {
         std::vector<int> path{position};
         translateMenuLevel(menu, "MenuMain", path, lang);
     }
+}
+
+QString CommandName(int id) {
+    if (id == 0)
+        return LangString(str::kNoCommand);
+    const auto translated = Lang::instance().menuCommandText("MenuMain", id);
+    if (!translated)
+        return QString::fromStdString(commandName(id));
+    QString name = QString::fromStdString(*translated).section(QLatin1Char('\t'), 0, 0);
+    name.remove(QLatin1Char('&'));
+    return name;
 }
 
 QString LangString(int id) {
