@@ -1,17 +1,21 @@
-// Pictures of the interface language for a person to look at: the engine's page menu over a link, a
-// message box shown through the program's own path and the shared input box. Nothing is checked.
+// Pictures of the interface language for a person to look at: the main window with its File > New menu
+// open, the engine's page menu over a link, a message box shown through the program's own path, the shared
+// input box, the group dialog and every options page. Nothing is checked.
 //
 //     cmake --build build --target lang-shots
 //     QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
-//         xvfb-run -a -s "-screen 0 1280x800x24" build/bench/lang-shots DIR    (one line)
+//         xvfb-run -a -s "-screen 0 1280x800x24" build/bench/lang-shots DIR [LANGUAGE_FILE]    (one line)
 //
-// Writes DIR/lang-page-menu.png, DIR/lang-message-box.png and DIR/lang-input-box.png: the whole screen, since
-// menus and boxes are windows of their own.
+// Writes DIR/lang-main-menu.png, DIR/lang-page-menu.png, DIR/lang-message-box.png, DIR/lang-input-box.png,
+// DIR/lang-groups.png and DIR/lang-options-N.png: the whole screen, since menus and boxes are windows of
+// their own. With LANGUAGE_FILE the program runs in that language (as with --lang), else in Chinese.
 #include "app/CommandLine.h"
 #include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/DialogInput.h"
 #include "frame/qt/MainFrame.h"
+#include "frame/qt/OptionsDialog.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "main/qt/Composition.h"
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
@@ -66,8 +71,8 @@ void shootModal(const QDir& dir, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s DIR [LANGUAGE_FILE]\n", argv[0]);
         return 2;
     }
     tarnel::prepareTarnelProcess();
@@ -88,6 +93,8 @@ int main(int argc, char** argv) {
 
     tarnel::CommandLine cl;
     cl.profileDir = profile.path().toStdString();
+    if (argc == 3)
+        cl.languageFile = argv[2];
     tarnel::CTarnelApp app(cl, tarnel::makeMainFrame);
     if (!app.InitInstance())
         return 1;
@@ -97,6 +104,18 @@ int main(int argc, char** argv) {
     frame->openInitialTarget(page.fileName().toStdString());
     waitFor([&] { return loaded; });
     pause(800);
+
+    // The main window with File > New open.
+    if (QMenu* file = frame->menuBar()->actions().value(0)->menu()) {
+        file->popup(frame->menuBar()->mapToGlobal(QPoint(0, frame->menuBar()->height())));
+        pause(300);
+        if (QMenu* newMenu = file->actions().value(0)->menu())
+            newMenu->popup(file->mapToGlobal(QPoint(file->width(), 0)));
+        pause(500);
+        shoot(dir, "main-menu");
+        file->close();
+        pause(200);
+    }
 
     // The page menu over the link.
     if (QWidget* target = frame->activeChild()->control().view()->focusProxy()) {
@@ -122,6 +141,26 @@ int main(int argc, char** argv) {
     tarnel::DialogInput::ask(frame, tarnel::LangString(tarnel::str::kPromptAddress),
                              QStringLiteral("https://example.com/a/b.htm"),
                              tarnel::DialogInput::Mode::Address);
+
+    shootModal(dir, "groups");
+    frame->runCommand(tarnel::cmd::SetupGroups);
+
+    // Every options page in turn.
+    QTimer::singleShot(0, [dir] {
+        waitFor([] {
+            return qobject_cast<tarnel::OptionsDialog*>(QApplication::activeModalWidget()) != nullptr;
+        });
+        auto* options = qobject_cast<tarnel::OptionsDialog*>(QApplication::activeModalWidget());
+        if (!options)
+            return;
+        for (int i = 0; i < options->pageCount(); ++i) {
+            options->showPage(i);
+            pause(300);
+            shoot(dir, QStringLiteral("options-%1").arg(i).toUtf8().constData());
+        }
+        options->reject();
+    });
+    frame->runCommand(tarnel::cmd::Options);
 
     frame->closeUnattended();
     return app.ExitInstance();

@@ -3,11 +3,13 @@
 #include "app/SettingsStore.h"
 #include "base/UrlUtil.h"
 #include "filter/PatternList.h"
+#include "lang/Lang.h"
+#include "lang/StringIds.h"
 
 namespace tarnel {
 
 namespace {
-constexpr const char* kLogPrefix[] = {"弹出过滤器 => ", "", "用户过滤器 => ", "对话框过滤器 => "};
+constexpr int kLogPrefix[] = {str::kLogPopupFilter, 0, str::kLogUserFilter, str::kLogDialogFilter};
 constexpr int kCollectorPopupLine = 11;
 } // namespace
 
@@ -44,7 +46,7 @@ void PopupFilter::logBlock(const std::string& url, int kind) {
     ++filtered_;
     if (kind < 0 || kind > 3 || kind == 1)
         kind = 0;
-    ui_.collectorLine(kCollectorPopupLine, kLogPrefix[kind] + url);
+    ui_.collectorLine(kCollectorPopupLine, LoadLangString(kLogPrefix[kind]) + url);
 }
 
 bool PopupFilter::addToPopupList(const std::string& text) {

@@ -28,6 +28,9 @@ enum StringId : int {
     kInvalidAddress = 61334,
     kSpoofedAddress = 61349,
     kAskBrowseAnyway = 61350,
+    kNoCommand = 61348,
+    kColumnName = 61295, // list headers
+    kColumnAddress = 61296,
 
     // The main window's bars.
     kAddressBarName = 62000,
@@ -137,6 +140,32 @@ enum StringId : int {
     kPageToggleMute = 62271,
     kPageTogglePlay = 62272,
     kPageMenuLast = 62272,
+
+    // Texts of the program's windows and lists named in code (62300-62399).
+    kNewGroupName = 62300, // a new group's name, before " (n)" when taken
+    // Collector lines of the filters, followed by the address.
+    kLogPopupFilter = 62301,
+    kLogUserFilter = 62302,
+    kLogDialogFilter = 62303,
+    kLogContentFilter = 62304,
+    kColumnAlias = 62305,   // list header
+    kWebPageFilter = 62306, // the open dialog's file types, in the file dialog's own form
+    // The link list window: tick buttons, actions, filter labels.
+    kLinkTickAll = 62310,
+    kLinkTickNone = 62311,
+    kLinkTickInvert = 62312,
+    kLinkTickAbove = 62313,
+    kLinkTickBelow = 62314,
+    kLinkTickOdd = 62315,
+    kLinkTickEven = 62316,
+    kLinkOpen = 62317,
+    kLinkCut = 62318,
+    kLinkCopyAddresses = 62319,
+    kLinkView = 62320,
+    kLinkRefresh = 62321,
+    kLinkNameLabel = 62322,
+    kLinkAddressLabel = 62323,
+    kLinkTickMatching = 62324,
 
     // The keyboard.
     kHotKeyUnsupported = 62100,

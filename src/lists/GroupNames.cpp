@@ -1,6 +1,8 @@
 #include "lists/GroupNames.h"
 
 #include "base/Ascii.h"
+#include "lang/Lang.h"
+#include "lang/StringIds.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +57,7 @@ std::string makeUniqueBlankName(const std::vector<std::string>& names) {
 }
 
 std::string makeUniqueNewGroupName(const std::vector<std::string>& names) {
-    const std::string base = "新建群组";
+    const std::string base = LoadLangString(str::kNewGroupName);
     if (!holds(names, base))
         return base;
     for (int n = 1;; ++n) {

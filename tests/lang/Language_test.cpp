@@ -324,6 +324,62 @@ TEST(BuiltinStringsTest, TextsMatchTheirDocumentedWording) {
     EXPECT_FALSE(BuiltinStrings::contains(0));
 }
 
+// Whether text holds a CJK character (ideographs, their punctuation and full-width forms).
+bool hasCjk(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        if ((code >= 0x3000 && code <= 0x9FFF) || (code >= 0xF900 && code <= 0xFAFF) ||
+            (code >= 0xFF00 && code <= 0xFFEF))
+            return true;
+        i += length;
+    }
+    return false;
+}
+
+// Every popup (by its path) and every command of layout has an English text in section.
+void expectMenuCovered(const Lang& english, const char* section, const MenuLayout& layout,
+                       std::vector<int>& path) {
+    for (std::size_t i = 0; i < layout.children.size(); ++i) {
+        const MenuLayout& item = layout.children[i];
+        if (item.kind == MenuLayout::Kind::Popup) {
+            path.push_back(static_cast<int>(i));
+            const auto text = english.menuPopupText(section, path);
+            EXPECT_TRUE(text && !hasCjk(*text)) << section << " " << Lang::popupPathKey(path);
+            expectMenuCovered(english, section, item, path);
+            path.pop_back();
+        } else if (item.kind == MenuLayout::Kind::Command) {
+            const auto text = english.menuCommandText(section, item.id);
+            EXPECT_TRUE(text && !hasCjk(*text)) << section << " " << item.id;
+        }
+    }
+}
+
+TEST(ShippedEnglishTest, CoversEveryMenuItemAndEveryChineseString) {
+    EXPECT_TRUE(hasCjk("新建群组 (1)"));
+    EXPECT_TRUE(hasCjk("a，b"));
+    EXPECT_FALSE(hasCjk("Tarnel → ← é"));
+
+    Lang english;
+    english.SetLanguageActive(true);
+    ASSERT_TRUE(english.LoadLanguageFile(std::filesystem::path(__FILE__).parent_path() /
+                                         "../../Resource/lang/English.lng"));
+    std::vector<int> path;
+    expectMenuCovered(english, "MenuMain", mainMenuLayout(), path);
+    expectMenuCovered(english, "MenuTab", tabMenuLayout(), path);
+    expectMenuCovered(english, "MenuTray", trayMenuLayout(), path);
+
+    for (const BuiltinStrings::Entry& entry : BuiltinStrings::all()) {
+        if (!hasCjk(entry.text))
+            continue;
+        const auto text = english.languageString(entry.id);
+        EXPECT_TRUE(text && !hasCjk(*text)) << entry.id;
+    }
+}
+
 TEST(ShippedEnglishTest, IsACrLfFileWithTheStartUpTexts) {
     const auto path = std::filesystem::path(__FILE__).parent_path() / "../../Resource/lang/English.lng";
     const std::string bytes = TempDir::readFile(path);

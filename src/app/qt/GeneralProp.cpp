@@ -1,5 +1,6 @@
 #include "app/qt/GeneralProp.h"
 
+#include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
 
 #include <QCheckBox>
@@ -19,7 +20,7 @@ namespace tarnel {
 
 GeneralProp::GeneralProp(ProfileLayout, QWidget* parent) : OptionsPage(parent) {
     auto* layout = new QVBoxLayout(this);
-    auto* common = new QGroupBox(QStringLiteral("常规"), this);
+    auto* common = withCtrlId(new QGroupBox(QStringLiteral("常规"), this), 2000);
     auto* commonLayout = new QVBoxLayout(common);
     struct {
         int id;
@@ -41,10 +42,11 @@ GeneralProp::GeneralProp(ProfileLayout, QWidget* parent) : OptionsPage(parent) {
     commonLayout->addWidget(autostart_);
     layout->addWidget(common);
 
-    auto* paths = new QGroupBox(QStringLiteral("路径"), this);
+    auto* paths = withCtrlId(new QGroupBox(QStringLiteral("路径"), this), 2001);
     auto* grid = new QGridLayout(paths);
     struct {
-        int labelId;
+        int labelId; // the folder field's
+        int captionId;
         const char* label;
         SettingKey key;
         int buttonId;
@@ -52,16 +54,16 @@ GeneralProp::GeneralProp(ProfileLayout, QWidget* parent) : OptionsPage(parent) {
         const char* useDefaultText;
         SettingKey useDefaultKey;
     } folders[] = {
-        {1063, "皮肤路径:", SettingKey::SkinPath, 1209, 0, nullptr, SettingKey::Count},
-        {1109, "群组路径:", SettingKey::GroupPath, 1210, 0, nullptr, SettingKey::Count},
-        {1110, "收藏夹路径:", SettingKey::FavPath, 1211, 1203, "使用 Internet Dovevezo 的收藏夹路径",
+        {1063, 2002, "皮肤路径:", SettingKey::SkinPath, 1209, 0, nullptr, SettingKey::Count},
+        {1109, 2003, "群组路径:", SettingKey::GroupPath, 1210, 0, nullptr, SettingKey::Count},
+        {1110, 2004, "收藏夹路径:", SettingKey::FavPath, 1211, 1203, "使用 Internet Dovevezo 的收藏夹路径",
          SettingKey::UseDefaultFavPath},
-        {1111, "链接栏路径:", SettingKey::LinkPath, 1212, 1205, "使用默认的链接栏路径",
+        {1111, 2005, "链接栏路径:", SettingKey::LinkPath, 1212, 1205, "使用默认的链接栏路径",
          SettingKey::UseDefaultLinkPath},
     };
     int row = 0;
     for (const auto& f : folders) {
-        auto* label = new QLabel(QString::fromUtf8(f.label), paths);
+        auto* label = withCtrlId(new QLabel(QString::fromUtf8(f.label), paths), f.captionId);
         QLineEdit* edit = addText(f.labelId, f.key);
         auto* browse = new QPushButton(QStringLiteral("..."), paths);
         setCtrlId(browse, f.buttonId);

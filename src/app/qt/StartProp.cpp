@@ -25,7 +25,7 @@ StartProp::StartProp(Registry& registry, QWidget* parent) : OptionsPage(parent),
     homePage_->setText(QString::fromStdString(registry_.readString(reg::kBrowserMain, reg::kStartPage)));
     homeRow->addWidget(homePage_, 1);
     layout->addLayout(homeRow);
-    auto* startGroup = new QGroupBox(QStringLiteral("启动时打开"), this);
+    auto* startGroup = withCtrlId(new QGroupBox(QStringLiteral("启动时打开"), this), 2000);
     auto* startLayout = new QVBoxLayout(startGroup);
     auto* radios = new QButtonGroup(this);
     const char* modes[] = {
@@ -41,7 +41,7 @@ StartProp::StartProp(Registry& registry, QWidget* parent) : OptionsPage(parent),
     layout->addWidget(addCheck(1203, QStringLiteral("保存最近关闭页面列表, 并在启动后自动载入到菜单"),
                                SettingKey::MenuLoadLastClose));
 
-    auto* cleanGroup = new QGroupBox(QStringLiteral("退出时清除"), this);
+    auto* cleanGroup = withCtrlId(new QGroupBox(QStringLiteral("退出时清除"), this), 2001);
     auto* cleanLayout = new QVBoxLayout(cleanGroup);
     struct {
         int id;

@@ -1,6 +1,7 @@
 #include "chrome/qt/DialogLanguage.h"
 
 #include "lang/LanguageFolder.h"
+#include "lang/qt/LangUi.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -15,6 +16,7 @@ DialogLanguage::DialogLanguage(const std::vector<std::string>& files, const std:
     setWindowTitle(QStringLiteral("选择界面语言"));
     list_ = new QListWidget(this);
     list_->setProperty("ctrlId", kListId);
+    // Each language is listed in its own words, so the built-in one stays Chinese in every language.
     auto* builtin = new QListWidgetItem(QStringLiteral("简体中文"), list_);
     builtin->setData(Qt::UserRole, QString());
     list_->setCurrentItem(builtin);
@@ -40,6 +42,7 @@ DialogLanguage::DialogLanguage(const std::vector<std::string>& files, const std:
     layout->addWidget(list_);
     layout->addWidget(buttons);
     resize(300, 260);
+    TranslateDialog(this, "DialogLanguage");
 }
 
 std::string DialogLanguage::choice() const {

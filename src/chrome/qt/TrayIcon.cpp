@@ -17,16 +17,20 @@ TrayIcon::TrayIcon(FrameServices& frame) : QObject(&frame.window()) {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
     tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
-    auto* menu = new QMenu(&frame.window());
-    MenuBuilder::populateMenu(menu, trayMenuLayout(), [&frame](int id) { frame.runCommand(id); });
-    TranslateMenu(menu, "MenuTray");
-    connect(menu, &QMenu::aboutToShow, this, [&frame, menu] { frame.refreshMenu(menu); });
-    tray_->setContextMenu(menu);
+    tray_->setContextMenu(makeMenu(frame));
     connect(tray_, &QSystemTrayIcon::activated, this, [&frame](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger)
             frame.runCommand(cmd::ShowHide);
     });
     tray_->show();
+}
+
+QMenu* TrayIcon::makeMenu(FrameServices& frame) {
+    auto* menu = new QMenu(&frame.window());
+    MenuBuilder::populateMenu(menu, trayMenuLayout(), [&frame](int id) { frame.runCommand(id); });
+    TranslateMenu(menu, "MenuTray");
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [&frame, menu] { frame.refreshMenu(menu); });
+    return menu;
 }
 
 void TrayIcon::exitStep(ExitStep step) {

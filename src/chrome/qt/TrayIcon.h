@@ -3,6 +3,7 @@
 
 #include <QObject>
 
+class QMenu;
 class QSystemTrayIcon;
 
 namespace tarnel {
@@ -16,6 +17,8 @@ class TrayIcon : public QObject, public Feature {
   public:
     explicit TrayIcon(FrameServices& frame);
     QSystemTrayIcon* icon() const { return tray_; }
+    // The tray menu in the interface language, its commands run by frame; owned by the main window.
+    static QMenu* makeMenu(FrameServices& frame);
     // The window goes first at exit; the icon with it.
     void exitStep(ExitStep step) override;
 

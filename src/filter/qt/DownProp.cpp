@@ -17,7 +17,7 @@ namespace tarnel {
 
 CDownProp::CDownProp(Registry& registry, QWidget* parent) : OptionsPage(parent), registry_(registry) {
     auto* layout = new QVBoxLayout(this);
-    auto* scheme = new QGroupBox(QStringLiteral("默认下载控制方案"), this);
+    auto* scheme = withCtrlId(new QGroupBox(QStringLiteral("默认下载控制方案"), this), 2000);
     auto* grid = new QGridLayout(scheme);
     struct Row {
         int id;
@@ -46,9 +46,9 @@ CDownProp::CDownProp(Registry& registry, QWidget* parent) : OptionsPage(parent),
     grid->addWidget(flash_, 3, 1);
     layout->addWidget(scheme);
 
-    auto* special = new QGroupBox(QStringLiteral("特定下载控制方案"), this);
+    auto* special = withCtrlId(new QGroupBox(QStringLiteral("特定下载控制方案"), this), 2001);
     auto* row = new QHBoxLayout(special);
-    row->addWidget(new QLabel(QStringLiteral("全部下载:"), special));
+    row->addWidget(withCtrlId(new QLabel(QStringLiteral("全部下载:"), special), 2002));
     row->addWidget(addCombo(1215,
                             {LangString(str::kDownAllNone), LangString(str::kDownAllLocal),
                              LangString(str::kDownAllIntranet)},

@@ -20,6 +20,7 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/OptionsDialog.h"
+#include "lang/Lang.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
@@ -50,7 +51,7 @@ FilterController::FilterController(FrameServices& frame)
     profile_->installUrlSchemeHandler(BlockedImageScheme::kScheme, new BlockedImageScheme(profile_));
     interceptor_ = new UrlFilterInterceptor(urlLists_, this);
     connect(interceptor_, &UrlFilterInterceptor::filtered, this, [this](const QString& url) {
-        collectorLine(kCollectorUrlFilterLine, "内容过滤器 => " + url.toStdString());
+        collectorLine(kCollectorUrlFilterLine, LoadLangString(str::kLogContentFilter) + url.toStdString());
     });
     frame_.addPagePolicy(*this);
     loadLists();

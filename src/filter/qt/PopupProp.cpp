@@ -3,6 +3,7 @@
 #include "filter/PopupFilter.h"
 #include "filter/qt/FilterController.h"
 #include "filter/qt/FilterListEditor.h"
+#include "lang/qt/LangUi.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -63,11 +64,11 @@ PopupProp::PopupProp(FilterController& filters, QWidget* parent) : OptionsPage(p
     auto* scaleWidget = new QWidget(this);
     setCtrlId(scaleWidget, 1464);
     scaleWidget->setLayout(scale);
-    scale->addWidget(new QLabel(QStringLiteral("严格"), scaleWidget));
+    scale->addWidget(withCtrlId(new QLabel(QStringLiteral("严格"), scaleWidget), 2000));
     scale->addStretch(1);
-    scale->addWidget(new QLabel(QStringLiteral("一般"), scaleWidget));
+    scale->addWidget(withCtrlId(new QLabel(QStringLiteral("一般"), scaleWidget), 2001));
     scale->addStretch(1);
-    scale->addWidget(new QLabel(QStringLiteral("宽松"), scaleWidget));
+    scale->addWidget(withCtrlId(new QLabel(QStringLiteral("宽松"), scaleWidget), 2002));
     lower->addWidget(scaleWidget, 1, 2, 2, 1);
     layout->addLayout(lower);
 

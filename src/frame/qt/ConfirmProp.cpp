@@ -1,5 +1,7 @@
 #include "frame/qt/ConfirmProp.h"
 
+#include "lang/qt/LangUi.h"
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -13,23 +15,26 @@ ConfirmProp::ConfirmProp(QWidget* parent) : OptionsPage(parent) {
         SettingKey key;
     };
     struct Group {
+        int id;
         const char* title;
         std::initializer_list<Check> checks;
     };
     const Group groups[] = {
-        {"确认退出",
+        {2000,
+         "确认退出",
          {{1066, "退出时要求确认", SettingKey::ConfirmExit},
           {1067, "退出时(页面下载中)要求确认", SettingKey::ConfirmExitDowning}}},
-        {"确认关闭",
+        {2001,
+         "确认关闭",
          {{1089, "全部关闭时要求确认", SettingKey::ConfirmCloseAll},
           {1090, "全部关闭(保留当前页)时要求确认", SettingKey::ConfirmCloseAllKeepCur},
           {1091, "关闭已锁定页面时要求确认", SettingKey::ConfirmCloseLock}}},
-        {"确认浏览", {{1092, "浏览非安全页面时要求确认", SettingKey::ConfirmUnsafePage}}},
-        {"本地网页", {{1093, "允许本地网页读取其他本地文件", SettingKey::LocalPagesReadFiles}}},
+        {2002, "确认浏览", {{1092, "浏览非安全页面时要求确认", SettingKey::ConfirmUnsafePage}}},
+        {2003, "本地网页", {{1093, "允许本地网页读取其他本地文件", SettingKey::LocalPagesReadFiles}}},
     };
     auto* layout = new QVBoxLayout(this);
     for (const Group& g : groups) {
-        auto* box = new QGroupBox(QString::fromUtf8(g.title), this);
+        auto* box = withCtrlId(new QGroupBox(QString::fromUtf8(g.title), this), g.id);
         auto* col = new QVBoxLayout(box);
         for (const Check& c : g.checks)
             col->addWidget(addCheck(c.id, QString::fromUtf8(c.text), c.key));

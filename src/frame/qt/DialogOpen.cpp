@@ -1,6 +1,7 @@
 #include "frame/qt/DialogOpen.h"
 
 #include "frame/qt/DialogButtons.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 
 #include <QCheckBox>
@@ -57,8 +58,8 @@ bool DialogOpen::directOpenFile() const {
 }
 
 void DialogOpen::browse() {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("网页 (*.htm *.html *.xhtml *.mht *.txt);;* (*)"));
+    const QString file =
+        QFileDialog::getOpenFileName(this, QString(), QString(), LangString(str::kWebPageFilter));
     if (file.isEmpty())
         return;
     text_->setText(QUrl::fromLocalFile(file).toString());

@@ -18,7 +18,7 @@ DialogPassword::DialogPassword(const QString& prompt, bool offerRemember, QWidge
     auto* label = new QLabel(prompt, this);
     field_ = new QLineEdit(this);
     field_->setEchoMode(QLineEdit::Password);
-    remember_ = new QCheckBox(QStringLiteral("记住密码"), this);
+    remember_ = withCtrlId(new QCheckBox(QStringLiteral("记住密码"), this), 2000);
     remember_->setVisible(offerRemember);
     auto* buttons = makeOkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);

@@ -171,17 +171,7 @@ void CMainFrame::createBars() {
         });
     if (QMenu* windows = MenuBuilder::findList(menuBar(), range::WindowList).menu)
         connect(windows, &QMenu::aboutToShow, this, [this, windows] { rebuildWindowMenu(windows); });
-    if (Lang::instance().LanguageActive()) {
-        int pos = 0;
-        for (QAction* top : menuBar()->actions()) {
-            if (QMenu* m = top->menu()) {
-                if (auto t = Lang::instance().menuBarText(pos))
-                    top->setText(QString::fromStdString(*t));
-                TranslateMenu(m, "MenuMain");
-            }
-            ++pos;
-        }
-    }
+    TranslateMenuBar(menuBar());
 
     auto* tools = addToolBar(LangString(cmd::ToggleToolbar).isEmpty() ? LangString(str::kToolBarName)
                                                                       : LangString(cmd::ToggleToolbar));
@@ -199,7 +189,7 @@ void CMainFrame::createBars() {
         {cmd::Options, style()->standardIcon(QStyle::SP_FileDialogDetailedView)},
     };
     for (const auto& b : buttons) {
-        QAction* a = tools->addAction(b.icon, QString::fromStdString(commandName(b.id)));
+        QAction* a = tools->addAction(b.icon, CommandName(b.id));
         a->setData(b.id);
         connect(a, &QAction::triggered, this, [this, id = b.id] { runCommand(id); });
     }

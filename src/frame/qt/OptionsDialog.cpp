@@ -68,8 +68,10 @@ void OptionsDialog::showPage(int i) {
 void OptionsDialog::addPage(OptionsPage* page) {
     pages_.push_back(page);
     page->load(app_.settings());
+    // The page's section may rename it through its "Caption", which lands in the window title.
+    page->setWindowTitle(page->title());
     TranslateDialog(page, page->languageSection());
-    list_->addItem(page->title());
+    list_->addItem(page->windowTitle());
     stack_->addWidget(page);
 }
 

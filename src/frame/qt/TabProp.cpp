@@ -1,6 +1,5 @@
 #include "frame/qt/TabProp.h"
 
-#include "base/CommandTable.h"
 #include "frame/MenuLayout.h"
 #include "frame/TabRules.h"
 #include "lang/qt/LangUi.h"
@@ -22,9 +21,9 @@ namespace tarnel {
 namespace {
 // Every command of the main menu, named by its menu path, after "无" (no command).
 std::vector<std::pair<QString, int>> mainMenuCommands() {
-    std::vector<std::pair<QString, int>> out{{QString::fromStdString(commandName(0)), 0}};
+    std::vector<std::pair<QString, int>> out{{CommandName(0), 0}};
     for (int id : commandIdsOf(mainMenuLayout()))
-        out.emplace_back(QString::fromStdString(commandName(id)), id);
+        out.emplace_back(CommandName(id), id);
     return out;
 }
 } // namespace
@@ -47,7 +46,10 @@ TabProp::TabProp(QWidget* parent) : OptionsPage(parent) {
     }
 
     auto* closeRow = new QHBoxLayout;
-    closeRow->addWidget(new QLabel(QStringLiteral("单击图标关闭标签:"), this));
+    auto label = [this](int id, const char* text) {
+        return withCtrlId(new QLabel(QString::fromUtf8(text), this), id);
+    };
+    closeRow->addWidget(label(2000, "单击图标关闭标签:"));
     auto* closeGroup = new QButtonGroup(this);
     const char* closeTexts[] = {"禁用", "右键", "左键"};
     for (int v = 0; v < 3; ++v) {
@@ -63,23 +65,23 @@ TabProp::TabProp(QWidget* parent) : OptionsPage(parent) {
     for (int id : TabClickActionTextIds())
         actions << LangString(id);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("最大宽度:"), addSpin(1065, SettingKey::MaxTabWidth));
-    form->addRow(QStringLiteral("最小宽度:"), addSpin(1080, SettingKey::MinTabWidth));
-    form->addRow(QStringLiteral("最大字符数:"), addSpin(1064, SettingKey::TabSize));
-    form->addRow(QStringLiteral("左键双击:"), addCombo(1166, actions, SettingKey::AllowDBC));
-    form->addRow(QStringLiteral("中键单击:"), addCombo(1167, actions, SettingKey::AllowMC));
-    form->addRow(QStringLiteral("右键 + Ctrl:"), addCombo(1179, actions, SettingKey::AllowRC));
+    form->addRow(label(2001, "最大宽度:"), addSpin(1065, SettingKey::MaxTabWidth));
+    form->addRow(label(2002, "最小宽度:"), addSpin(1080, SettingKey::MinTabWidth));
+    form->addRow(label(2003, "最大字符数:"), addSpin(1064, SettingKey::TabSize));
+    form->addRow(label(2004, "左键双击:"), addCombo(1166, actions, SettingKey::AllowDBC));
+    form->addRow(label(2005, "中键单击:"), addCombo(1167, actions, SettingKey::AllowMC));
+    form->addRow(label(2006, "右键 + Ctrl:"), addCombo(1179, actions, SettingKey::AllowRC));
 
-    auto* wheel = new QGroupBox(QStringLiteral("通过鼠标滚轮切换标签"), this);
+    auto* wheel = withCtrlId(new QGroupBox(QStringLiteral("通过鼠标滚轮切换标签"), this), 2007);
     auto* wheelRow = new QHBoxLayout(wheel);
     wheelRow->addWidget(addCheck(1203, QStringLiteral("按下鼠标右键"), SettingKey::WheelTab));
     wheelRow->addWidget(addCheck(1204, QStringLiteral("在标签上滚动"), SettingKey::WheelOnTab));
 
-    auto* blank = new QGroupBox(QStringLiteral("双击标签栏空白处"), this);
+    auto* blank = withCtrlId(new QGroupBox(QStringLiteral("双击标签栏空白处"), this), 2008);
     auto* blankForm = new QFormLayout(blank);
     const auto commands = mainMenuCommands();
-    blankForm->addRow(QStringLiteral("左键:"), addDataCombo(1458, commands, SettingKey::LDbClickTabBlank));
-    blankForm->addRow(QStringLiteral("右键:"), addDataCombo(1460, commands, SettingKey::RDbClickTabBlank));
+    blankForm->addRow(label(2009, "左键:"), addDataCombo(1458, commands, SettingKey::LDbClickTabBlank));
+    blankForm->addRow(label(2010, "右键:"), addDataCombo(1460, commands, SettingKey::RDbClickTabBlank));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(checks);

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -41,22 +42,25 @@ WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
     const QStringList sequence{LangString(str::kSequenceTail), LangString(str::kSequenceNext),
                                LangString(str::kSequencePrevious)};
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("新建窗口到:"), addCombo(1156, sequence, SettingKey::NewSequence));
-    form->addRow(QStringLiteral("关闭窗口到:"), addCombo(1155, sequence, SettingKey::CloseSequence));
-    form->addRow(QStringLiteral("打开间隔(秒):"), addSpin(1088, SettingKey::Interval));
-    form->addRow(QStringLiteral("一次打开最大数:"), addSpin(1077, SettingKey::MaxWins));
+    auto label = [this](int id, const char* text) {
+        return withCtrlId(new QLabel(QString::fromUtf8(text), this), id);
+    };
+    form->addRow(label(2000, "新建窗口到:"), addCombo(1156, sequence, SettingKey::NewSequence));
+    form->addRow(label(2001, "关闭窗口到:"), addCombo(1155, sequence, SettingKey::CloseSequence));
+    form->addRow(label(2002, "打开间隔(秒):"), addSpin(1088, SettingKey::Interval));
+    form->addRow(label(2003, "一次打开最大数:"), addSpin(1077, SettingKey::MaxWins));
 
-    auto* newGroup = new QGroupBox(QStringLiteral("Ctrl+N, 新建按钮"), this);
+    auto* newGroup = withCtrlId(new QGroupBox(QStringLiteral("Ctrl+N, 新建按钮"), this), 2004);
     auto* newLayout = new QHBoxLayout(newGroup);
     newLayout->addWidget(addCombo(1104, newWindowItems(), SettingKey::NewWindow));
 
-    auto* alpha = new QGroupBox(QStringLiteral("透明度 (5 ~ 255)"), this);
+    auto* alpha = withCtrlId(new QGroupBox(QStringLiteral("透明度 (5 ~ 255)"), this), 2005);
     auto* alphaForm = new QFormLayout(alpha);
-    alphaForm->addRow(QStringLiteral("收集器:"), addSpin(1248, SettingKey::CollectorTrans));
-    alphaForm->addRow(QStringLiteral("监视窗:"), addSpin(1249, SettingKey::MonitorTrans));
+    alphaForm->addRow(label(2006, "收集器:"), addSpin(1248, SettingKey::CollectorTrans));
+    alphaForm->addRow(label(2007, "监视窗:"), addSpin(1249, SettingKey::MonitorTrans));
 
-    auto group = [this](const char* title, std::initializer_list<Check> checks, int columns) {
-        auto* box = new QGroupBox(QString::fromUtf8(title), this);
+    auto group = [this](int id, const char* title, std::initializer_list<Check> checks, int columns) {
+        auto* box = withCtrlId(new QGroupBox(QString::fromUtf8(title), this), id);
         auto* grid = new QGridLayout(box);
         int i = 0;
         for (const Check& c : checks) {
@@ -69,7 +73,7 @@ WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
     layout->addLayout(form);
     layout->addWidget(newGroup);
     layout->addWidget(alpha);
-    layout->addWidget(group("在新窗口中打开",
+    layout->addWidget(group(2008, "在新窗口中打开",
                             {{1203, "新地址", SettingKey::AddressInNewWindow},
                              {1204, "历史", SettingKey::HisInNewWindow},
                              {1289, "本地文件", SettingKey::FileInNewWindow},
@@ -77,12 +81,12 @@ WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
                              {1288, "收藏", SettingKey::FavInNewWindow},
                              {1291, "主页", SettingKey::HomeInNewWindow}},
                             3));
-    layout->addWidget(group("激活新窗口",
+    layout->addWidget(group(2009, "激活新窗口",
                             {{1154, "所有窗口", SettingKey::ActiveNew},
                              {1207, "文件/新建 窗口", SettingKey::ActiveFileNew},
                              {1206, "新地址", SettingKey::ActiveNewAddress}},
                             3));
-    layout->addWidget(group("附加",
+    layout->addWidget(group(2010, "附加",
                             {{1222, "在文件管理器中打开文件夹链接", SettingKey::OpenFolderOut},
                              {1223, "启用自动刷新当前页", SettingKey::AutoRefreshActive},
                              {1224, "至少保留一个页面", SettingKey::KeepOnePage},

@@ -41,7 +41,8 @@ DialogKey::DialogKey(CTarnelApp& app, QWidget* parent) : QDialog(parent), app_(a
     setCtrlId(key_, 1041);
     for (int k = 0; k < ShortcutKeys::kCount; ++k) {
         const QString name = QStringLiteral("F%1").arg(k + 2);
-        auto* row = new QTreeWidgetItem(list_, {name, QString::fromStdString(s.text(ShortcutKeys::kTextKeys[static_cast<size_t>(k)]))});
+        auto* row = new QTreeWidgetItem(
+            list_, {name, QString::fromStdString(s.text(ShortcutKeys::kTextKeys[static_cast<size_t>(k)]))});
         row->setData(0, Qt::UserRole, k);
         key_->addItem(name);
     }
@@ -49,6 +50,7 @@ DialogKey::DialogKey(CTarnelApp& app, QWidget* parent) : QDialog(parent), app_(a
     address_ = new QLineEdit(this);
     setCtrlId(address_, 1019);
     auto* addressLabel = new QLabel(QStringLiteral("地址:"), this);
+    setCtrlId(addressLabel, 2000);
     auto* update = new QPushButton(QStringLiteral("更新(&U)"), this);
     setCtrlId(update, 1043);
     auto* append = new QPushButton(QStringLiteral("追加网址(&A)"), this);

@@ -1,5 +1,7 @@
 #include "lang/qt/LangUi.h"
 
+#include "base/CommandTable.h"
+
 #include "lang/Lang.h"
 #include "lang/StringIds.h"
 
@@ -9,7 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -48,6 +52,9 @@ void translateControl(QWidget* widget, const std::string& section, const Lang& l
     if (translation->isList) {
         if (auto* combo = qobject_cast<QComboBox*>(widget))
             refillCombo(combo, translation->items);
+        else if (auto* tabs = qobject_cast<QTabBar*>(widget))
+            for (int i = 0; i < tabs->count() && i < static_cast<int>(translation->items.size()); ++i)
+                tabs->setTabText(i, QString::fromStdString(translation->items[static_cast<std::size_t>(i)]));
         return;
     }
     const QString text = displayText(translation->text);
@@ -110,6 +117,34 @@ void TranslateMenu(QMenu* menu, const std::string& section) {
         return;
     std::vector<int> path;
     translateMenuLevel(menu, section, path, lang);
+}
+
+void TranslateMenuBar(QMenuBar* bar) {
+    const Lang& lang = Lang::instance();
+    if (!bar || !lang.LanguageActive())
+        return;
+    const QList<QAction*> buttons = bar->actions();
+    for (int position = 0; position < buttons.size(); ++position) {
+        QMenu* menu = buttons[position]->menu();
+        if (!menu)
+            continue;
+        if (auto text = lang.menuBarText(position))
+            buttons[position]->setText(QString::fromStdString(*text));
+        // The bar is the root of the path: item k of button p is "X<p>X<k>", never the bar's own "X<k>".
+        std::vector<int> path{position};
+        translateMenuLevel(menu, "MenuMain", path, lang);
+    }
+}
+
+QString CommandName(int id) {
+    if (id == 0)
+        return LangString(str::kNoCommand);
+    const auto translated = Lang::instance().menuCommandText("MenuMain", id);
+    if (!translated)
+        return QString::fromStdString(commandName(id));
+    QString name = QString::fromStdString(*translated).section(QLatin1Char('\t'), 0, 0);
+    name.remove(QLatin1Char('&'));
+    return name;
 }
 
 QString LangString(int id) {

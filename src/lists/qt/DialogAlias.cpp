@@ -2,6 +2,7 @@
 #include "lists/qt/DialogInputAlias.h"
 
 #include "frame/qt/DialogButtons.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 
 #include <QDialogButtonBox>
@@ -18,7 +19,7 @@ DialogAlias::DialogAlias(const AliasTable& table, QWidget* parent) : QDialog(par
     list_ = new QTreeWidget(this);
     list_->setProperty("ctrlId", 1045);
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({QStringLiteral("缩写"), QStringLiteral("地址")});
+    list_->setHeaderLabels({LangString(str::kColumnAlias), LangString(str::kColumnAddress)});
     list_->header()->resizeSection(0, 60);
     for (const AliasTable::Entry& e : table.entries())
         new QTreeWidgetItem(list_, {QString::fromStdString(e.name), QString::fromStdString(e.url)});

@@ -57,7 +57,7 @@ DialogGroup::DialogGroup(std::filesystem::path groupFolder, const std::vector<st
     groups_->setAcceptDrops(true);
     groups_->viewport()->installEventFilter(this);
     members_ = makeList(this, 1101);
-    members_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("地址")});
+    members_->setHeaderLabels({LangString(str::kColumnName), LangString(str::kColumnAddress)});
     members_->header()->resizeSection(0, 100);
     members_->header()->setStretchLastSection(true);
     members_->setDragEnabled(true);
@@ -94,8 +94,8 @@ DialogGroup::DialogGroup(std::filesystem::path groupFolder, const std::vector<st
     memberTools->addLayout(upDownArrows(this, [this](int by) { moveMember(by); }));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("当前群组:"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("群组子项:"), this), 0, 1);
+    grid->addWidget(withCtrlId(new QLabel(QStringLiteral("当前群组:"), this), 2000), 0, 0);
+    grid->addWidget(withCtrlId(new QLabel(QStringLiteral("群组子项:"), this), 2001), 0, 1);
     grid->addWidget(groups_, 1, 0);
     grid->addWidget(members_, 1, 1);
     grid->addLayout(groupTools, 2, 0);

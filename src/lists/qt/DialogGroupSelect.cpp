@@ -44,7 +44,7 @@ DialogGroupSelect::DialogGroupSelect(std::filesystem::path groupFolder, const st
 
     list_ = new QTreeWidget(this);
     list_->setColumnCount(2);
-    list_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("地址")});
+    list_->setHeaderLabels({LangString(str::kColumnName), LangString(str::kColumnAddress)});
     list_->setRootIsDecorated(false);
     list_->setAllColumnsShowFocus(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);

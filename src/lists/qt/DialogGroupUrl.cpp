@@ -55,9 +55,9 @@ DialogGroupUrl::DialogGroupUrl(const GroupEntry& entry, bool nameRequired, int d
     ok_ = buttons->button(QDialogButtonBox::Ok);
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("名称:"), this), 0, 0);
+    fields->addWidget(withId(new QLabel(QStringLiteral("名称:"), this), 2000), 0, 0);
     fields->addWidget(name_, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("地址:"), this), 1, 0, Qt::AlignTop);
+    fields->addWidget(withId(new QLabel(QStringLiteral("地址:"), this), 2001), 1, 0, Qt::AlignTop);
     fields->addWidget(address_, 1, 1);
     auto* scheme = new QGridLayout;
     for (size_t i = 0; i < boxes_.size(); ++i)

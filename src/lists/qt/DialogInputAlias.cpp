@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -29,8 +30,8 @@ DialogInputAlias::DialogInputAlias(const QString& name, const QString& url, QWid
     url_ = new QLineEdit(url, this);
     url_->setProperty("ctrlId", 1048);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("缩写:"), name_);
-    form->addRow(QStringLiteral("地址:"), url_);
+    form->addRow(withCtrlId(new QLabel(QStringLiteral("缩写:"), this), 2000), name_);
+    form->addRow(withCtrlId(new QLabel(QStringLiteral("地址:"), this), 2001), url_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(makeOkCancelButtons(this));

@@ -51,7 +51,7 @@ DialogPageManager::DialogPageManager(Sources sources, List list, bool offline, Q
     rows_ = new QTreeWidget(this);
     rows_->setProperty("ctrlId", 1258);
     rows_->setColumnCount(2);
-    rows_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("地址")});
+    rows_->setHeaderLabels({LangString(str::kColumnName), LangString(str::kColumnAddress)});
     rows_->setRootIsDecorated(false);
     rows_->setAllColumnsShowFocus(true);
     rows_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -66,35 +66,38 @@ LinkListWindow::LinkListWindow(FrameServices& frame) : QWidget(&frame.window(), 
         QAction* a = tools->addAction(text);
         connect(a, &QAction::triggered, this, fn);
     };
-    addButton(QStringLiteral("全选"), [this] { changeTicks([](LinkList& m) { m.tickAll(); }); });
-    addButton(QStringLiteral("不选"), [this] { changeTicks([](LinkList& m) { m.tickNone(); }); });
-    addButton(QStringLiteral("反选"), [this] { changeTicks([](LinkList& m) { m.invertTicks(); }); });
-    addButton(QStringLiteral("以上"), [this] {
+    addButton(LangString(str::kLinkTickAll), [this] { changeTicks([](LinkList& m) { m.tickAll(); }); });
+    addButton(LangString(str::kLinkTickNone), [this] { changeTicks([](LinkList& m) { m.tickNone(); }); });
+    addButton(LangString(str::kLinkTickInvert),
+              [this] { changeTicks([](LinkList& m) { m.invertTicks(); }); });
+    addButton(LangString(str::kLinkTickAbove), [this] {
         if (auto row = selectedRow())
             changeTicks([r = *row](LinkList& m) { m.tickUpTo(r); });
     });
-    addButton(QStringLiteral("以下"), [this] {
+    addButton(LangString(str::kLinkTickBelow), [this] {
         if (auto row = selectedRow())
             changeTicks([r = *row](LinkList& m) { m.tickFrom(r); });
     });
-    addButton(QStringLiteral("奇数行"), [this] { changeTicks([](LinkList& m) { m.tickAlternate(true); }); });
-    addButton(QStringLiteral("偶数行"), [this] { changeTicks([](LinkList& m) { m.tickAlternate(false); }); });
+    addButton(LangString(str::kLinkTickOdd),
+              [this] { changeTicks([](LinkList& m) { m.tickAlternate(true); }); });
+    addButton(LangString(str::kLinkTickEven),
+              [this] { changeTicks([](LinkList& m) { m.tickAlternate(false); }); });
     tools->addSeparator();
-    addButton(QStringLiteral("打开"), [this] { openTicked(); });
-    addButton(QStringLiteral("剪切"), [this] { removeTicked(); });
-    addButton(QStringLiteral("复制地址"), [this] { copyAddresses(); });
-    addButton(QStringLiteral("查看"), [this] { viewSelected(); });
+    addButton(LangString(str::kLinkOpen), [this] { openTicked(); });
+    addButton(LangString(str::kLinkCut), [this] { removeTicked(); });
+    addButton(LangString(str::kLinkCopyAddresses), [this] { copyAddresses(); });
+    addButton(LangString(str::kLinkView), [this] { viewSelected(); });
     tools->addSeparator();
-    addButton(QStringLiteral("刷新"), [this] { frame_.commands().dispatch(cmd::LinkList); });
+    addButton(LangString(str::kLinkRefresh), [this] { frame_.commands().dispatch(cmd::LinkList); });
     layout->addWidget(tools);
 
     auto* filterRow = new QHBoxLayout;
-    filterRow->addWidget(new QLabel(QStringLiteral("名称:"), this));
+    filterRow->addWidget(new QLabel(LangString(str::kLinkNameLabel), this));
     filter_ = new QLineEdit(this);
     filter_->setProperty("ctrlId", 1016);
     connect(filter_, &QLineEdit::returnPressed, this, &LinkListWindow::applyFilter);
     filterRow->addWidget(filter_, 1);
-    filterRow->addWidget(new QLabel(QStringLiteral("地址:"), this));
+    filterRow->addWidget(new QLabel(LangString(str::kLinkAddressLabel), this));
     addressFilter_ = new QComboBox(this);
     addressFilter_->setProperty("ctrlId", 1048);
     addressFilter_->setEditable(true);
@@ -107,7 +110,7 @@ LinkListWindow::LinkListWindow(FrameServices& frame) : QWidget(&frame.window(), 
         applyAddressFilter();
     });
     filterRow->addWidget(addressFilter_, 1);
-    auto* tickByFilter = new QPushButton(QStringLiteral("勾选匹配"), this);
+    auto* tickByFilter = new QPushButton(LangString(str::kLinkTickMatching), this);
     tickByFilter->setAutoDefault(false);
     connect(tickByFilter, &QPushButton::clicked, this, &LinkListWindow::tickMatching);
     filterRow->addWidget(tickByFilter);
@@ -115,7 +118,7 @@ LinkListWindow::LinkListWindow(FrameServices& frame) : QWidget(&frame.window(), 
 
     list_ = new QTreeWidget(this);
     list_->setColumnCount(2);
-    list_->setHeaderLabels({QStringLiteral("名称"), QStringLiteral("地址")});
+    list_->setHeaderLabels({LangString(str::kColumnName), LangString(str::kColumnAddress)});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);

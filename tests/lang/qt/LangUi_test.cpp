@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -161,6 +162,50 @@ TEST_F(LangUiTest, TranslatesMenuCommandsAndPopupsByPath) {
     EXPECT_EQ(m.useProxy->data().toInt(), 32829);
     EXPECT_EQ(m.language->text(), QStringLiteral("选择界面语言(&L)..."));
     EXPECT_EQ(m.noId->text(), QStringLiteral("没有命令"));
+}
+
+TEST_F(LangUiTest, MenuBarSubmenusAreKeyedUnderTheirButton) {
+    TempDir::writeFile(dir / "bar.lng", "[MenuMain]\r\n"
+                                        "X0=&File\r\n"
+                                        "X0X0=&New\r\n"
+                                        "X0X2=&Save\r\n"
+                                        "X1=&Tools\r\n"
+                                        "X1X0=&Proxy\r\n"
+                                        "X1X0X1=&Lists\r\n"
+                                        "32829=Use proxy\r\n");
+    ASSERT_TRUE(Lang::instance().LoadLanguageFile(dir / "bar.lng"));
+
+    // File: New (0), a separator (1), Save (2). Tools: Proxy (0) holding a command and Lists (1),
+    // then Refresh (1), which the file leaves as it is.
+    QMenuBar bar;
+    QMenu* file = bar.addMenu(QStringLiteral("文件(&F)"));
+    QMenu* newMenu = file->addMenu(QStringLiteral("新建(&N)"));
+    file->addSeparator();
+    QMenu* save = file->addMenu(QStringLiteral("保存(&M)"));
+    QMenu* tools = bar.addMenu(QStringLiteral("工具(&T)"));
+    QMenu* proxy = tools->addMenu(QStringLiteral("代理(&P)"));
+    QAction* useProxy = proxy->addAction(QStringLiteral("使用代理"));
+    useProxy->setData(32829);
+    QMenu* lists = proxy->addMenu(QStringLiteral("列表"));
+    QMenu* refresh = tools->addMenu(QStringLiteral("自动刷新(&R)"));
+
+    TranslateMenuBar(&bar);
+
+    const struct {
+        QAction* action;
+        QString text;
+    } expected[] = {
+        {file->menuAction(), QStringLiteral("&File")},
+        {newMenu->menuAction(), QStringLiteral("&New")},
+        {save->menuAction(), QStringLiteral("&Save")},
+        {tools->menuAction(), QStringLiteral("&Tools")},
+        {proxy->menuAction(), QStringLiteral("&Proxy")},
+        {lists->menuAction(), QStringLiteral("&Lists")},
+        {useProxy, QStringLiteral("Use proxy")},
+        {refresh->menuAction(), QStringLiteral("自动刷新(&R)")},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(e.action->text(), e.text) << e.text.toStdString();
 }
 
 TEST_F(LangUiTest, NothingChangesWhileTheLayerIsOff) {
