@@ -10,14 +10,17 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCompleter>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
@@ -133,4 +136,24 @@ TEST_F(AddressBox, AliasesAreMadeFromATabAndUsedWhenTyped) {
     // The list can be emptied.
     frame_->runCommand(cmd::CleanTypedAddresses);
     EXPECT_EQ(box()->count(), 0);
+}
+
+TEST_F(AddressBox, AFolderOpenedByTheProgramGoesOutsideLikeATypedOne) {
+    ASSERT_TRUE(app_->settings().flag(SettingKey::OpenFolderOut));
+    const QString folder = QUrl::fromLocalFile(QString::fromStdString(dir_.path().string()) + "/").toString();
+    ASSERT_TRUE(waitUntil([&] { return frame_->manager().TabCount() >= 1; })); // the start's page
+    const int tabs = frame_->manager().TabCount();
+    // A folder from a program road (a favorite, a group member, the clipboard) is offered to the system's
+    // file manager, asking first as for page text; answered No, nothing opens.
+    QString asked;
+    QTimer::singleShot(100, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    EXPECT_EQ(frame_->manager().OpenUrl(OpenMode::New, OpenKind::Text, folder.toStdString(), kNoPage, true),
+              kNoPage);
+    EXPECT_TRUE(asked.contains(folder)) << asked.toStdString();
+    EXPECT_EQ(frame_->manager().TabCount(), tabs);
 }

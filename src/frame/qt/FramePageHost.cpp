@@ -337,6 +337,10 @@ void FramePageHost::offerProgramStart(const std::string& item) {
         LangMessageBox(&frame_.window(), str::kRunToolFailed, QMessageBox::Ok, QMessageBox::Warning);
 }
 
+bool FramePageHost::tryOpenOutside(const std::string& text) {
+    return frame_.openOutside(text);
+}
+
 std::string FramePageHost::clipboardText() {
     return QGuiApplication::clipboard()->text().toStdString();
 }

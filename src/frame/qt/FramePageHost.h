@@ -63,6 +63,7 @@ class FramePageHost : public QObject, public PageWindowHostOfAllRoles {
     void stopQueueTimer(int timerId) override;
     void offerProgramStart(const std::string& item) override;
     std::string clipboardText() override;
+    bool tryOpenOutside(const std::string& text) override;
     std::string selectedText(PageId page) override;
     void requestSelectedLinks(PageId page, std::function<void(std::vector<std::string>)> done) override;
 

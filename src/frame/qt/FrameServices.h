@@ -65,6 +65,9 @@ class FrameServices {
     virtual void rebuildUndoCloseMenu() = 0;
     // Where menus take the key shown after an item's text (the keyboard's table); nothing shown without it.
     virtual void setMenuKeys(std::function<std::string(int id)> keyText) = 0;
+    // Who decides whether a text the program opens goes to an outside program (a folder, a download
+    // manager) instead of a page; it returns true when it took the text.
+    virtual void setOutsideOpener(std::function<bool(const std::string& text)> opener) = 0;
     // Before a menu shows: its items' enabled and checked states and their keys.
     virtual void refreshMenu(QMenu* menu) = 0;
     // The options dialog, opened at the page whose language section is given (the first page otherwise).

@@ -91,6 +91,10 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     MenuBuilder::ListSlot menuList(std::string_view range) override;
     void rebuildUndoCloseMenu() override;
     void setMenuKeys(std::function<std::string(int id)> keyText) override;
+    void setOutsideOpener(std::function<bool(const std::string& text)> opener) override {
+        outsideOpener_ = std::move(opener);
+    }
+    bool openOutside(const std::string& text) override { return outsideOpener_ && outsideOpener_(text); }
     void focusActivePage() override;
     void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
     void showOptions(std::string_view startSection = {}) override;
@@ -182,6 +186,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     std::array<std::string, 3> saveFolders_;
     bool activatingByRule_ = false;
     bool unattended_ = false;
+    std::function<bool(const std::string& text)> outsideOpener_;
     // Texts other starts handed over while a dialog was open, opened once it closes.
     std::vector<std::pair<bool, std::string>> pendingHandOffs_;
     QTimer* handOffRetry_ = nullptr;

@@ -31,6 +31,16 @@ AddressInput::AddressInput(FrameServices& frame)
       dialogParent_(&frame.window()) {
     connect(this, &AddressInput::openRequested, this,
             [&frame](const QString& url, bool newWindow) { frame.openAddress(url, newWindow); });
+    // Texts the program opens by other roads (favorites, groups, the clipboard, a page's selection) pass
+    // the same outside step as a typed address; they count as page text, so nothing runs without asking.
+    frame.setOutsideOpener([this](const std::string& text) {
+        const GoContext c = context();
+        const OutsideDecision d = TryOpenOutside(text, TextSource::Page, c.outside, c.env);
+        if (!d.handled())
+            return false;
+        runOutside(d);
+        return true;
+    });
     auto* completer = new QCompleter(this);
     completer->setModel(new QStringListModel(completer));
     completer->setCaseSensitivity(Qt::CaseInsensitive);
