@@ -57,7 +57,8 @@ TEST_F(FreshProfile, TheOpenPagesSaveAsAGroupWithTheDefaultName) {
                 box->accept();
             }
         });
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
         saved = !dialog->isVisible();
         if (!saved)
             dialog->reject();
@@ -87,7 +88,8 @@ TEST_F(FreshProfile, TheHomePageSetInTheOptionsIsWhereHomeGoes) {
         home->setFocus();
         home->selectAll();
         QTest::keyClicks(home, server.url("/home.html"));
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
     });
     ASSERT_TRUE(frame_->runCommand(cmd::Options));
     QWidget* homeButton = toolButton(frame_, cmd::GoHome);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -193,6 +194,24 @@ TEST_F(NewPagesBehind, ANewWindowFillingAnIdleBlankPageStaysBehind) {
     EXPECT_EQ(m().TabCount(), 2) << "the idle blank page was filled";
     EXPECT_EQ(m().ActivePage(), opener);
     EXPECT_EQ(frame_->activeChild()->pageId(), opener);
+}
+
+TEST_F(NewPages, AMiddleClickOpensALinkInAnotherPageWithThePopupFilterOn) {
+    ASSERT_TRUE(load(server_.url("/")));
+    ASSERT_TRUE(app_->settings().flag(SettingKey::KillPop));
+    ASSERT_TRUE(waitUntil([&] { return pageInput() && !elementCentre("plain").isNull(); }));
+    waitUntil([] { return false; }, 300);
+    const PageId opener = m().ActivePage();
+    auto pageWith = [&](const char* path) {
+        for (int i = 0; i < m().TabCount(); ++i)
+            if (m().Page(m().PageAtTab(i))->url == server_.url(path).toStdString())
+                return m().PageAtTab(i);
+        return kNoPage;
+    };
+    clickInPage("plain", Qt::MiddleButton);
+    ASSERT_TRUE(waitUntil([&] { return server_.requestCount("/plain.html") == 1; }));
+    EXPECT_TRUE(
+        waitUntil([&] { return pageWith("/plain.html") != kNoPage && pageWith("/plain.html") != opener; }));
 }
 
 TEST_F(ListedAddress, ATypedListedAddressIsBlockedWithAWordInTheStatusBar) {

@@ -2,6 +2,7 @@
 #include "view/qt/LoadUrl.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QJsonArray>
 #include <QWebEngineHistory>
@@ -60,6 +61,8 @@ std::string str(const QString& s) {
 
 // Text sizes 0 (largest) to 4 (smallest) as zoom factors.
 constexpr double kTextSizeZoom[] = {1.5, 1.2, 1.0, 0.9, 0.8};
+// How long after a page-menu action the window the engine asks for still counts as the action's.
+constexpr int kProgramActionWindowMs = 2000;
 } // namespace
 
 WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) : QObject(parent) {
@@ -74,17 +77,17 @@ WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) 
         newWindowUserInitiated_ = request.isUserInitiated();
         newWindowUrl_ = str(request.requestedUrl().toString());
     });
-    // The page menu's actions that open a window run while this is set; the engine asks for the window
-    // from inside the action.
+    // The page menu's actions that open a window. The engine may ask for the window from inside the action
+    // or after a trip through the page's process, so the mark is set before the action runs (the page's
+    // own connection is made again after ours) and holds for the next window asked for soon after.
     for (QWebEnginePage::WebAction action :
          {QWebEnginePage::OpenLinkInNewTab, QWebEnginePage::OpenLinkInNewWindow,
           QWebEnginePage::OpenLinkInNewBackgroundTab, QWebEnginePage::ViewSource}) {
         if (QAction* a = page->action(action)) {
-            connect(a, &QAction::triggered, this, [this] { programActionRunning_ = true; });
-            // Cleared once the event loop is back: a window the engine asks for later is the page's.
-            connect(a, &QAction::triggered, this, [this] {
-                QMetaObject::invokeMethod(
-                    this, [this] { programActionRunning_ = false; }, Qt::QueuedConnection);
+            disconnect(a, &QAction::triggered, page, nullptr);
+            connect(a, &QAction::triggered, this, [this, page, action](bool checked) {
+                markProgramAction();
+                page->triggerAction(action, checked);
             });
         }
     }
@@ -164,13 +167,17 @@ bool WebEngineControl::beforeNavigate(const QUrl& url, QWebEnginePage::Navigatio
     return !cancel;
 }
 
+void WebEngineControl::markProgramAction() {
+    programActionUntil_ = QDeadlineTimer(kProgramActionWindowMs);
+}
+
 QWebEnginePage* WebEngineControl::newWindow(QWebEnginePage::WebWindowType type) {
     if (!events_)
         return nullptr;
     if (type == QWebEnginePage::WebDialog && filterDialog(newWindowUrl_))
         return nullptr;
-    newWindowFromProgram_ = programActionRunning_;
-    programActionRunning_ = false;
+    newWindowFromProgram_ = !programActionUntil_.hasExpired();
+    programActionUntil_ = QDeadlineTimer(); // one window per action
     bool cancel = true;
     BrowserControl* created = events_->onNewWindow(cancel);
     newWindowFromProgram_ = false;
@@ -249,10 +256,8 @@ void WebEngineControl::showDialog(PageDialog dialog) {
     switch (dialog) {
     case PageDialog::Source:
         // triggerAction does not go through the QAction: mark the program's window here.
-        programActionRunning_ = true;
+        markProgramAction();
         page()->triggerAction(QWebEnginePage::ViewSource);
-        QMetaObject::invokeMethod(
-            this, [this] { programActionRunning_ = false; }, Qt::QueuedConnection);
         break;
     case PageDialog::Print:
     case PageDialog::Preview:

@@ -2,6 +2,7 @@
 #include "base/UrlUtil.h"
 #include "view/BrowserControl.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -72,6 +73,7 @@ class WebEngineControl : public QObject, public BrowserControl {
     friend class EnginePage;
     bool beforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
     QWebEnginePage* newWindow(QWebEnginePage::WebWindowType type);
+    void markProgramAction();
 
     QWebEngineView* view_ = nullptr;
     QWebEnginePage* page_ = nullptr;
@@ -81,7 +83,7 @@ class WebEngineControl : public QObject, public BrowserControl {
     std::string hoveredLink_;
     bool newWindowUserInitiated_ = false;
     bool newWindowFromProgram_ = false;
-    bool programActionRunning_ = false;
+    QDeadlineTimer programActionUntil_; // expired unless a page-menu action just asked for a window
     std::string newWindowUrl_;
     std::function<bool(const std::string&)> dialogFilter_;
     bool loading_ = false;
