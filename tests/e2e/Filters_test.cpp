@@ -85,14 +85,19 @@ class FiltersStoredOff : public FilterApp {
 const QByteArray kImagesPage = "<html><body><img id=ad src='/ads/banner.png'><img id=ok src='/ok.png'>"
                                "</body></html>";
 
+// A page with a listed image and an ordinary one.
+void serveImagesPage(LocalHttpServer& server) {
+    server.serve("/", kImagesPage);
+    server.serve("/ads/banner.png", pngBytes(), "image/png");
+    server.serve("/ok.png", pngBytes(), "image/png");
+}
+
 } // namespace
 
 TEST_F(FiltersStoredOff, ListedAddressIsFetchedFromTheFirstPage) {
     EXPECT_FALSE(frame_->feature<FilterController>().handlerRegistered());
     LocalHttpServer server;
-    server.serve("/", kImagesPage);
-    server.serve("/ads/banner.png", pngBytes(), "image/png");
-    server.serve("/ok.png", pngBytes(), "image/png");
+    serveImagesPage(server);
     QWebEnginePage* page = load(server.url("/"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(waitUntil([&] { return imageWidth(page, "ad") == 2; }));
@@ -101,9 +106,7 @@ TEST_F(FiltersStoredOff, ListedAddressIsFetchedFromTheFirstPage) {
 
 TEST_F(UrlFilterOnly, ListedImageNeverReachesTheServer) {
     LocalHttpServer server;
-    server.serve("/", kImagesPage);
-    server.serve("/ads/banner.png", pngBytes(), "image/png");
-    server.serve("/ok.png", pngBytes(), "image/png");
+    serveImagesPage(server);
     QWebEnginePage* page = load(server.url("/"));
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return imageWidth(page, "ok") == 2; }));

@@ -8,7 +8,6 @@
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/OptionsDialog.h"
 #include "frame/qt/TabBar.h"
-#include "main/qt/Composition.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 
@@ -66,7 +65,7 @@ std::string unusualValue(const SettingDef& d) {
 
 class OptionsUntouched : public tarnel::test::EngineAppTest {
   protected:
-    void SetUp() override {
+    std::string settingsText() const override {
         std::map<std::string, std::string> sections;
         for (const SettingDef& d : allSettings()) {
             if (kLeftAlone.count(d.name))
@@ -76,22 +75,13 @@ class OptionsUntouched : public tarnel::test::EngineAppTest {
         std::string ini;
         for (const auto& [section, lines] : sections)
             ini += "[" + section + "]\n" + lines;
-        // The base class writes its own settings first; these replace them.
-        EngineAppTest::SetUp();
-        ASSERT_TRUE(frame_);
-        frame_->closeUnattended();
-        app_->ExitInstance();
-        app_.reset();
-        TempDir::writeFile(dir_ / "User" / "Tarnel.ini", ini);
+        return ini;
+    }
+    void SetUp() override {
         TempDir::writeFile(dir_ / "User" / "Filter.ini",
                            "[PopFilter]\npop1=http://a.example/*\npop3=http://after-a-gap.example/*\n"
                            "[Mine]\nkept=1\n[UrlFilter]\nurl1=*/ads/*\n[PopUnFilter]\n");
-        CommandLine cl;
-        cl.profileDir = dir_.path().string();
-        app_ = std::make_unique<CTarnelApp>(cl, makeMainFrame);
-        app_->setProgramFile(QStringLiteral(TARNEL_EXE));
-        ASSERT_TRUE(app_->InitInstance());
-        frame_ = static_cast<CMainFrame*>(app_->mainFrame());
+        EngineAppTest::SetUp();
     }
     std::map<std::string, std::string> profileFiles() const {
         std::map<std::string, std::string> out;

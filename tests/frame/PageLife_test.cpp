@@ -88,15 +88,24 @@ class LinkedPageHost : public FakePageWindowHost {
     }
 };
 
-TEST(PageLife, OpenNavigateTitleCloseAndReopen) {
+// The rules, the frame side and the settings they share, wired together.
+struct LinkedPages {
     SettingsStore settings;
-    settings.set(SettingKey::ShowIndex, 1);
     ManualClock clock;
     LinkedPageHost host;
-    PageWindowManager mgr(host, settings, clock);
-    host.mgr = &mgr;
-    host.settings = &settings;
-    host.clock = &clock;
+    PageWindowManager mgr{host, settings, clock};
+    LinkedPages() {
+        host.mgr = &mgr;
+        host.settings = &settings;
+        host.clock = &clock;
+    }
+};
+
+TEST(PageLife, OpenNavigateTitleCloseAndReopen) {
+    LinkedPages pages;
+    pages.settings.set(SettingKey::ShowIndex, 1);
+    LinkedPageHost& host = pages.host;
+    PageWindowManager& mgr = pages.mgr;
 
     const PageId id = mgr.OpenUrl(OpenMode::New, OpenKind::Text, "http://a.test/", kNoPage, true);
     ASSERT_NE(id, kNoPage);
@@ -140,15 +149,11 @@ TEST(PageLife, OpenNavigateTitleCloseAndReopen) {
 }
 
 TEST(PageLife, AWindowBlockedAsAPopupIsNotHandedOutAgainBeforeItCloses) {
-    SettingsStore settings;
-    settings.set(SettingKey::KillPop, 1);
-    settings.set(SettingKey::KillAutoWin, 1);
-    ManualClock clock;
-    LinkedPageHost host;
-    PageWindowManager mgr(host, settings, clock);
-    host.mgr = &mgr;
-    host.settings = &settings;
-    host.clock = &clock;
+    LinkedPages pages;
+    pages.settings.set(SettingKey::KillPop, 1);
+    pages.settings.set(SettingKey::KillAutoWin, 1);
+    LinkedPageHost& host = pages.host;
+    PageWindowManager& mgr = pages.mgr;
     const PageId opener = mgr.OpenUrl(OpenMode::New, OpenKind::Text, "http://a.test/", kNoPage, true);
     LinkedPageHost::Window& a = *host.windows.at(opener);
     a.control.fireBeforeNavigate("http://a.test/");

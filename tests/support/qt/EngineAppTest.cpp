@@ -61,9 +61,12 @@ void clickElement(CMainFrame* frame, const QString& elementId) {
 EngineAppTest::EngineAppTest() = default;
 EngineAppTest::~EngineAppTest() = default;
 
+std::string EngineAppTest::settingsText() const {
+    return "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n" + extraSettings();
+}
+
 void EngineAppTest::SetUp() {
-    TempDir::writeFile(dir_ / "User" / "Tarnel.ini",
-                       "[Settings]\nConfirmExit=0\nConfirmExitDowning=0\n" + extraSettings());
+    TempDir::writeFile(dir_ / "User" / "Tarnel.ini", settingsText());
     CommandLine cl;
     cl.profileDir = dir_.path().string();
     app_ = std::make_unique<CTarnelApp>(cl, makeMainFrame);

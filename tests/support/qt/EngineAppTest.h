@@ -35,6 +35,8 @@ class EngineAppTest : public ::testing::Test {
     void TearDown() override;
     // Lines added to Tarnel.ini after the "[Settings]" that turns the exit questions off.
     virtual std::string extraSettings() const { return {}; }
+    // The whole Tarnel.ini the program starts with.
+    virtual std::string settingsText() const;
     // Opens a URL in the active page and waits until it has loaded.
     QWebEnginePage* load(const QString& url);
 
