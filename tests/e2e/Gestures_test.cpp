@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -43,7 +44,8 @@ class Gestures : public tarnel::test::EngineAppTest {
     std::string extraSettings() const override {
         return "[MouseGesture]\nN0=L\nC0=" + std::to_string(cmd::Back) +
                "\nN1=UD\nC1=" + std::to_string(cmd::Refresh) +
-               "\nN2=R\nC2=0\n[Mouse]\nMButtonDown=" + std::to_string(cmd::OpenLinkBackground) + "\n";
+               "\nN2=R\nC2=0\n[Mouse]\nRightLeft=" + std::to_string(cmd::Back) +
+               "\nMButtonDown=" + std::to_string(cmd::OpenLinkBackground) + "\n";
     }
     QWidget* pageWidget() { return frame_->activeChild()->control().view()->focusProxy(); }
     std::string activeUrl() {
@@ -119,6 +121,14 @@ TEST_F(Gestures, StrokeLeftGoesBackAndUpDownRefreshes) {
     ASSERT_TRUE(trail);
     EXPECT_TRUE(trail->isVisible());
     EXPECT_GE(trail->pointCount(), 4);
+    // The line is drawn over the page's own picture, where the pointer went.
+    const QImage shot = frame_->activeChild()->control().view()->grab().toImage();
+    bool lineSeen = false;
+    for (int y = 196; y <= 208 && !lineSeen; ++y) {
+        const QColor c = shot.pixelColor(250, y);
+        lineSeen = c.blue() - c.red() > 60;
+    }
+    EXPECT_TRUE(lineSeen);
     mouse(QEvent::MouseButtonRelease, {200, 204}, Qt::RightButton, Qt::NoButton);
     EXPECT_FALSE(trail->isVisible());
     EXPECT_TRUE(waitUntil([&] { return activeUrl() == server.url("/a.html").toStdString(); })) << activeUrl();
@@ -279,4 +289,23 @@ TEST_F(Gestures, DragModeScrollsThePageWithTheRightButton) {
     })) << tarnel::test::evalMainWorld(frame_->activeWebPage(), "window.scrollY").toInt();
     EXPECT_EQ(shownMenu(), nullptr);
     EXPECT_EQ(server.requestCount("/a.html"), 1);
+}
+
+TEST_F(Gestures, RightHeldAndALeftClickRunsItsCommandAndTheReleaseOpensNoMenu) {
+    LocalHttpServer server;
+    server.serve("/a.html", page("A"));
+    server.serve("/b.html", page("B"));
+    ASSERT_NO_FATAL_FAILURE(loadAndSettle(server.url("/a.html")));
+    frame_->activeChild()->view().Navigate(server.url("/b.html").toStdString());
+    ASSERT_TRUE(waitUntil([&] {
+        return tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.title").toString() == "B";
+    }));
+
+    mouse(QEvent::MouseButtonPress, {200, 200}, Qt::RightButton, Qt::RightButton);
+    mouse(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton | Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, {200, 200}, Qt::LeftButton, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, {200, 200}, Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(waitUntil([&] { return activeUrl() == server.url("/a.html").toStdString(); })) << activeUrl();
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(shownMenu(), nullptr);
 }
