@@ -123,6 +123,11 @@ bool GestureTracker::wheel(int angleDelta, bool onlyRight) {
     return true;
 }
 
+void GestureTracker::cancel() {
+    capture_ = false;
+    menuPending_ = false;
+}
+
 void GestureTracker::endRightAction() {
     if (swallowNextRightUp_)
         return;

@@ -60,6 +60,10 @@ class GestureTracker {
     // The wheel's vertical angle delta (positive away from the user) while onlyRight holds.
     bool wheel(int angleDelta, bool onlyRight);
 
+    // The right button came up where the page could not see it (another window took the pointer): the
+    // gesture ends without running anything or opening the menu.
+    void cancel();
+
     bool capturing() const { return capture_; }
     const StrokeRing& strokes() const { return ring_; }
 

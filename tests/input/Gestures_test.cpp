@@ -226,6 +226,18 @@ TEST_F(Tracker, ASwallowLeftFromAReleaseOutsideThePageEndsAtTheNextPress) {
     EXPECT_EQ(actions.ran, (std::vector<int>{cmd::PreviousPage, cmd::Back}));
 }
 
+TEST_F(Tracker, ACancelledGestureRunsNothingAndOpensNoMenu) {
+    table.entries = {{"D", cmd::Refresh}};
+    draw({{100, 150}});
+    tracker.cancel();
+    EXPECT_FALSE(tracker.capturing());
+    EXPECT_EQ(tracker.rightRelease(false), GestureTracker::Release::Pass);
+    draw({});
+    tracker.cancel();
+    EXPECT_EQ(tracker.rightRelease(false), GestureTracker::Release::Pass);
+    EXPECT_TRUE(actions.ran.empty());
+}
+
 TEST_F(Tracker, RockerClicksRunTheirCommands) {
     MouseSettings s;
     s.leftRight = cmd::Forward;

@@ -205,6 +205,13 @@ bool GestureFeature::mouseEvent(QWidget* widget, CChildFrame* page, QEvent* even
     case QEvent::MouseMove:
         if (!tracker_.capturing() || page != page_)
             return false;
+        if (!(e->buttons() & Qt::RightButton)) {
+            // The release went elsewhere: the page gets its pointer back.
+            tracker_.cancel();
+            if (trail_)
+                trail_->finish();
+            return false;
+        }
         tracker_.move(at.x(), at.y(), e->buttons() == Qt::RightButton && noShiftOrCtrl(*e));
         if (trail_ && trail_->isVisible())
             trail_->extend(widget->mapTo(page->control().view(), at));
