@@ -176,7 +176,6 @@ bool GestureFeature::mouseEvent(QWidget* widget, CChildFrame* page, QEvent* even
     case QEvent::MouseButtonDblClick:
         if (e->button() == Qt::RightButton) {
             page_ = page;
-            pressAt_ = at;
             if (!tracker_.rightPress(at.x(), at.y()))
                 return false;
             const MouseSettings& s = tracker_.settings();

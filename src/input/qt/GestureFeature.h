@@ -5,7 +5,6 @@
 #include "input/GestureTracker.h"
 
 #include <QObject>
-#include <QPoint>
 #include <QPointer>
 
 #include <memory>
@@ -61,7 +60,6 @@ class GestureFeature : public QObject, public Feature, private GestureActions {
     // The page the right button went down on, and its trail.
     QPointer<CChildFrame> page_;
     QPointer<GestureTrail> trail_;
-    QPoint pressAt_;
     bool replaying_ = false;
 };
 
