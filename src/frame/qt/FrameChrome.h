@@ -17,7 +17,7 @@ class FrameChrome : public PageChrome {
     void sendCommand(int command) override;
     bool allPagesAutoScroll() const override;
     void setLastClickPoint(int x, int y) override { lastClickX_ = x, lastClickY_ = y; }
-    // No button commands are bound yet.
+    // The gesture layer runs the button commands before the page sees the press.
     int runButtonCommand(MouseButton) override { return 0; }
     void setLastRequestedUrl(const std::string& url) override { lastRequestedUrl_ = url; }
     std::string addressBarText() const override;

@@ -8,6 +8,7 @@
 #include "filter/qt/FilterController.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/PageCommandBinder.h"
+#include "input/qt/GestureFeature.h"
 #include "input/qt/KeyboardFeature.h"
 #include "lists/qt/AddressInput.h"
 #include "lists/qt/GroupController.h"
@@ -42,6 +43,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));
+    frame.addFeature(std::make_unique<GestureFeature>(frame));
     frame.addFeature(std::make_unique<LanguageFeature>(frame));
 }
 
