@@ -22,9 +22,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -164,6 +166,10 @@ TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
     ASSERT_FALSE(frame_->feature<CollectorFeature>().output().lines().empty());
     EXPECT_EQ(frame_->feature<CollectorFeature>().output().lines().back().second,
               "弹出过滤器 => " + server.url("/pop.html").toStdString());
+    // The status pane's default format ("L_J_D:E:F") counts it at the frame's next tick.
+    auto* pane = frame_->statusBar()->findChild<QLabel*>("statusInfo");
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(waitUntil([&] { return pane->text().contains("M_1_"); }, 3000)) << pane->text().toStdString();
 
     clickElement(frame_, "go");
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/wanted.html") == 1; }));

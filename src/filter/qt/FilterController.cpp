@@ -54,6 +54,7 @@ FilterController::FilterController(FrameServices& frame)
         collectorLine(kCollectorUrlFilterLine, LoadLangString(str::kLogContentFilter) + url.toStdString());
     });
     frame_.addPagePolicy(*this);
+    frame_.setFilteredPages([this] { return popup_.filteredCount(); });
     loadLists();
 }
 

@@ -76,6 +76,10 @@ class FrameServices {
     // The resolved folders for saved pages, sorted saves and images, each ending with a separator.
     virtual const std::array<std::string, 3>& saveFolders() const = 0;
 
+    // Pages the popup filter refused since the start, counted by the filters' feature; 0 without it.
+    virtual int filteredPages() const = 0;
+    virtual void setFilteredPages(std::function<int()> count) = 0;
+
     virtual CollectorSink& collector() = 0;
     // The collector feature offers its output here.
     virtual void setCollector(CollectorSink* sink) = 0;

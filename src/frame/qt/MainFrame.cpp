@@ -204,6 +204,7 @@ void CMainFrame::createBars() {
     address_->setObjectName(QStringLiteral("address"));
     addressBar->addWidget(address_);
     QAction* go = addressBar->addAction(LangString(str::kGoButton));
+    go->setObjectName(QStringLiteral("goButton"));
     connect(go, &QAction::triggered, address_->lineEdit(), &QLineEdit::returnPressed);
 
     statusText_ = new QLabel(this);

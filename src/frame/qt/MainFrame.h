@@ -11,6 +11,7 @@
 #include "view/qt/ExternalBridge.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -99,6 +100,8 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
     void showOptions(std::string_view startSection = {}) override;
     const std::array<std::string, 3>& saveFolders() const override { return saveFolders_; }
+    int filteredPages() const override { return filteredPages_ ? filteredPages_() : 0; }
+    void setFilteredPages(std::function<int()> count) override { filteredPages_ = std::move(count); }
     CollectorSink& collector() override { return collector_ ? *collector_ : noCollector_; }
     void setCollector(CollectorSink* sink) override { collector_ = sink; }
 
@@ -168,6 +171,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     PagePolicies policies_;
     NoCollector noCollector_;
     CollectorSink* collector_ = nullptr;
+    std::function<int()> filteredPages_;
     std::unique_ptr<FrameChrome> chrome_;
     std::unique_ptr<FrameDesktop> desktop_;
     std::unique_ptr<FramePageHost> pages_;

@@ -412,12 +412,23 @@ QPixmap CTabBar::iconPixmap(int icon) const {
         if (!site.isNull())
             return site.pixmap(QSize(kIconSize, kIconSize), dpr);
     }
+    if (icon >= 0 && static_cast<std::size_t>(icon) < stateIcons_.size() && !stateIcons_[icon].isNull())
+        return stateIcons_[icon];
+    return builtInStateIcon(icon, dpr);
+}
+
+QPixmap CTabBar::builtInStateIcon(int icon, qreal dpr) {
     QPixmap pm(QSize(kIconSize, kIconSize) * dpr);
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     drawStateIcon(p, icon);
     return pm;
+}
+
+void CTabBar::setStateIcons(std::vector<QPixmap> icons) {
+    stateIcons_ = std::move(icons);
+    update();
 }
 
 void CTabBar::paintIconAndText(QPainter& p, int index, const QRect& r, const QColor& textColour) const {

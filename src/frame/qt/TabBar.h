@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -64,6 +65,11 @@ class CTabBar : public QWidget {
     int rowCount() const { return rows_; }
     int bandHeight() const { return bandHeight_; }
 
+    // The state icons 0 to 10 from the skin; an empty list, or a null image, draws the built-in one.
+    void setStateIcons(std::vector<QPixmap> icons);
+    const std::vector<QPixmap>& stateIcons() const { return stateIcons_; }
+    // The program's own drawing of a state icon, at 16 pixels.
+    static QPixmap builtInStateIcon(int icon, qreal dpr = 1.0);
     // Site icons (indexes above 10) come from the icon cache; without it a plain page mark is drawn.
     void setSiteIconProvider(std::function<QIcon(int)> provider);
     // "UseAlias" names dropped on the bar are looked up here.
@@ -165,6 +171,7 @@ class CTabBar : public QWidget {
     bool dragMoved_ = false;
 
     std::function<QIcon(int)> siteIcon_;
+    std::vector<QPixmap> stateIcons_;
     AliasLookup alias_;
 };
 

@@ -3,6 +3,8 @@
 #include "app/qt/TarnelApp.h"
 #include "chrome/qt/FrameBars.h"
 #include "chrome/qt/LanguageFeature.h"
+#include "chrome/qt/SkinFeature.h"
+#include "chrome/qt/StatusPane.h"
 #include "chrome/qt/TrayIcon.h"
 #include "filter/qt/BlockedImageScheme.h"
 #include "filter/qt/FilterController.h"
@@ -45,6 +47,8 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));
     frame.addFeature(std::make_unique<GestureFeature>(frame));
     frame.addFeature(std::make_unique<LanguageFeature>(frame));
+    frame.addFeature(std::make_unique<StatusPane>(frame));
+    frame.addFeature(std::make_unique<SkinFeature>(frame));
 }
 
 } // namespace tarnel

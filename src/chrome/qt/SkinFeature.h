@@ -1,0 +1,37 @@
+#pragma once
+#include "frame/qt/Feature.h"
+
+#include <QObject>
+#include <string>
+
+namespace tarnel {
+
+class FrameServices;
+class SkinFiles;
+
+// The bars' images from the chosen skin ("SkinName" below the skin folder, the "default" skin for what it
+// lacks): the main tool bar, the go button, the tab state icons and the bands' background.
+class SkinFeature : public QObject, public Feature {
+    Q_OBJECT
+  public:
+    explicit SkinFeature(FrameServices& frame);
+
+    void bindCommands(CommandDispatcher& commands) override;
+    void frameShown() override { ReloadSkin(); }
+    void optionsApplied() override { ReloadSkin(); }
+
+    // Takes every bar's images again from the skin as the settings now name it.
+    void ReloadSkin();
+    // The tool bar commands in the order of their images in the tool bar strips.
+    static const std::vector<int>& toolBarImageOrder();
+
+  private:
+    void loadToolBar(const SkinFiles& skin);
+    void loadGoButton(const SkinFiles& skin);
+    void loadTabIcons(const SkinFiles& skin);
+    void loadBackground(const SkinFiles& skin);
+
+    FrameServices& frame_;
+};
+
+} // namespace tarnel
