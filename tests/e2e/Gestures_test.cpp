@@ -92,6 +92,16 @@ class Gestures : public tarnel::test::EngineAppTest {
                       Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(w, &e);
     }
+    // Page A, then B in the same page, so there is a page to go back to.
+    void visitAThenB(LocalHttpServer& server) {
+        server.serve("/a.html", page("A"));
+        server.serve("/b.html", page("B"));
+        ASSERT_NO_FATAL_FAILURE(loadAndSettle(server.url("/a.html")));
+        frame_->activeChild()->view().Navigate(server.url("/b.html").toStdString());
+        ASSERT_TRUE(waitUntil([&] {
+            return tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.title").toString() == "B";
+        }));
+    }
     void loadAndSettle(const QString& url) {
         load(url);
         ASSERT_TRUE(waitUntil([&] {
@@ -105,13 +115,7 @@ class Gestures : public tarnel::test::EngineAppTest {
 
 TEST_F(Gestures, StrokeLeftGoesBackAndUpDownRefreshes) {
     LocalHttpServer server;
-    server.serve("/a.html", page("A"));
-    server.serve("/b.html", page("B"));
-    ASSERT_NO_FATAL_FAILURE(loadAndSettle(server.url("/a.html")));
-    frame_->activeChild()->view().Navigate(server.url("/b.html").toStdString());
-    ASSERT_TRUE(waitUntil([&] {
-        return tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.title").toString() == "B";
-    }));
+    ASSERT_NO_FATAL_FAILURE(visitAThenB(server));
     ASSERT_EQ(server.requestCount("/b.html"), 1);
 
     // While the stroke is drawn the status bar names what it would run, and a line follows the pointer.
@@ -293,13 +297,7 @@ TEST_F(Gestures, DragModeScrollsThePageWithTheRightButton) {
 
 TEST_F(Gestures, RightHeldAndALeftClickRunsItsCommandAndTheReleaseOpensNoMenu) {
     LocalHttpServer server;
-    server.serve("/a.html", page("A"));
-    server.serve("/b.html", page("B"));
-    ASSERT_NO_FATAL_FAILURE(loadAndSettle(server.url("/a.html")));
-    frame_->activeChild()->view().Navigate(server.url("/b.html").toStdString());
-    ASSERT_TRUE(waitUntil([&] {
-        return tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.title").toString() == "B";
-    }));
+    ASSERT_NO_FATAL_FAILURE(visitAThenB(server));
 
     mouse(QEvent::MouseButtonPress, {200, 200}, Qt::RightButton, Qt::RightButton);
     mouse(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton | Qt::RightButton);
