@@ -98,7 +98,7 @@ void OptionsPage::load(const SettingsStore& s) {
     for (Binding& b : bindings_) {
         const int value = b.text ? 0 : s.integer(b.key);
         if (b.check) {
-            b.check->setChecked(s.flag(b.key) || value != 0);
+            b.check->setChecked(value != 0);
         } else if (b.text) {
             b.text->setText(storedText(s.text(b.key)));
         } else if (b.combo && b.byData) {

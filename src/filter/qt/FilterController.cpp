@@ -116,10 +116,8 @@ void FilterController::setPopupLists(std::vector<std::string> popup, std::vector
 }
 
 void FilterController::setUrlLists(std::vector<std::string> filter, std::vector<std::string> exceptions) {
-    if (filter == urlFilter_ && exceptions == urlExceptions_) {
-        registerHandler();
+    if (filter == urlFilter_ && exceptions == urlExceptions_)
         return;
-    }
     urlFilter_ = std::move(filter);
     urlExceptions_ = std::move(exceptions);
     urlLists_.compileAsync(urlFilter_, urlExceptions_);

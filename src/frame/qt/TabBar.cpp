@@ -742,10 +742,6 @@ void CTabBar::dropEvent(QDropEvent* e) {
     else if (mime->hasUrls() && !mime->urls().isEmpty())
         text = mime->urls().front().toString().toStdString();
     const int index = tabAt(e->position().toPoint());
-    if (dropLoadsRefusedScheme(mime, true)) {
-        e->ignore();
-        return;
-    }
     const TabDropDecision decision =
         DecideTabDrop(text, index >= 0 ? std::optional<int>(index) : std::nullopt,
                       settings_.flag(SettingKey::UseAlias), alias_);

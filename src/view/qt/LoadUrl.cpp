@@ -14,19 +14,15 @@ QUrl urlToLoad(std::string_view text) {
     return QUrl::fromUserInput(QString::fromUtf8(trimmed.data(), static_cast<qsizetype>(trimmed.size())));
 }
 
-bool loadsRefusedScheme(const QUrl& url) {
-    return url::isRefusedDropScheme(url.scheme().toLower().toStdString());
-}
-
 bool loadsRefusedScheme(std::string_view text) {
-    return loadsRefusedScheme(urlToLoad(text));
+    return url::isRefusedDropScheme(urlToLoad(text).scheme().toLower().toStdString());
 }
 
 bool dropLoadsRefusedScheme(const QMimeData* mime, bool withText) {
     if (!mime)
         return false;
     for (const QUrl& u : mime->urls())
-        if (loadsRefusedScheme(u) || loadsRefusedScheme(u.toString().toStdString()))
+        if (loadsRefusedScheme(u.toString().toStdString()))
             return true;
     return withText && mime->hasText() && loadsRefusedScheme(mime->text().toStdString());
 }

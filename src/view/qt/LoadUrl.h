@@ -11,7 +11,6 @@ QUrl urlToLoad(std::string_view text);
 
 // Whether a dropped text (or address list) would load a refused scheme once parsed as the engine parses it.
 bool loadsRefusedScheme(std::string_view text);
-bool loadsRefusedScheme(const QUrl& url);
 // A drop is refused when any address it carries would, and, with withText, its plain text too.
 bool dropLoadsRefusedScheme(const QMimeData* mime, bool withText);
 
