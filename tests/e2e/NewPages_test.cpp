@@ -283,3 +283,36 @@ TEST_F(LastVisitRestore, ThePageInFrontComesBackInFrontAndAPageAfterItLoadsWhenF
     click(tabBar(), tabBar()->tabRect(0).center());
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/a.html") == 1; }));
 }
+
+TEST_F(NewPages, ThePageMenusOpenLinkItemsLoadTheLinkInAnotherPage) {
+    ASSERT_TRUE(load(server_.url("/")));
+    ASSERT_TRUE(waitUntil([&] { return pageInput() && !elementCentre("plain").isNull(); }));
+    waitUntil([] { return false; }, 300);
+    const PageId opener = m().ActivePage();
+    const std::string link = server_.url("/plain.html").toStdString();
+    int opened = 0;
+    for (QWebEnginePage::WebAction item :
+         {QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab}) {
+        SCOPED_TRACE(item);
+        // No idle blank page to fill: the engine's window must be a page made for it.
+        m().ActivatePage(opener);
+        for (int i = m().TabCount() - 1; i >= 0; --i)
+            if (m().PageAtTab(i) != opener)
+                m().ClosePage(m().PageAtTab(i));
+        ASSERT_TRUE(waitUntil([&] { return m().TabCount() == 1; }));
+        clickInPage("plain", Qt::RightButton);
+        ASSERT_TRUE(
+            waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QAction* action = frame_->activeWebPage()->action(item);
+        ASSERT_TRUE(menu->actions().contains(action));
+        menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+        ++opened;
+        EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/plain.html") == opened; }, 5000));
+        EXPECT_TRUE(waitUntil([&] {
+            return m().TabCount() == 2 && m().Page(m().PageAtTab(1))->url == link &&
+                   m().PageAtTab(1) != opener;
+        }));
+    }
+}

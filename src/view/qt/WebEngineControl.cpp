@@ -110,20 +110,10 @@ WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) 
         if (events_)
             events_->onTitleChange(str(t));
     });
-    connect(page, &QWebEnginePage::urlChanged, this, [this](const QUrl& u) {
-        bool back = canGoBack(), forward = canGoForward();
-        if (events_) {
-            if (back != backEnabled_)
-                events_->onCommandStateChange(2, back);
-            if (forward != forwardEnabled_)
-                events_->onCommandStateChange(1, forward);
-            events_->onNavigateComplete(str(u.toString()));
-        }
-        backEnabled_ = back;
-        forwardEnabled_ = forward;
-    });
+    connect(page, &QWebEnginePage::urlChanged, this, &WebEngineControl::addressChanged);
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         loading_ = false;
+        deliverHeldAddress();
         if (events_) {
             // The final progress event, then the document.
             events_->onProgressChange(0, 0);
@@ -136,6 +126,29 @@ WebEngineControl::WebEngineControl(QWebEngineProfile* profile, QWidget* parent) 
         if (events_)
             events_->onWindowClosing();
     });
+}
+
+void WebEngineControl::addressChanged(const QUrl& u) {
+    if (!askedAboutMainFrame_) {
+        heldAddress_ = u;
+        return;
+    }
+    bool back = canGoBack(), forward = canGoForward();
+    if (events_) {
+        if (back != backEnabled_)
+            events_->onCommandStateChange(2, back);
+        if (forward != forwardEnabled_)
+            events_->onCommandStateChange(1, forward);
+        events_->onNavigateComplete(str(u.toString()));
+    }
+    backEnabled_ = back;
+    forwardEnabled_ = forward;
+}
+
+void WebEngineControl::deliverHeldAddress() {
+    askedAboutMainFrame_ = true;
+    if (auto held = std::exchange(heldAddress_, std::nullopt))
+        addressChanged(*held);
 }
 
 WebEngineControl::~WebEngineControl() {
@@ -162,8 +175,12 @@ bool WebEngineControl::beforeNavigate(const QUrl& url, QWebEnginePage::Navigatio
     r.hasPostData = type == QWebEnginePage::NavigationTypeFormSubmitted;
     bool cancel = false;
     events_->onBeforeNavigate(r, cancel);
-    if (cancel && isMainFrame)
+    if (cancel && isMainFrame) {
+        heldAddress_.reset();
         QMetaObject::invokeMethod(this, &WebEngineControl::navigationCanceled, Qt::QueuedConnection);
+    } else if (isMainFrame && !askedAboutMainFrame_) {
+        QMetaObject::invokeMethod(this, &WebEngineControl::deliverHeldAddress, Qt::QueuedConnection);
+    }
     return !cancel;
 }
 

@@ -7,6 +7,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 
+#include <optional>
+
 class QWebEngineView;
 
 namespace tarnel {
@@ -74,6 +76,8 @@ class WebEngineControl : public QObject, public BrowserControl {
     bool beforeNavigate(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame);
     QWebEnginePage* newWindow(QWebEnginePage::WebWindowType type);
     void markProgramAction();
+    void addressChanged(const QUrl& url);
+    void deliverHeldAddress();
 
     QWebEngineView* view_ = nullptr;
     QWebEnginePage* page_ = nullptr;
@@ -87,6 +91,10 @@ class WebEngineControl : public QObject, public BrowserControl {
     std::string newWindowUrl_;
     std::function<bool(const std::string&)> dialogFilter_;
     bool loading_ = false;
+    // A fresh page can show the address of a load the program started before the engine asks about that
+    // load; the views expect to hear of a navigation first, so that address waits for the question.
+    bool askedAboutMainFrame_ = false;
+    std::optional<QUrl> heldAddress_;
     bool backEnabled_ = false;
     bool forwardEnabled_ = false;
 };
