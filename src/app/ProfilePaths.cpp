@@ -12,10 +12,13 @@ ProfileLayout chooseProfile(const ProfileInputs& in) {
     ProfileLayout p;
     fs::path besideExe = in.exeDir / "Resource";
     std::error_code ec;
-    p.resourceDir = fs::is_directory(besideExe, ec) ? besideExe : in.installedResourceDir;
+    // A copy that carries its Resource/ folder is portable and keeps its profile beside itself; an installed
+    // program (its files under share/) keeps one profile per user, even where its own folder is writable.
+    const bool portable = fs::is_directory(besideExe, ec);
+    p.resourceDir = portable ? besideExe : in.installedResourceDir;
     if (in.profileOverride) {
         p.root = fs::absolute(*in.profileOverride, ec);
-    } else if (in.exeDirWritable) {
+    } else if (portable && in.exeDirWritable) {
         p.root = in.exeDir;
     } else {
         fs::path config =

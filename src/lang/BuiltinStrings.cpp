@@ -236,6 +236,11 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62322, "名称:"},
     {62323, "地址:"},
     {62324, "勾选匹配"},
+    {62380, "设为默认浏览器"},
+    {62381, "Tarnel 现在是默认浏览器。"},
+    {62382, "无法设为默认浏览器: %1"},
+    {62383, "需要 xdg-settings (软件包 xdg-utils) 才能设为默认浏览器。"},
+    {62384, "Tarnel 没有安装到系统中 (找不到 tarnel.desktop), 不能设为默认浏览器。"},
 });
 
 constexpr bool sortedAndUnique() {

@@ -167,6 +167,13 @@ enum StringId : int {
     kLinkAddressLabel = 62323,
     kLinkTickMatching = 62324,
 
+    // The desktop: the default-browser button of the general options page.
+    kDefaultBrowserButton = 62380,
+    kDefaultBrowserDone = 62381,
+    kDefaultBrowserFailed = 62382, // %1: what the tool said
+    kDefaultBrowserNoTool = 62383,
+    kDefaultBrowserNotInstalled = 62384,
+
     // The keyboard.
     kHotKeyUnsupported = 62100,
     kAliasSaveFailed = 62101,

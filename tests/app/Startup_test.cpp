@@ -35,14 +35,17 @@ TEST(ProfilePaths, ResolveProfilePathTable) {
 TEST(ProfilePaths, ChooseProfileAndSeed) {
     TempDir dir;
     ProfileInputs in{dir / "bin", std::nullopt, true, "", "/home/u", "/usr/share/tarnel/Resource"};
-    EXPECT_EQ(chooseProfile(in).userDir, dir / "bin" / "User");
-    EXPECT_EQ(chooseProfile(in).resourceDir, "/usr/share/tarnel/Resource"); // none beside the program
-    in.exeDirWritable = false;
+    // Installed (no Resource/ beside the program): the user's config folder, even in a writable folder.
+    EXPECT_EQ(chooseProfile(in).resourceDir, "/usr/share/tarnel/Resource");
     EXPECT_EQ(chooseProfile(in).settingsFile, "/home/u/.config/tarnel/User/Tarnel.ini");
     in.xdgConfigHome = "/cfg";
     EXPECT_EQ(chooseProfile(in).root, "/cfg/tarnel");
-    in.profileOverride = dir / "p";
+    // Portable: beside the program while its folder is writable.
     TempDir::writeFile(dir / "bin" / "Resource" / "Tarnel.ini.default", "[Settings]\nKillPop=1\n");
+    EXPECT_EQ(chooseProfile(in).userDir, dir / "bin" / "User");
+    in.exeDirWritable = false;
+    EXPECT_EQ(chooseProfile(in).root, "/cfg/tarnel");
+    in.profileOverride = dir / "p";
     ProfileLayout p = chooseProfile(in);
     EXPECT_EQ(p.root, dir / "p");
     EXPECT_EQ(p.resourceDir, dir / "bin" / "Resource");

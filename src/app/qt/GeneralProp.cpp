@@ -1,5 +1,8 @@
 #include "app/qt/GeneralProp.h"
 
+#include "app/qt/DefaultBrowser.h"
+#include "lang/StringIds.h"
+
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
 
@@ -10,6 +13,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +44,7 @@ GeneralProp::GeneralProp(ProfileLayout, QWidget* parent) : OptionsPage(parent) {
     autostartWas_ = autostartEnabled();
     autostart_->setChecked(autostartWas_);
     commonLayout->addWidget(autostart_);
+    addDefaultBrowserRow(commonLayout);
     layout->addWidget(common);
 
     auto* paths = withCtrlId(new QGroupBox(QStringLiteral("路径"), this), 2001);
@@ -90,6 +95,33 @@ GeneralProp::GeneralProp(ProfileLayout, QWidget* parent) : OptionsPage(parent) {
     }
     layout->addWidget(paths);
     layout->addStretch(1);
+}
+
+void GeneralProp::addDefaultBrowserRow(QVBoxLayout* column) {
+    auto* row = new QHBoxLayout;
+    auto* button = new QPushButton(LangString(str::kDefaultBrowserButton), this);
+    button->setObjectName(QStringLiteral("DefaultBrowserButton"));
+    auto* result = new QLabel(this);
+    result->setObjectName(QStringLiteral("DefaultBrowserResult"));
+    result->setWordWrap(true);
+    const QString why = DefaultBrowser::unavailableReason();
+    if (!why.isEmpty()) {
+        // Shown disabled, with the reason beside it, rather than a button that can only fail.
+        button->setEnabled(false);
+        result->setText(why);
+    }
+    auto* browser = new DefaultBrowser(this);
+    connect(button, &QPushButton::clicked, this, [button, browser] {
+        button->setEnabled(false);
+        browser->makeDefault();
+    });
+    connect(browser, &DefaultBrowser::finished, this, [button, result](bool, const QString& message) {
+        button->setEnabled(true);
+        result->setText(message);
+    });
+    row->addWidget(button);
+    row->addWidget(result, 1);
+    column->addLayout(row);
 }
 
 QString GeneralProp::autostartFile() {

@@ -3,6 +3,7 @@
 #include "app/qt/OptionsPage.h"
 
 class QCheckBox;
+class QVBoxLayout;
 
 namespace tarnel {
 
@@ -21,6 +22,8 @@ class GeneralProp : public OptionsPage {
     static bool setAutostart(bool on, const QString& program);
 
   private:
+    void addDefaultBrowserRow(QVBoxLayout* column);
+
     QCheckBox* autostart_ = nullptr;
     bool autostartWas_ = false;
 };

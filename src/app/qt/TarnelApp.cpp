@@ -44,6 +44,12 @@ void CTarnelApp::prepareProcess() {
     QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!engineFlags.contains("--process-per-site"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (engineFlags + " --process-per-site").trimmed());
+    // Pages run in the engine's sandbox, which refuses to start for root: only there is it turned off, and
+    // the user is told so.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        printError(QStringLiteral("running as root, so the page sandbox is off"));
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
 }
 
 CTarnelApp::CTarnelApp(CommandLine commandLine, FrameFactory makeFrame)
