@@ -16,13 +16,21 @@ constexpr CommandInfo kCommands[] = {
 // The upper ends of the proxy blocks are not fixed by their owners; they run up to the next
 // block so that no two blocks overlap.
 constexpr CommandRange kRanges[] = {
-    {range::WindowList, 3072, 3583},      {range::Tools, 3584, 3839},
-    {range::FavoriteOpenAll, 4096, 4351}, {range::TranslationProxies, 4352, 4607},
-    {range::WebProxies, 4608, 5119},      {range::Favorites, 5120, 24575},
-    {range::Groups, 24576, 24831},        {range::GroupAdd, 24832, 25087},
-    {range::UndoClose, 25088, 25111},     {range::FavoriteAddHere, 25344, 25599},
-    {range::Proxies, 25600, 26111},       {range::GroupMembers, 26112, 30207},
-    {range::SearchEngines, 30208, 30719}, {range::DragSearchEngines, 30720, 31231},
+    {range::WindowList, 3072, 3583},
+    {range::Tools, 3584, 3839},
+    {range::FavoriteOpenAll, 4096, 4351},
+    {range::TranslationProxies, 4352, 4607},
+    {range::WebProxies, 4608, 5119},
+    {range::Favorites, 5120, 24575},
+    {range::Groups, 24576, 24831},
+    {range::GroupAdd, 24832, 25087},
+    {range::UndoClose, 25088, 25111},
+    {range::Skins, 25120, 25183},
+    {range::FavoriteAddHere, 25344, 25599},
+    {range::Proxies, 25600, 26111},
+    {range::GroupMembers, 26112, 30207},
+    {range::SearchEngines, 30208, 30719},
+    {range::DragSearchEngines, 30720, 31231},
 };
 
 // Ids sorted for lookup; the table itself stays in menu order.

@@ -38,6 +38,8 @@ inline constexpr std::string_view Proxies = "Proxies";
 inline constexpr std::string_view GroupMembers = "GroupMembers";
 inline constexpr std::string_view SearchEngines = "SearchEngines";
 inline constexpr std::string_view DragSearchEngines = "DragSearchEngines";
+inline constexpr std::string_view Skins = "Skins";
+inline constexpr int kSkinsMax = 64; // the skin menu's length
 } // namespace range
 
 // Every fixed command, main-menu commands first in menu order.

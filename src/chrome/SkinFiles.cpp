@@ -41,6 +41,25 @@ std::optional<fs::path> SkinFiles::find(const std::string& file) const {
     return std::nullopt;
 }
 
+std::vector<std::string> SkinFiles::available(const fs::path& root, const fs::path& shippedRoot) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const fs::path& base : {root, shippedRoot}) {
+        if (base.empty())
+            continue;
+        for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec))
+                names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        if ((a == kDefault) != (b == kDefault))
+            return a == kDefault;
+        return a < b;
+    });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 int tabIconsFromSkin(int imagesInStrip) {
     return std::clamp(imagesInStrip, 0, kTabStateIcons);
 }

@@ -15,6 +15,11 @@ class SkinFiles {
 
     SkinFiles(std::filesystem::path root, std::string name, std::filesystem::path shippedRoot = {});
 
+    // Every skin the user can choose: the folders below the skin root and the shipped ones, each name once,
+    // "default" first and the rest in name order.
+    static std::vector<std::string> available(const std::filesystem::path& root,
+                                              const std::filesystem::path& shippedRoot);
+
     const std::string& name() const { return name_; }
     // The file of that name in the chosen skin, else in "default"; nothing when neither has it.
     std::optional<std::filesystem::path> find(const std::string& file) const;

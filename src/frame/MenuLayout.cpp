@@ -214,7 +214,7 @@ M buildToolsMenu() {
          pop("页面下载控制(&D)", {item(DownloadImages), item(DownloadSounds), item(DownloadVideos),
                                   item(AllowActiveX), item(AllowJava), item(AllowScripts), sep(),
                                   item(NoImageAnimation), item(BlockFlash), item(BlockActiveXDownload)}),
-         pop("皮肤(&N)", {item(DisableBackgroundImage), item(DefaultSkin)}), sep(),
+         pop("皮肤(&N)", {item(DisableBackgroundImage), item(DefaultSkin), sep(), list(range::Skins)}), sep(),
          pop("清除历史信息(&C)",
              {item(CleanAll), sep(), item(CleanCookies), item(CleanHistory), item(CleanCache),
               item(CleanFormData), item(CleanTypedAddresses), item(ClearKeywords), item(CleanClosedPages)}),

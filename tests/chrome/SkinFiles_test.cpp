@@ -41,6 +41,12 @@ TEST(SkinFiles, ASkinHoldingOnlyGoTakesEverythingElseFromDefault) {
             EXPECT_EQ(found.value_or(""), dir.path() / c.found) << c.skin << " " << c.file;
     }
     EXPECT_FALSE(SkinFiles(root, "blue", shipped).findOwn("TaskBar.bmp")) << "the skin's own files only";
+
+    // The choice offers each folder once, the default first; stray files are not skins.
+    TempDir::writeFile(root / "stray.bmp", "not a skin");
+    EXPECT_EQ(SkinFiles::available(root, shipped), (std::vector<std::string>{"default", "blue", "green"}));
+    EXPECT_EQ(SkinFiles::available(dir.path() / "none", shipped),
+              (std::vector<std::string>{"default", "green"}));
 }
 
 TEST(SkinFiles, ADotBackslashSkinPathLiesBelowTheProgramFolder) {

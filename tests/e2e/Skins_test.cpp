@@ -8,7 +8,11 @@
 #include "support/qt/EngineAppTest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace tarnel;
@@ -19,6 +23,10 @@ class SkinRun : public tarnel::test::EngineAppTest {
   protected:
     std::string extraSettings() const override { return "SkinName=Slate\n"; }
 };
+
+class SkinChoice : public tarnel::test::EngineAppTest {};
+
+using tarnel::test::waitUntil;
 
 // Whether the pixmap holds a pixel of that colour.
 bool holds(const QPixmap& pixmap, QColor colour) {
@@ -69,4 +77,38 @@ TEST_F(SkinRun, ASkinTakesWhatItLacksFromDefaultAndTheDefaultCommandSwitchesBack
     EXPECT_TRUE(tools->styleSheet().isEmpty());
     frame_->runCommand(cmd::DisableBackgroundImage);
     EXPECT_TRUE(tools->styleSheet().contains("BackGround.bmp"));
+}
+
+TEST_F(SkinChoice, TheSkinMenuListsTheSkinsTicksTheChosenOneAndSwitchesToAPickedOne) {
+    auto* go = frame_->findChild<QAction*>("goButton");
+    ASSERT_TRUE(go);
+    const QColor slateGo(230, 120, 20);
+    EXPECT_FALSE(holds(go->icon().pixmap(16, 16), slateGo));
+    // 工具(&T) › 皮肤(&N), by keys, as a user opens it.
+    frame_->activateWindow();
+    QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_N);
+    QMenu* skins = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        skins = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return skins && skins->title().contains(QString::fromUtf8("皮肤"));
+    }));
+    QStringList names;
+    QAction* slate = nullptr;
+    for (QAction* a : skins->actions()) {
+        if (a->isCheckable() && a->data().toInt() == 0) {
+            names << a->text();
+            EXPECT_EQ(a->isChecked(), a->text() == "default") << a->text().toStdString();
+            if (a->text() == "Slate")
+                slate = a;
+        }
+    }
+    EXPECT_EQ(names, (QStringList{"default", "Slate"}));
+    ASSERT_TRUE(slate);
+    skins->setActiveAction(slate);
+    QTest::keyClick(skins, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return app_->settings().text(SettingKey::SkinName) == "Slate"; }));
+    EXPECT_TRUE(holds(go->icon().pixmap(16, 16), slateGo));
+    EXPECT_TRUE(frame_->commands().state(cmd::DefaultSkin).enabled);
 }

@@ -3,15 +3,19 @@
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
+#include "base/CommandTable.h"
 #include "base/TabIcon.h"
 #include "chrome/SkinFiles.h"
 #include "chrome/qt/SkinImages.h"
 #include "frame/qt/FrameServices.h"
+#include "frame/qt/MenuBuilder.h"
 #include "frame/qt/TabBar.h"
 
 #include <QAction>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QVariant>
 #include <algorithm>
@@ -59,6 +63,46 @@ void SkinFeature::bindCommands(CommandDispatcher& commands) {
             const bool isDefault = name.empty() || name == SkinFiles::kDefault;
             return CommandState{!isDefault, isDefault};
         });
+}
+
+void SkinFeature::frameShown() {
+    ReloadSkin();
+    if (skinMenuHooked_)
+        return;
+    skinMenuHooked_ = true;
+    const MenuBuilder::ListSlot slot = MenuBuilder::findList(frame_.window().menuBar(), range::Skins);
+    if (slot.menu)
+        connect(slot.menu, &QMenu::aboutToShow, this,
+                [this, menu = slot.menu, marker = slot.marker] { fillSkinList(menu, marker); });
+}
+
+void SkinFeature::fillSkinList(QMenu* menu, QAction* marker) {
+    static const char* kSkinItem = "skinItem";
+    for (QAction* a : menu->actions())
+        if (a->property(kSkinItem).toBool())
+            delete a;
+    const ProfileLayout& layout = frame_.app().layout();
+    const std::string& current = frame_.app().settings().text(SettingKey::SkinName);
+    const std::string chosen = current.empty() ? std::string(SkinFiles::kDefault) : current;
+    const std::vector<std::string> skins = SkinFiles::available(layout.skinDir, layout.resourceDir / "skin");
+    const std::size_t shown = std::min<std::size_t>(skins.size(), range::kSkinsMax);
+    for (std::size_t i = 0; i < shown; ++i) {
+        auto* item = new QAction(QString::fromStdString(skins[i]), menu);
+        item->setProperty(kSkinItem, true);
+        item->setCheckable(true);
+        item->setChecked(skins[i] == chosen);
+        connect(item, &QAction::triggered, this, [this, name = skins[i]] { chooseSkin(name); });
+        menu->insertAction(marker, item);
+    }
+}
+
+void SkinFeature::chooseSkin(const std::string& name) {
+    SettingsStore& s = frame_.app().settings();
+    if (s.text(SettingKey::SkinName) == name)
+        return;
+    s.set(SettingKey::SkinName, name);
+    frame_.app().setSettingsDirty();
+    ReloadSkin();
 }
 
 void SkinFeature::ReloadSkin() {
