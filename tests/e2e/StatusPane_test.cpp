@@ -6,11 +6,18 @@
 #include "chrome/qt/StatusPane.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
+#include "frame/qt/OptionsDialog.h"
 #include "support/qt/EngineAppTest.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tarnel;
@@ -65,4 +72,32 @@ TEST_F(StatusPaneRun, ShowsTheFormatsFieldsAndKeepsItsWidthWhileTheLengthStays) 
     frame_->runCommand(cmd::NewBlankPage);
     ASSERT_TRUE(waitUntil([&] { return pane()->text().startsWith(QString::number(pages + 1) + "|"); }, 3000))
         << pane()->text().toStdString();
+}
+
+TEST_F(StatusPaneRun, TheOptionsPageShowsWhatATypedFormatGivesAndOkPutsItInThePane) {
+    ASSERT_TRUE(pane());
+    QString preview;
+    QTimer::singleShot(200, [&] {
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* format = dialog->findChild<QLineEdit*>("statusFormat");
+        auto* shown = dialog->findChild<QLabel*>("statusPreview");
+        if (!format || !shown)
+            return dialog->reject();
+        for (int i = 0; i < dialog->pageCount(); ++i)
+            if (dialog->page(i)->isAncestorOf(format))
+                dialog->showPage(i);
+        format->setFocus();
+        format->selectAll();
+        QTest::keyClicks(format, QStringLiteral("I pages, VJ blocked"));
+        preview = shown->text();
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    ASSERT_TRUE(frame_->runCommand(cmd::Options));
+    const QString expected = QStringLiteral("%1 pages, 0 blocked").arg(frame_->manager().TabCount());
+    EXPECT_EQ(preview, expected);
+    EXPECT_EQ(app_->settings().text(SettingKey::StatusDispFormat), "I pages, VJ blocked");
+    EXPECT_EQ(pane()->text(), expected);
 }

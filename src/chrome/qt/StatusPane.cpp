@@ -4,8 +4,10 @@
 #include "app/qt/TarnelApp.h"
 #include "chrome/StatusText.h"
 #include "chrome/SystemFigures.h"
+#include "chrome/qt/StatusBarProp.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/FrameServices.h"
+#include "frame/qt/OptionsDialog.h"
 #include "lang/Lang.h"
 
 #include <QFontMetrics>
@@ -46,6 +48,11 @@ StatusPane::StatusPane(FrameServices& frame) : QObject(&frame.window()), frame_(
     label_->setObjectName(QStringLiteral("statusInfo"));
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     frame.window().statusBar()->addPermanentWidget(label_);
+}
+
+void StatusPane::addOptionsPages(OptionsDialog& dialog) {
+    dialog.addPage(
+        new CStatusBarProp([this](const std::string& format) { return BuildStatusText(format, *info_); }));
 }
 
 void StatusPane::refresh() {

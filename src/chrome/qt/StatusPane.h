@@ -19,6 +19,7 @@ class StatusPane : public QObject, public Feature {
   public:
     explicit StatusPane(FrameServices& frame);
 
+    void addOptionsPages(OptionsDialog& dialog) override;
     void frameShown() override { refresh(); }
     void lateInit() override { refresh(); }
     void optionsApplied() override { refresh(); }
