@@ -147,6 +147,7 @@ enum class SettingKey : int {
     FullScreenShow,
     AutoHideShow,
     TextLabel,
+    ToolbarButtons,
     ShowToolbarLabel,
     ShowAddressBarButton,
     ShowSearchBarButton,

@@ -241,6 +241,7 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62382, "无法设为默认浏览器: %1"},
     {62383, "需要 xdg-settings (软件包 xdg-utils) 才能设为默认浏览器。"},
     {62384, "Tarnel 没有安装到系统中 (找不到 tarnel.desktop), 不能设为默认浏览器。"},
+    {62385, "分隔符"},
 });
 
 constexpr bool sortedAndUnique() {

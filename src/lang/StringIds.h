@@ -173,6 +173,7 @@ enum StringId : int {
     kDefaultBrowserFailed = 62382, // %1: what the tool said
     kDefaultBrowserNoTool = 62383,
     kDefaultBrowserNotInstalled = 62384,
+    kToolbarSeparator = 62385, // the customisation dialog's name for a separator
 
     // The keyboard.
     kHotKeyUnsupported = 62100,

@@ -213,6 +213,8 @@ TEST_F(Popups, DuplicateWindowClosesAndTheOpenPageComesForward) {
         QWebEnginePage* p = frame_->activeWebPage();
         return p && p->url().path() == "/b.html" && !p->title().isEmpty();
     }));
+    // A page that has just loaded may not take input yet: a click then never reaches the button.
+    waitUntil([] { return false; }, 300);
     clickElement(frame_, "dup");
     EXPECT_TRUE(waitUntil([&] {
         QWebEnginePage* p = frame_->activeWebPage();

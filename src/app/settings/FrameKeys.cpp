@@ -74,6 +74,8 @@ const SettingDef kRows[] = {
     number(K::FullScreenShow, "Settings", "FullScreenShow", 588, kFrame, kOptionsWrite),
     number(K::AutoHideShow, "Settings", "AutoHideShow", 588, kFrame, kOptionsWrite),
     number(K::TextLabel, "Settings", "TextLabel", 0, kFrame, kSave),
+    // The main tool bar's buttons in order, 0 for a separator.
+    text(K::ToolbarButtons, "Toolbar", "Buttons", "32787,32788,32778,32779,32789,32772,32807", kFrame, kSave),
     number(K::ShowToolbarLabel, "Settings", "ShowToolbarLabel", 1, kFrame, kOptionsWrite),
     number(K::ShowAddressBarButton, "Settings", "ShowAddressBarButton", 1, kFrame, kOptionsWrite),
     number(K::ShowSearchBarButton, "Settings", "ShowSearchBarButton", 1, kFrame, kOptionsWrite),

@@ -6,6 +6,8 @@
 #include "frame/CommandDispatcher.h"
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/TabBar.h"
+#include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -123,7 +125,50 @@ bool FrameBars::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+const std::vector<int>& FrameBars::bandBits() {
+    static const std::vector<int> bands = {bar::kToolBar,      bar::kAddressBar,   bar::kSearchBar,
+                                           bar::kTabBar,       bar::kExtensionBar, bar::kFavoritesBar1,
+                                           bar::kFavoritesBar2};
+    return bands;
+}
+
+void FrameBars::restoreBands() {
+    const ProfileFile& file = frame_.app().settingsFile();
+    const std::vector<int>& bands = bandBits();
+    for (std::size_t i = 0; i < bands.size(); ++i)
+        if (QWidget* w = barOf(bands[i]))
+            w->setVisible(file.readInt("Bands", "bandb" + std::to_string(i), 1) != 0);
+}
+
+void FrameBars::exitStep(ExitStep step) {
+    if (step != ExitStep::FinalSettings || window_.isHidden())
+        return;
+    // A bar that full screen or the automatic hiding keeps out of sight is still one the user shows.
+    const int hiddenByMode = fullScreen_.on() ? fullScreen_.hiddenBits()
+                             : autoHide_.on() ? autoHide_.hiddenBits()
+                                              : 0;
+    ProfileFile& file = frame_.app().settingsFile();
+    const std::vector<int>& bands = bandBits();
+    file.edit([&](IniDocument& doc) {
+        bool changed = false;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            QWidget* w = barOf(bands[i]);
+            if (!w)
+                continue;
+            const int shown = !w->isHidden() || (hiddenByMode & bands[i]) ? 1 : 0;
+            const std::string key = "bandb" + std::to_string(i);
+            // Written only when it differs: the file keeps the user's own text otherwise.
+            if (ProfileFile::parseInt(doc.value("Bands", key).value_or("1"), 1) != shown) {
+                doc.set("Bands", key, std::to_string(shown));
+                changed = true;
+            }
+        }
+        return changed;
+    });
+}
+
 void FrameBars::frameShown() {
+    restoreBands();
     const SettingsStore& s = frame_.app().settings();
     if (s.flag(SettingKey::FullScreen))
         setFullScreen(true);

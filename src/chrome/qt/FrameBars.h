@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <vector>
 
 class QMainWindow;
 class QWidget;
@@ -23,6 +24,10 @@ class FrameBars : public QObject, public Feature {
     void bindCommands(CommandDispatcher& commands) override;
     // Full screen or hidden bars as the last run left them.
     void frameShown() override;
+    // Which bars were shown is kept in "Bands" for the next start.
+    void exitStep(ExitStep step) override;
+    // The bars kept as "bandb" + i, i being the place in this list.
+    static const std::vector<int>& bandBits();
     // The bar of one bit; nullptr for bars this frame does not have.
     QWidget* barOf(int bit) const;
     int visibleBits() const;
@@ -38,6 +43,7 @@ class FrameBars : public QObject, public Feature {
     void setBits(int bits, bool visible);
     void toggleBar(int bit);
     void restoreFrame();
+    void restoreBands();
 
     FrameServices& frame_;
     QMainWindow& window_;

@@ -6,6 +6,7 @@
 #include "base/CommandTable.h"
 #include "base/TabIcon.h"
 #include "chrome/SkinFiles.h"
+#include "chrome/ToolBarLayout.h"
 #include "chrome/qt/SkinImages.h"
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/MenuBuilder.h"
@@ -31,12 +32,6 @@ SkinFiles currentSkin(CTarnelApp& app) {
 } // namespace
 
 SkinFeature::SkinFeature(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {}
-
-const std::vector<int>& SkinFeature::toolBarImageOrder() {
-    static const std::vector<int> order = {cmd::Back,   cmd::Forward,      cmd::Stop,   cmd::Refresh,
-                                           cmd::GoHome, cmd::NewBlankPage, cmd::Options};
-    return order;
-}
 
 void SkinFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
@@ -129,7 +124,7 @@ void SkinFeature::loadToolBar(const SkinFiles& skin) {
     const std::vector<QPixmap>& normal = s.flag(SettingKey::ColorIcon) ? hot : gray;
     const int size = small ? 16 : 24;
     bar->setIconSize(QSize(size, size));
-    const std::vector<int>& order = toolBarImageOrder();
+    const std::vector<int>& order = ToolBarLayout::catalogue();
     for (QAction* a : bar->actions()) {
         const auto at = std::find(order.begin(), order.end(), a->data().toInt());
         const auto i = static_cast<std::size_t>(at - order.begin());

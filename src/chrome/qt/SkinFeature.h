@@ -26,8 +26,6 @@ class SkinFeature : public QObject, public Feature {
 
     // Takes every bar's images again from the skin as the settings now name it.
     void ReloadSkin();
-    // The tool bar commands in the order of their images in the tool bar strips.
-    static const std::vector<int>& toolBarImageOrder();
 
   private:
     // The skin menu lists every skin there is, the chosen one ticked; picking one switches to it.

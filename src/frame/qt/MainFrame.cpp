@@ -176,23 +176,7 @@ void CMainFrame::createBars() {
     auto* tools = addToolBar(LangString(cmd::ToggleToolbar).isEmpty() ? LangString(str::kToolBarName)
                                                                       : LangString(cmd::ToggleToolbar));
     tools->setObjectName(QStringLiteral("MainToolBar"));
-    struct Button {
-        int id;
-        QIcon icon;
-    } buttons[] = {
-        {cmd::Back, style()->standardIcon(QStyle::SP_ArrowBack)},
-        {cmd::Forward, style()->standardIcon(QStyle::SP_ArrowForward)},
-        {cmd::Stop, style()->standardIcon(QStyle::SP_BrowserStop)},
-        {cmd::Refresh, style()->standardIcon(QStyle::SP_BrowserReload)},
-        {cmd::GoHome, ProgramIcons::home()},
-        {cmd::NewBlankPage, ProgramIcons::page()},
-        {cmd::Options, style()->standardIcon(QStyle::SP_FileDialogDetailedView)},
-    };
-    for (const auto& b : buttons) {
-        QAction* a = tools->addAction(b.icon, CommandName(b.id));
-        a->setData(b.id);
-        connect(a, &QAction::triggered, this, [this, id = b.id] { runCommand(id); });
-    }
+    // Its buttons come from the tool bar feature, as the user arranged them.
 
     auto* addressBar = addToolBar(LangString(str::kAddressBarName));
     addressBar->setObjectName(QStringLiteral("AddressBar"));

@@ -5,6 +5,7 @@
 #include "chrome/qt/LanguageFeature.h"
 #include "chrome/qt/SkinFeature.h"
 #include "chrome/qt/StatusPane.h"
+#include "chrome/qt/ToolBarFeature.h"
 #include "chrome/qt/TrayIcon.h"
 #include "filter/qt/BlockedImageScheme.h"
 #include "filter/qt/FilterController.h"
@@ -48,7 +49,12 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<GestureFeature>(frame));
     frame.addFeature(std::make_unique<LanguageFeature>(frame));
     frame.addFeature(std::make_unique<StatusPane>(frame));
-    frame.addFeature(std::make_unique<SkinFeature>(frame));
+    auto tools = std::make_unique<ToolBarFeature>(frame);
+    auto skin = std::make_unique<SkinFeature>(frame);
+    // Buttons made again take their images from the skin.
+    QObject::connect(tools.get(), &ToolBarFeature::buttonsRebuilt, skin.get(), &SkinFeature::ReloadSkin);
+    frame.addFeature(std::move(tools));
+    frame.addFeature(std::move(skin));
 }
 
 } // namespace tarnel

@@ -1,0 +1,131 @@
+#include "chrome/qt/ToolBarFeature.h"
+
+#include "app/SettingsStore.h"
+#include "app/qt/ProgramIcons.h"
+#include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
+#include "chrome/ToolBarLayout.h"
+#include "chrome/qt/DialogCustomize.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/qt/FrameServices.h"
+#include "lang/qt/LangUi.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QStyle>
+#include <QToolBar>
+
+namespace tarnel {
+
+namespace {
+// The image a button shows until the skin gives it one.
+QIcon fallbackIcon(const QStyle* style, int id) {
+    switch (id) {
+    case cmd::Back:
+        return style->standardIcon(QStyle::SP_ArrowBack);
+    case cmd::Forward:
+        return style->standardIcon(QStyle::SP_ArrowForward);
+    case cmd::Stop:
+        return style->standardIcon(QStyle::SP_BrowserStop);
+    case cmd::Refresh:
+        return style->standardIcon(QStyle::SP_BrowserReload);
+    case cmd::GoHome:
+        return ProgramIcons::home();
+    case cmd::NewBlankPage:
+        return ProgramIcons::page();
+    case cmd::Options:
+        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    default:
+        return {};
+    }
+}
+} // namespace
+
+ToolBarFeature::ToolBarFeature(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {}
+
+QToolBar* ToolBarFeature::bar() const {
+    return frame_.window().findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+}
+
+void ToolBarFeature::loadSettings() {
+    rebuild();
+}
+
+void ToolBarFeature::frameShown() {
+    applyLock();
+}
+
+void ToolBarFeature::rebuild() {
+    QToolBar* tools = bar();
+    if (!tools)
+        return;
+    const SettingsStore& s = frame_.app().settings();
+    for (QAction* a : tools->actions()) {
+        tools->removeAction(a);
+        a->deleteLater();
+    }
+    for (int id : ToolBarLayout::parse(s.text(SettingKey::ToolbarButtons))) {
+        if (id == ToolBarLayout::kSeparator) {
+            tools->addSeparator();
+            continue;
+        }
+        QAction* a = tools->addAction(fallbackIcon(tools->style(), id), CommandName(id));
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { frame_.runCommand(id); });
+    }
+    tools->setToolButtonStyle(s.flag(SettingKey::TextLabel) ? Qt::ToolButtonTextUnderIcon
+                                                            : Qt::ToolButtonIconOnly);
+    emit buttonsRebuilt();
+}
+
+void ToolBarFeature::applyLock() {
+    const bool locked = frame_.app().settings().flag(SettingKey::LockToolbar);
+    for (QToolBar* b : frame_.window().findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        b->setMovable(!locked);
+}
+
+void ToolBarFeature::customize() {
+    SettingsStore& s = frame_.app().settings();
+    DialogCustomize dialog(ToolBarLayout::parse(s.text(SettingKey::ToolbarButtons)),
+                           s.flag(SettingKey::TextLabel), &frame_.window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    s.set(SettingKey::ToolbarButtons, ToolBarLayout::format(dialog.buttons()));
+    s.set(SettingKey::TextLabel, dialog.textLabels() ? 1 : 0);
+    frame_.app().setSettingsDirty();
+    rebuild();
+}
+
+void ToolBarFeature::bindCommands(CommandDispatcher& commands) {
+    commands.bind(
+        cmd::LockToolbars,
+        [this] {
+            SettingsStore& s = frame_.app().settings();
+            s.set(SettingKey::LockToolbar, s.flag(SettingKey::LockToolbar) ? 0 : 1);
+            frame_.app().setSettingsDirty();
+            applyLock();
+        },
+        [this] {
+            return CommandState{true, frame_.app().settings().flag(SettingKey::LockToolbar)};
+        });
+    commands.bind(
+        cmd::ToolbarText,
+        [this] {
+            SettingsStore& s = frame_.app().settings();
+            s.set(SettingKey::TextLabel, s.flag(SettingKey::TextLabel) ? 0 : 1);
+            frame_.app().setSettingsDirty();
+            if (QToolBar* tools = bar())
+                tools->setToolButtonStyle(s.flag(SettingKey::TextLabel) ? Qt::ToolButtonTextUnderIcon
+                                                                        : Qt::ToolButtonIconOnly);
+        },
+        [this] {
+            return CommandState{bar() != nullptr, frame_.app().settings().flag(SettingKey::TextLabel)};
+        });
+    commands.bind(
+        cmd::CustomizeToolbar, [this] { customize(); },
+        [this] {
+            return CommandState{bar() != nullptr, false};
+        });
+}
+
+} // namespace tarnel
