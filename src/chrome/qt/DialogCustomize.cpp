@@ -68,10 +68,8 @@ DialogCustomize::DialogCustomize(const std::vector<int>& buttons, bool textLabel
 }
 
 QListWidgetItem* DialogCustomize::makeItem(int id) const {
-    auto* item =
-        new QListWidgetItem(id == ToolBarLayout::kSeparator
-                                ? LangString(str::kToolbarSeparator)
-                                : CommandName(id).section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
+    auto* item = new QListWidgetItem(id == ToolBarLayout::kSeparator ? LangString(str::kToolbarSeparator)
+                                                                     : CommandButtonText(id));
     item->setData(kIdRole, id);
     return item;
 }

@@ -69,7 +69,7 @@ void ToolBarFeature::rebuild() {
             tools->addSeparator();
             continue;
         }
-        QAction* a = tools->addAction(fallbackIcon(tools->style(), id), CommandName(id));
+        QAction* a = tools->addAction(fallbackIcon(tools->style(), id), CommandButtonText(id));
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id] { frame_.runCommand(id); });
     }

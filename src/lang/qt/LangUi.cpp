@@ -147,6 +147,17 @@ QString CommandName(int id) {
     return name;
 }
 
+QString CommandButtonText(int id) {
+    QString name = CommandName(id);
+    // A button shows no mnemonic: "后退(B)" becomes "后退", "选项(W)..." becomes "选项".
+    while (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    if (name.size() > 3 && name.endsWith(QLatin1Char(')')) && name[name.size() - 3] == QLatin1Char('(') &&
+        name[name.size() - 2].unicode() < 0x80)
+        name.chop(3);
+    return name.trimmed();
+}
+
 QString LangString(int id) {
     return displayText(Lang::instance().LoadLangString(id));
 }

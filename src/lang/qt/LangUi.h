@@ -42,6 +42,8 @@ QString LangString(int id);
 // A command's name as the main menu words it (the language file's "MenuMain" text when it has one), without
 // the accelerator and the '&' marks; id 0 is "no command".
 QString CommandName(int id);
+// The command's name as a button shows it: no key, no mnemonic, no trailing dots.
+QString CommandButtonText(int id);
 
 // A modal message box with the program's title (string kAppTitle) showing string id; returns the button
 // clicked.

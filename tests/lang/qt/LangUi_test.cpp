@@ -266,4 +266,12 @@ TEST_F(LangUiTest, MessageBoxShowsTheStringAndReturnsTheClickedButton) {
 }
 
 } // namespace
+TEST(CommandButtonText, DropsKeysMnemonicsAndDots) {
+    // The built-in names: the layer is off.
+    EXPECT_EQ(CommandButtonText(32787), QStringLiteral("后退"));         // "后退(&B)\tAlt+Left"
+    EXPECT_EQ(CommandButtonText(32807), QStringLiteral("Tarnel 选项"));  // "Tarnel 选项(&W)..."
+    EXPECT_EQ(CommandButtonText(32925), QStringLiteral("自定义"));       // "自定义(&C)..."
+    EXPECT_EQ(CommandButtonText(33119), QStringLiteral("启用默认皮肤")); // no mnemonic at all
+}
+
 } // namespace tarnel
