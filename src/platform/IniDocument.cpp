@@ -168,10 +168,13 @@ std::vector<std::string> IniDocument::sectionNames() const {
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
     Section* s = find(section);
     if (!s) {
-        // Keep a blank line between sections, as hand-written files have.
-        Section& last = sections_.back();
-        if (!last.lines.empty() && !trim(last.lines.back().text).empty())
-            last.lines.push_back(Line{});
+        // Keep a blank line between sections, as hand-written files have. A document made empty, not
+        // parsed, has no lines before its first section.
+        if (!sections_.empty()) {
+            Section& last = sections_.back();
+            if (!last.lines.empty() && !trim(last.lines.back().text).empty())
+                last.lines.push_back(Line{});
+        }
         Section fresh;
         fresh.name = std::string(section);
         fresh.hasHeader = true;

@@ -1,3 +1,4 @@
+#include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 
@@ -164,6 +165,13 @@ TEST(ProfileFile, WritesKeepOtherLinesAndRefuseLineBreaks) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"t.ini"});
+}
+
+TEST(IniDocument, ADocumentBuiltFromNothingTakesSections) {
+    IniDocument doc; // not parsed: no lines before a first section
+    doc.set("A", "x", "1");
+    doc.set("B", "y", "2");
+    EXPECT_EQ(doc.serialize(), "[A]\nx=1\n\n[B]\ny=2\n");
 }
 
 // Only the first of a repeated key or section is read; deleting it must not bring a later one to light.
