@@ -225,8 +225,10 @@ M buildToolsMenu() {
                                 item(DialogFilter), item(FloatingAdFilter)}),
          pop("网址缩写(&U)", {item(SetupAliases), item(UseAliases)}),
          pop("一键通(&Q)", {item(SetupShortcutKeys), item(UseShortcutKeys)}),
-         pop("代理(&P)", {item(SetupProxy), sep(), item(UseProxyServer), item(UseWebProxy), sep(),
-                          item(ImportProxyList), item(ExportProxyList)}),
+         pop("代理(&P)",
+             {item(SetupProxy), sep(), item(UseProxyServer), item(UseWebProxy), sep(), item(ImportProxyList),
+              item(ExportProxyList), sep(), pop("代理服务器(&S)", {list(range::Proxies)}),
+              pop("Web 代理(&W)", {list(range::WebProxies), sep(), list(range::TranslationProxies)})}),
          // The engines are listed from position 3 on.
          pop("搜索(&H)",
              {item(SetupSearchEngines),

@@ -242,6 +242,9 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62383, "需要 xdg-settings (软件包 xdg-utils) 才能设为默认浏览器。"},
     {62384, "Tarnel 没有安装到系统中 (找不到 tarnel.desktop), 不能设为默认浏览器。"},
     {62385, "分隔符"},
+    {62386, "无法写入文件 %1."},
+    {62387, "代理分组名称:"},
+    {62388, "清除分组"},
 });
 
 constexpr bool sortedAndUnique() {

@@ -13,6 +13,15 @@ enum StringId : int {
     kAskQuit = 133,
     kRunToolFailed = 141,
     kChooseProxyFirst = 157,
+    kProxyNoServer = 138,
+    kProxySetFailed = 139,
+    kSystemProxyUnset = 140,
+    kProxyAdded = 168,
+    kProxySpeedFirst = 769, // + speed 0..5
+    kProxyServersName = 61311,
+    kTranslationProxiesName = 61312,
+    kWebProxiesName = 61313,
+    kSystemProxyName = 61317,
     kAskDeleteGroup = 167,
     kCannotArrangeProtected = 779,
     kWrongPassword = 32893,
@@ -174,6 +183,9 @@ enum StringId : int {
     kDefaultBrowserNoTool = 62383,
     kDefaultBrowserNotInstalled = 62384,
     kToolbarSeparator = 62385, // the customisation dialog's name for a separator
+    kFileWriteFailed = 62386,  // %1: the file
+    kProxyCategoryLabel = 62387,
+    kProxyClearCategory = 62388,
 
     // The keyboard.
     kHotKeyUnsupported = 62100,

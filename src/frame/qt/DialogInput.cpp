@@ -29,19 +29,9 @@ QPushButton* withId(QPushButton* button, int id) {
     return button;
 }
 
-// The text-file filter of the string table ("文本文件(*.txt)|*.txt|...||") as the file dialog writes it.
-QString textFileFilter() {
-    QStringList filters;
-    const QStringList parts = LangString(str::kTextFileFilter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(
-            parts[i].section(QLatin1Char('('), 0, 0).trimmed(),
-            QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
-    return filters.join(QStringLiteral(";;"));
-}
-
 QString chooseTextFile(QWidget* parent, const QString& suggestedName) {
-    QFileDialog dialog(parent, LangString(str::kSaveAsTitle), QDir::homePath(), textFileFilter());
+    QFileDialog dialog(parent, LangString(str::kSaveAsTitle), QDir::homePath(),
+                       LangFileFilter(str::kTextFileFilter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.selectFile(suggestedName);

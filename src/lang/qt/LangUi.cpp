@@ -158,6 +158,16 @@ QString CommandButtonText(int id) {
     return name.trimmed();
 }
 
+QString LangFileFilter(int id) {
+    QStringList filters;
+    const QStringList parts = LangString(id).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(
+            parts[i].section(QLatin1Char('('), 0, 0).trimmed(),
+            QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return filters.join(QStringLiteral(";;"));
+}
+
 QString LangString(int id) {
     return displayText(Lang::instance().LoadLangString(id));
 }

@@ -44,6 +44,8 @@ QString LangString(int id);
 QString CommandName(int id);
 // The command's name as a button shows it: no key, no mnemonic, no trailing dots.
 QString CommandButtonText(int id);
+// A file-type string of the table ("文本文件(*.txt)|*.txt|...||") as the file dialog takes it.
+QString LangFileFilter(int id);
 
 // A modal message box with the program's title (string kAppTitle) showing string id; returns the button
 // clicked.

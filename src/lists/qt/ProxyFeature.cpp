@@ -1,0 +1,441 @@
+#include "lists/qt/ProxyFeature.h"
+
+#include "app/SettingsStore.h"
+#include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
+#include "base/CommandTable.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/qt/ChildFrame.h"
+#include "frame/qt/FrameServices.h"
+#include "frame/qt/MenuBuilder.h"
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
+#include "lists/qt/DialogSelectProxy.h"
+#include "platform/IniDocument.h"
+#include "platform/ProfileFile.h"
+#include "view/TarnelView.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QNetworkProxy>
+#include <QTextStream>
+#include <QWebEnginePage>
+
+namespace tarnel {
+
+namespace {
+constexpr const char* kListItem = "proxyListItem";
+constexpr int kServerFirst = 25600, kServerLast = 26111;
+constexpr int kWebFirst = 4608, kWebLast = 5119;
+constexpr int kTranslationFirst = 4352, kTranslationLast = 4607;
+
+QString menuText(const ProxyEntry& e) {
+    QString name = QString::fromStdString(e.name).left(40);
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return name + QLatin1Char('(') + LangString(str::kProxySpeedFirst + std::clamp(e.speed, 0, 5)) +
+           QLatin1Char(')');
+}
+
+// "http://host:port/" as the environment gives it, in the list's "host:port" form.
+std::string environmentProxy() {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY"}) {
+        const QByteArray value = qgetenv(name).trimmed();
+        if (value.isEmpty())
+            continue;
+        if (const auto endpoint = parseProxyEndpoint(value.toStdString()))
+            return (endpoint->socks ? "socks=" : "") + endpoint->host + ":" + std::to_string(endpoint->port);
+    }
+    return {};
+}
+
+std::string environmentBypass() {
+    QByteArray value = qgetenv("no_proxy");
+    if (value.isEmpty())
+        value = qgetenv("NO_PROXY");
+    std::string list = value.replace(',', ' ').trimmed().toStdString();
+    return list.empty() ? "<local>" : list + " <local>";
+}
+
+// One menu may hold several lists (web and translation proxies): each item carries the list it belongs to.
+void clearListItems(QMenu* menu, int list) {
+    for (QAction* a : menu->actions()) {
+        if (a->property(kListItem).toInt() != list)
+            continue;
+        if (QMenu* sub = a->menu())
+            delete sub; // a group's submenu, with its own action
+        else
+            delete a;
+    }
+}
+
+QAction* addListItem(QMenu* menu, QAction* before, const QString& text, int id, bool checked, int list) {
+    auto* a = new QAction(text, menu);
+    a->setProperty(kListItem, list);
+    a->setData(id);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    menu->insertAction(before, a);
+    return a;
+}
+
+void addListSeparator(QMenu* menu, QAction* before, int list) {
+    auto* s = new QAction(menu);
+    s->setSeparator(true);
+    s->setProperty(kListItem, list);
+    menu->insertAction(before, s);
+}
+} // namespace
+
+ProxyFeature::ProxyFeature(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {}
+
+std::string ProxyFeature::systemName() const {
+    return LangString(str::kSystemProxyName).toStdString();
+}
+
+ProxyServerState ProxyFeature::state() const {
+    const SettingsStore& s = frame_.app().settings();
+    return {s.flag(SettingKey::EnableProxy), s.text(SettingKey::CurrentProxy),
+            s.text(SettingKey::CurrentProxyName), s.text(SettingKey::ProxyByPass)};
+}
+
+void ProxyFeature::setState(const ProxyServerState& state) {
+    SettingsStore& s = frame_.app().settings();
+    s.set(SettingKey::EnableProxy, state.enabled ? 1 : 0);
+    s.set(SettingKey::CurrentProxy, cleanProxyText(state.current));
+    s.set(SettingKey::CurrentProxyName, cleanProxyText(state.currentName));
+    s.set(SettingKey::ProxyByPass, cleanProxyText(state.bypass));
+    frame_.app().setSettingsDirty();
+}
+
+void ProxyFeature::loadSettings() {
+    refreshSystemProxy();
+    // Nothing modal before the window is up: what cannot be used is said in the status bar.
+    applyProxy(false);
+}
+
+void ProxyFeature::lateInit() {
+    const ProfileFile file(frame_.app().layout().userDir / "Proxy.ini");
+    const ProxyLists::DefaultNames names{LangString(str::kProxyServersName).toStdString(),
+                                         LangString(str::kWebProxiesName).toStdString(),
+                                         LangString(str::kTranslationProxiesName).toStdString()};
+    lists_ = ProxyLists::load(*file.snapshot(), frame_.app().settings().text(SettingKey::ProxyByPass), names);
+    loaded_ = true;
+}
+
+void ProxyFeature::frameShown() {
+    if (auto slot = frame_.menuList(range::Proxies); slot.menu)
+        connect(slot.menu, &QMenu::aboutToShow, this,
+                [this, menu = slot.menu, marker = slot.marker] { fillServerMenu(menu, marker); });
+    if (auto slot = frame_.menuList(range::WebProxies); slot.menu)
+        connect(slot.menu, &QMenu::aboutToShow, this, [this, menu = slot.menu, marker = slot.marker] {
+            fillWebMenu(menu, marker, ProxyKind::Web, kWebFirst);
+        });
+    if (auto slot = frame_.menuList(range::TranslationProxies); slot.menu)
+        connect(slot.menu, &QMenu::aboutToShow, this, [this, menu = slot.menu, marker = slot.marker] {
+            fillWebMenu(menu, marker, ProxyKind::Translation, kTranslationFirst);
+        });
+}
+
+void ProxyFeature::listsChanged() {
+    changed_ = true;
+    frame_.app().setSettingsDirty();
+}
+
+void ProxyFeature::saveLists() {
+    if (!changed_ || !loaded_)
+        return;
+    const ProxyLists::DefaultNames names{LangString(str::kProxyServersName).toStdString(),
+                                         LangString(str::kWebProxiesName).toStdString(),
+                                         LangString(str::kTranslationProxiesName).toStdString()};
+    if (writeFileAtomic(frame_.app().layout().userDir / "Proxy.ini", lists_.save(names)))
+        changed_ = false;
+}
+
+void ProxyFeature::saveChanged() {
+    saveLists();
+}
+
+void ProxyFeature::exitStep(ExitStep step) {
+    if (step == ExitStep::SaveLists)
+        saveLists();
+}
+
+void ProxyFeature::refreshSystemProxy() {
+    // The program's own proxy is never read back as the system's: only the environment counts.
+    systemProxy_ = environmentProxy();
+    systemBypass_ = environmentBypass();
+    const ProxyServerState s = state();
+    // The caller applies the state: the environment is read once at start, so only then can this differ.
+    if (s.currentName == systemName() && (s.current != systemProxy_ || s.bypass != systemBypass_))
+        setState({s.enabled, systemProxy_, s.currentName, systemBypass_});
+}
+
+void ProxyFeature::tell(int stringId, bool interactive) {
+    if (interactive)
+        LangMessageBox(&frame_.window(), stringId, QMessageBox::Ok, QMessageBox::Warning);
+    else
+        frame_.setStatusText(LangString(stringId));
+}
+
+bool ProxyFeature::applyProxy(bool interactive) {
+    ProxyServerState s = state();
+    const ProxyServerState before = s;
+    const ProxyApply how = decideProxyApply(s, systemProxy_, systemBypass_, systemName());
+    if (s.enabled != before.enabled || s.current != before.current)
+        setState(s);
+    if (how == ProxyApply::NoAddress) {
+        tell(str::kProxyNoServer, interactive);
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        nudgeEngine();
+        return false;
+    }
+    if (how == ProxyApply::Direct) {
+        // Direct, not the system's: the program's switch is off.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        nudgeEngine();
+        return true;
+    }
+    const auto endpoint = parseProxyEndpoint(s.current);
+    if (!endpoint) {
+        // An address the engine cannot take: direct rather than the previous server.
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        nudgeEngine();
+        tell(str::kProxySetFailed, interactive);
+        return false;
+    }
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(endpoint->socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
+                      QString::fromStdString(endpoint->host), static_cast<quint16>(endpoint->port)));
+    nudgeEngine();
+    return true;
+}
+
+void ProxyFeature::nudgeEngine() {
+    // The engine reads the proxy again on its next request: one request of our own, before the user's next
+    // navigation, makes that navigation use the new setting.
+    QWebEngineProfile* profile = frame_.webProfile();
+    if (!profile)
+        return;
+    if (!nudge_) {
+        nudge_ = new QWebEnginePage(profile, this);
+        connect(nudge_, &QWebEnginePage::loadFinished, this, &ProxyFeature::proxyTakenUp);
+    }
+    nudge_->setUrl(QUrl(QStringLiteral("http://127.0.0.1:9/")));
+}
+
+void ProxyFeature::fillServerMenu(QMenu* menu, QAction* marker) {
+    constexpr int kList = kServerFirst;
+    clearListItems(menu, kList);
+    refreshSystemProxy();
+    const ProxyServerState s = state();
+    QString systemText = QString::fromStdString(systemName()) + QLatin1Char('(') +
+                         QString::fromStdString(systemProxy_) + QLatin1Char(')');
+    QAction* system =
+        addListItem(menu, marker, systemText, cmd::UseSystemProxy,
+                    s.enabled && !systemProxy_.empty() && sameProxyAddress(s.current, systemProxy_), kList);
+    system->setEnabled(!systemProxy_.empty());
+    connect(system, &QAction::triggered, this, [this] { frame_.runCommand(cmd::UseSystemProxy); });
+    addListSeparator(menu, marker, kList);
+
+    lists_.numberServerEntries();
+    int serverCategories = 0;
+    for (const ProxyCategory& c : lists_.categories())
+        serverCategories += c.kind() == ProxyKind::Server ? 1 : 0;
+    for (const ProxyCategory& c : lists_.categories()) {
+        if (c.kind() != ProxyKind::Server)
+            continue;
+        QMenu* target = menu;
+        QAction* before = marker;
+        if (serverCategories > 1) {
+            auto* sub = new QMenu(
+                QString::fromStdString(c.name).replace(QLatin1Char('&'), QStringLiteral("&&")), menu);
+            sub->menuAction()->setProperty(kListItem, kList);
+            menu->insertMenu(marker, sub);
+            target = sub;
+            before = nullptr;
+        }
+        for (const ProxyEntry& e : c.entries) {
+            if (e.separator()) {
+                addListSeparator(target, before, kList);
+                continue;
+            }
+            const int id = kServerFirst + e.menuIndex;
+            if (id > kServerLast)
+                break;
+            QAction* a = addListItem(target, before, menuText(e), id,
+                                     s.enabled && sameProxyAddress(s.current, e.address), kList);
+            connect(a, &QAction::triggered, this, [this, id] { frame_.runCommand(id); });
+        }
+    }
+}
+
+void ProxyFeature::fillWebMenu(QMenu* menu, QAction* marker, ProxyKind kind, int firstId) {
+    clearListItems(menu, firstId);
+    const ProxyCategory* category = lists_.first(kind);
+    if (!category)
+        return;
+    std::string marked;
+    if (CChildFrame* c = frame_.activeChild(); c && c->view().fields().webProxyOn)
+        marked = c->view().fields().webProxyTemplate;
+    const int last = kind == ProxyKind::Web ? kWebLast : kTranslationLast;
+    for (std::size_t k = 0; k < category->entries.size() && firstId + static_cast<int>(k) <= last; ++k) {
+        const ProxyEntry& e = category->entries[k];
+        if (e.separator()) {
+            addListSeparator(menu, marker, firstId);
+            continue;
+        }
+        const int id = firstId + static_cast<int>(k);
+        QAction* a =
+            addListItem(menu, marker, menuText(e), id, !marked.empty() && e.address == marked, firstId);
+        a->setEnabled(frame_.activeChild() != nullptr);
+        connect(a, &QAction::triggered, this, [this, id] { frame_.runCommand(id); });
+    }
+}
+
+void ProxyFeature::chooseServer(int menuIndex) {
+    const ProxyCategory* category = nullptr;
+    const ProxyEntry* entry = lists_.serverEntry(menuIndex, &category);
+    if (!entry)
+        return; // the lists changed since the menu was made
+    setState(chooseProxyServer(state(), *entry, category->bypass));
+    applyProxy();
+}
+
+void ProxyFeature::chooseSystem() {
+    refreshSystemProxy();
+    if (systemProxy_.empty()) {
+        LangMessageBox(&frame_.window(), str::kSystemProxyUnset, QMessageBox::Ok, QMessageBox::Warning);
+        return;
+    }
+    ProxyServerState s = state();
+    if (s.enabled && s.currentName == systemName())
+        s.enabled = false;
+    else
+        s = {true, systemProxy_, systemName(), systemBypass_};
+    setState(s);
+    applyProxy();
+}
+
+void ProxyFeature::chooseWebProxy(ProxyKind kind, int index) {
+    CChildFrame* c = frame_.activeChild();
+    const ProxyCategory* category = lists_.first(kind);
+    if (!c || !category || index < 0 || index >= static_cast<int>(category->entries.size()))
+        return;
+    const ProxyEntry& e = category->entries[static_cast<std::size_t>(index)];
+    CTarnelView::Fields& fields = c->view().fields();
+    if (fields.webProxyOn && fields.webProxyTemplate == e.address) {
+        fields.webProxyOn = false;
+        return;
+    }
+    fields.webProxyOn = true;
+    fields.webProxyTemplate = e.address;
+    frame_.app().settings().set(SettingKey::DefaultWebProxy, e.address);
+    frame_.app().setSettingsDirty();
+    const std::string url = c->view().locationUrl();
+    if (!url.empty() && url != url::kAboutBlank)
+        c->view().Navigate(url, {}, true);
+}
+
+void ProxyFeature::exportList() {
+    std::vector<std::string> names;
+    for (const ProxyCategory& c : lists_.categories())
+        if (c.kind() == ProxyKind::Server)
+            names.push_back(c.name);
+    DialogSelectProxy select(names, false, &frame_.window());
+    if (select.exec() != QDialog::Accepted)
+        return;
+    const ProxyCategory* category = nullptr;
+    int position = 0;
+    for (const ProxyCategory& c : lists_.categories()) {
+        if (c.kind() != ProxyKind::Server)
+            continue;
+        if ((select.position() >= 0 && position == select.position()) ||
+            (select.position() < 0 && c.name == select.typedName().toStdString())) {
+            category = &c;
+            break;
+        }
+        ++position;
+    }
+    if (!category)
+        return;
+    const QString file = QFileDialog::getSaveFileName(&frame_.window(), QString(), QString(),
+                                                      LangFileFilter(str::kTextFileFilter));
+    if (file.isEmpty())
+        return;
+    std::string text;
+    for (const ProxyEntry& e : category->entries)
+        for (const std::string& line : exportProxyLines(e))
+            text += line + "\n";
+    if (!writeFileAtomic(file.toStdString(), text))
+        QMessageBox::warning(&frame_.window(), QString(), LangString(str::kFileWriteFailed).arg(file));
+}
+
+void ProxyFeature::importList() {
+    const QString file = QFileDialog::getOpenFileName(&frame_.window(), QString(), QString(),
+                                                      LangFileFilter(str::kTextFileFilter));
+    if (file.isEmpty())
+        return;
+    std::vector<std::string> names;
+    for (const ProxyCategory& c : lists_.categories())
+        if (c.kind() == ProxyKind::Server)
+            names.push_back(c.name);
+    DialogSelectProxy select(names, true, &frame_.window());
+    if (select.exec() != QDialog::Accepted)
+        return;
+    ProxyCategory* target = nullptr;
+    int position = 0;
+    for (ProxyCategory& c : lists_.categories()) {
+        if (c.kind() != ProxyKind::Server)
+            continue;
+        if (select.position() >= 0 && position == select.position()) {
+            target = &c;
+            break;
+        }
+        ++position;
+    }
+    if (!target) {
+        const std::string name = cleanProxyText(select.typedName().toStdString());
+        if (select.position() >= 0 || name.empty())
+            return;
+        lists_.categories().push_back({{}, "<local>", name, 0, 0});
+        target = &lists_.categories().back();
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    if (select.clearGroup())
+        target->entries.clear();
+    QTextStream stream(&in);
+    while (!stream.atEnd())
+        if (const auto proxy = parseProxyLine(stream.readLine().toStdString()))
+            importProxy(*target, *proxy);
+    listsChanged();
+}
+
+void ProxyFeature::bindCommands(CommandDispatcher& commands) {
+    commands.bind(
+        cmd::UseProxyServer,
+        [this] {
+            ProxyServerState s = state();
+            s.enabled = !s.enabled;
+            setState(s);
+            applyProxy();
+        },
+        [this] {
+            return CommandState{true, frame_.app().settings().flag(SettingKey::EnableProxy)};
+        });
+    commands.bind(cmd::UseSystemProxy, [this] { chooseSystem(); });
+    commands.bindRange(kServerFirst, kServerLast, [this](int id) { chooseServer(id - kServerFirst); });
+    commands.bindRange(kWebFirst, kWebLast,
+                       [this](int id) { chooseWebProxy(ProxyKind::Web, id - kWebFirst); });
+    commands.bindRange(kTranslationFirst, kTranslationLast,
+                       [this](int id) { chooseWebProxy(ProxyKind::Translation, id - kTranslationFirst); });
+    commands.bind(cmd::ImportProxyList, [this] { importList(); });
+    commands.bind(cmd::ExportProxyList, [this] { exportList(); });
+}
+
+} // namespace tarnel

@@ -1,0 +1,70 @@
+#pragma once
+#include "frame/qt/Feature.h"
+#include "lists/ProxyLists.h"
+
+#include <QObject>
+#include <QPointer>
+#include <string>
+
+class QMenu;
+class QAction;
+class QWebEnginePage;
+
+namespace tarnel {
+
+class FrameServices;
+
+// The proxy lists of "Proxy.ini" and the program's proxy server: the proxy menu's choices, the page's web and
+// translation proxies, the system's proxy (the environment's http_proxy and no_proxy), import and export of
+// the plain-text list. The server is the engine's application proxy, for every page at once.
+class ProxyFeature : public QObject, public Feature {
+    Q_OBJECT
+  public:
+    explicit ProxyFeature(FrameServices& frame);
+
+    void bindCommands(CommandDispatcher& commands) override;
+    void loadSettings() override;
+    void lateInit() override;
+    void frameShown() override;
+    void saveChanged() override;
+    void exitStep(ExitStep step) override;
+
+    ProxyLists& lists() { return lists_; }
+    // Hands the state of the settings to the engine; false (and a word to the user: a message when
+    // interactive, else the status bar) when it cannot be used.
+    bool applyProxy(bool interactive = true);
+    // The system's proxy server as the environment names it ("host:port"), and its bypass list.
+    void refreshSystemProxy();
+    const std::string& systemProxy() const { return systemProxy_; }
+    // Marks the lists for the next settings save.
+    void listsChanged();
+
+  signals:
+    // The engine has made a request since the proxy last changed: from now on every request uses it.
+    void proxyTakenUp();
+
+  private:
+    ProxyServerState state() const;
+    void setState(const ProxyServerState& s);
+    void fillServerMenu(QMenu* menu, QAction* marker);
+    void fillWebMenu(QMenu* menu, QAction* marker, ProxyKind kind, int firstId);
+    void chooseServer(int menuIndex);
+    void chooseSystem();
+    void chooseWebProxy(ProxyKind kind, int index);
+    void importList();
+    void exportList();
+    void saveLists();
+    void nudgeEngine();
+    std::string systemName() const;
+    void tell(int stringId, bool interactive);
+
+    FrameServices& frame_;
+    ProxyLists lists_;
+    bool loaded_ = false;
+    bool changed_ = false;
+    std::string systemProxy_;
+    std::string systemBypass_;
+    QPointer<QWebEnginePage> nudge_;
+};
+
+} // namespace tarnel

@@ -1,0 +1,126 @@
+// The proxy server chosen from the proxy menu carries every page's requests; switched off, pages go direct.
+#include "app/SettingsStore.h"
+#include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
+#include "frame/qt/MainFrame.h"
+#include "lists/qt/ProxyFeature.h"
+#include "support/qt/EngineAppTest.h"
+#include "support/qt/LocalHttpServer.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace tarnel;
+using tarnel::test::LocalHttpServer;
+using tarnel::test::TempDir;
+using tarnel::test::waitUntil;
+
+namespace {
+
+class Proxies : public tarnel::test::EngineAppTest {
+  protected:
+    void SetUp() override {
+        // The fake proxy answers requests in the proxy form, "GET http://host/path".
+        proxy_.serve("http://proxied.test/p.html",
+                     "<html><head><title>through the proxy</title></head></html>");
+        proxy_.serve("http://proxied.test/q.html", "<html><head><title>again</title></head></html>");
+        site_.serve("/page.html", "<html><head><title>plain</title></head></html>");
+        TempDir::writeFile(dir_ / "User" / "Proxy.ini",
+                           "[Proxy]\nproxy1=127.0.0.1:" + std::to_string(proxy_.serverPort()) +
+                               "\nalias1=Fake\nspeed1=4\nCategoryName=Servers\nProxyByPass=<local>\n"
+                               "[Proxy1]\nproxy1=" +
+                               site_.url("/relay?u=%s").toStdString() +
+                               "\nalias1=Relay\nCategoryName=Relays\nProxyType=1\n");
+        EngineAppTest::SetUp();
+    }
+    // 工具(&T) › 代理(&P) › 代理服务器(&S), opened by keys; returns the list's menu.
+    // Picks the entry named Fake from the menu and waits until the engine has taken up the change.
+    void pickFake(bool expectTicked) {
+        QMenu* menu = openServerMenu();
+        ASSERT_TRUE(menu);
+        QAction* fake = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("Fake(快)"))
+                fake = a;
+        ASSERT_TRUE(fake);
+        EXPECT_EQ(fake->isChecked(), expectTicked);
+        bool takenUp = false;
+        auto c = QObject::connect(&frame_->feature<ProxyFeature>(), &ProxyFeature::proxyTakenUp,
+                                  [&] { takenUp = true; });
+        menu->setActiveAction(fake);
+        QTest::keyClick(menu, Qt::Key_Return);
+        closeMenus();
+        EXPECT_TRUE(waitUntil([&] { return takenUp; }));
+        QObject::disconnect(c);
+    }
+    QMenu* openServerMenu() {
+        frame_->activateWindow();
+        QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::AltModifier);
+        for (Qt::Key k : {Qt::Key_P, Qt::Key_S}) {
+            if (!waitUntil([] { return QApplication::activePopupWidget() != nullptr; }))
+                return nullptr;
+            QTest::keyClick(QApplication::activePopupWidget(), k);
+        }
+        QMenu* menu = nullptr;
+        waitUntil([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && menu->title().contains(QStringLiteral("代理服务器"));
+        });
+        return menu;
+    }
+    void closeMenus() {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+    LocalHttpServer proxy_;
+    LocalHttpServer site_;
+};
+
+} // namespace
+
+TEST_F(Proxies, AServerPickedFromTheMenuCarriesThePagesAndSwitchedOffTheyGoDirect) {
+    ASSERT_NO_FATAL_FAILURE(pickFake(false));
+    EXPECT_TRUE(app_->settings().flag(SettingKey::EnableProxy));
+    EXPECT_EQ(app_->settings().text(SettingKey::CurrentProxyName), "Fake");
+    QWebEnginePage* page = load(QStringLiteral("http://proxied.test/p.html"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(proxy_.requestCount("http://proxied.test/p.html"), 1);
+    EXPECT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("through the proxy"); }));
+
+    // The same entry again switches the server off: the next page does not reach the proxy.
+    ASSERT_NO_FATAL_FAILURE(pickFake(true));
+    EXPECT_FALSE(app_->settings().flag(SettingKey::EnableProxy));
+    load(QStringLiteral("http://proxied.test/q.html"));
+    EXPECT_EQ(proxy_.requestCount("http://proxied.test/q.html"), 0);
+}
+
+TEST_F(Proxies, AWebProxyPickedFromTheMenuCarriesTheActivePageAgain) {
+    ASSERT_TRUE(load(site_.url("/page.html")));
+    frame_->activateWindow();
+    QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    for (Qt::Key k : {Qt::Key_P, Qt::Key_W}) {
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), k);
+    }
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->title().contains(QStringLiteral("Web"));
+    }));
+    QAction* relay = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(QStringLiteral("Relay")))
+            relay = a;
+    ASSERT_TRUE(relay);
+    menu->setActiveAction(relay);
+    QTest::keyClick(menu, Qt::Key_Return);
+    closeMenus();
+    // The page's own address goes through the template, once.
+    EXPECT_TRUE(
+        waitUntil([&] { return site_.requestCountWithPrefix("/relay?u=http%3A%2F%2F127.0.0.1") == 1; }));
+    EXPECT_EQ(app_->settings().text(SettingKey::DefaultWebProxy), site_.url("/relay?u=%s").toStdString());
+}
