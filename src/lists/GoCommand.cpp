@@ -2,6 +2,7 @@
 
 #include "base/Ascii.h"
 #include "base/UrlUtil.h"
+#include "frame/TabRules.h"
 #include "lists/AliasTable.h"
 #include "platform/ProfileFile.h"
 
@@ -303,6 +304,24 @@ GoAction DecidePick(std::string_view listed, const GoContext& context) {
     action.kind = GoActionKind::Navigate;
     action.url = std::move(target);
     return action;
+}
+
+BarDrop DecideAddressBarDrop(std::string_view dropped, GoKeys keys, bool useAlias,
+                             const AliasTable* aliases) {
+    BarDrop out;
+    std::string text = url::trimForLoad(dropped);
+    if (text.empty() || IsRefusedDropText(text))
+        return out;
+    if (useAlias && aliases) {
+        if (const std::string* target = aliases->find(text))
+            text = *target;
+    }
+    out.text = std::move(text);
+    if (keys.ctrl)
+        out.kind = keys.shift ? BarDrop::Kind::Highlight : BarDrop::Kind::Search;
+    else
+        out.kind = keys.shift ? BarDrop::Kind::Fill : BarDrop::Kind::Open;
+    return out;
 }
 
 } // namespace tarnel

@@ -68,6 +68,15 @@ class FrameServices {
     // Who decides whether a text the program opens goes to an outside program (a folder, a download
     // manager) instead of a page; it returns true when it took the text.
     virtual void setOutsideOpener(std::function<bool(const std::string& text)> opener) = 0;
+    // Who makes search addresses: the names of the search engines, and the address that searches for a
+    // text with engine (an index into the names, -1 for the chosen engine); empty when there is none.
+    struct Searcher {
+        std::function<std::vector<std::string>()> engineNames;
+        std::function<std::string(const std::string& text, int engine)> searchUrl;
+    };
+    virtual void setSearcher(Searcher searcher) = 0;
+    virtual std::vector<std::string> searchEngineNames() const = 0;
+    virtual std::string searchUrl(const std::string& text, int engine = -1) const = 0;
     // Before a menu shows: its items' enabled and checked states and their keys.
     virtual void refreshMenu(QMenu* menu) = 0;
     // The options dialog, opened at the page whose language section is given (the first page otherwise).
