@@ -1,6 +1,6 @@
 // Drags inside a real page: the left button goes down and moves on the engine's own widget (the focus proxy
 // of the page's view) until the engine starts its drag, and the drop arrives at that widget with the data
-// the engine's drag carries.
+// the engine's drag carries. Runs offscreen and under a window system (xvfb-run with QT_QPA_PLATFORM=xcb).
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
@@ -53,8 +53,9 @@ QByteArray pngBytes(QColor colour) {
     return bytes;
 }
 
-// Catches the drag the engine starts and keeps a copy of what it carries. The toolkit deletes the drag
-// when its loop is over (at once on this platform, which runs no loop): its data is still whole then.
+// Catches the drag the engine starts and keeps a copy of what it carries: from the toolkit's first drag
+// enter on a window system, or, offscreen, when the toolkit deletes the drag right after starting it (no
+// loop runs there) and its data is still whole.
 class DragCatcher : public QObject {
   public:
     DragCatcher() { qApp->installEventFilter(this); }
@@ -65,16 +66,26 @@ class DragCatcher : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::DeferredDelete)
+        if (mime)
             return false;
-        if (auto* drag = qobject_cast<QDrag*>(watched); drag && drag->mimeData()) {
-            ++started;
-            mime = std::make_unique<QMimeData>();
-            for (const QString& f : drag->mimeData()->formats())
-                mime->setData(f, drag->mimeData()->data(f));
-            actions = drag->supportedActions();
+        if (event->type() == QEvent::DeferredDelete) {
+            if (auto* drag = qobject_cast<QDrag*>(watched); drag && drag->mimeData())
+                keep(drag->mimeData(), drag->supportedActions());
+        } else if (event->type() == QEvent::DragEnter) {
+            auto* enter = static_cast<QDragEnterEvent*>(event);
+            if (enter->source())
+                keep(enter->mimeData(), enter->possibleActions());
         }
         return false;
+    }
+
+  private:
+    void keep(const QMimeData* data, Qt::DropActions offered) {
+        ++started;
+        mime = std::make_unique<QMimeData>();
+        for (const QString& f : data->formats())
+            mime->setData(f, data->data(f));
+        actions = offered;
     }
 };
 
@@ -137,27 +148,46 @@ class Drags : public tarnel::test::EngineAppTest {
             QCoreApplication::sendEvent(w, &e);
         }
     }
-    // A left-button drag from one point to another: real pointer events until the engine starts its
-    // drag; the toolkit runs no drag loop on this platform, so the enter, move and drop the loop would
-    // deliver are sent to the same widget with the engine's own data.
+    // A left-button drag from one point to another with real pointer events on the engine's widget. On a
+    // window system the engine's drag runs the toolkit's drag loop, which takes the same events and
+    // delivers the enter, moves and drop itself. Offscreen there is no loop (the drag ends at once): the
+    // enter, move and drop it would deliver are sent to the same widget with the engine's own data.
     void drag(QPoint from, QPoint to) {
         DragCatcher catcher;
         // A press soon after the last one would be the second click of a double click, which drags nothing.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         QTest::qWait(150); // the program learns what lies under the press
-        for (int step = 1; step <= 10 && !catcher.mime; ++step) {
-            mouse(QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton, Qt::LeftButton);
-            QTest::qWait(30);
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            // The moves come from a timer: they must keep coming while the loop runs inside the engine.
+            int step = 0;
+            QTimer stepper;
+            QObject::connect(&stepper, &QTimer::timeout, [&] {
+                if (++step <= 10) {
+                    mouse(QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton, Qt::LeftButton);
+                    return;
+                }
+                stepper.stop();
+                mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+            });
+            stepper.start(40);
+            ASSERT_TRUE(waitUntil([&] { return catcher.mime != nullptr && !stepper.isActive(); }, 5000))
+                << "the engine started no drag";
+        } else {
+            for (int step = 1; step <= 10 && !catcher.mime; ++step) {
+                mouse(QEvent::MouseMove, from + (to - from) * step / 10, Qt::NoButton, Qt::LeftButton);
+                QTest::qWait(30);
+            }
+            ASSERT_TRUE(waitUntil([&] { return catcher.mime != nullptr; }, 5000))
+                << "the engine started no drag";
+            QWidget* w = surface();
+            dropEvent(w, QEvent::DragEnter, from + (to - from) / 2, catcher.mime.get(), catcher.actions);
+            dropEvent(w, QEvent::DragMove, to, catcher.mime.get(), catcher.actions);
+            dropEvent(w, QEvent::Drop, to, catcher.mime.get(), catcher.actions);
+            // The button comes up where the drag ended.
+            mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         }
-        ASSERT_TRUE(waitUntil([&] { return catcher.mime != nullptr; }, 5000)) << "the engine started no drag";
         dragStarted_ = catcher.started;
-        QWidget* w = surface();
-        dropEvent(w, QEvent::DragEnter, from + (to - from) / 2, catcher.mime.get(), catcher.actions);
-        dropEvent(w, QEvent::DragMove, to, catcher.mime.get(), catcher.actions);
-        dropEvent(w, QEvent::Drop, to, catcher.mime.get(), catcher.actions);
-        // The button comes up where the drag ended.
-        mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         lastMime_ = std::move(catcher.mime);
         lastActions_ = catcher.actions;
     }
