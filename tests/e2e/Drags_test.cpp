@@ -1,11 +1,14 @@
 // Drags inside a real page: the left button goes down and moves on the engine's own widget (the focus proxy
 // of the page's view) until the engine starts its drag, and the drop arrives at that widget with the data
 // the engine's drag carries. Runs offscreen and under a window system (xvfb-run with QT_QPA_PLATFORM=xcb).
+#include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
+#include "frame/qt/OptionsDialog.h"
 #include "input/qt/DragCommands.h"
 #include "input/qt/DragFeature.h"
+#include "input/qt/MouseProp.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 #include "view/PageRecord.h"
@@ -15,6 +18,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDrag>
 #include <QDropEvent>
 #include <QImage>
@@ -26,6 +30,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -118,9 +124,23 @@ class Drags : public tarnel::test::EngineAppTest {
             [&] { return evalMainWorld(frame_->activeWebPage(), "document.images[0].complete").toBool(); }));
     }
     std::string extraSettings() const override {
-        return "ImagePath=" + (dir_.path() / "pics").string() + "/\n" + moreSettings();
+        return "ImagePath=" + (dir_.path() / "pics").string() +
+               "/\nDefaultDirSort=" + (dir_.path() / "sorted").string() + "/\n";
     }
-    virtual std::string moreSettings() const { return {}; }
+    // Answers the next modal dialog: sets the text of its editor (when given) and presses OK.
+    static void answerInput(const QString& text, QString* prompt = nullptr) {
+        QTimer::singleShot(200, [text, prompt] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_TRUE(dialog);
+            if (prompt)
+                for (QLabel* l : dialog->findChildren<QLabel*>())
+                    if (!l->text().isEmpty())
+                        *prompt = l->text();
+            if (auto* edit = dialog->findChild<QPlainTextEdit*>(); edit && !text.isNull())
+                edit->setPlainText(text);
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+    }
 
     QWidget* surface() { return frame_->activeChild()->control().view()->focusProxy(); }
     QPoint centreOf(const char* id) {
@@ -337,4 +357,66 @@ TEST_F(Drags, AddressBoxDropOpensSearchesOrRefusesByKeys) {
     EXPECT_EQ(edit->text(), QStringLiteral("onlytyped"));
     EXPECT_EQ(server_.requestCountWithPrefix("/search?q=onlytyped"), 0);
     EXPECT_EQ(frame_->manager().Page(frame_->manager().PageAtTab(0))->title, "Drag");
+}
+
+TEST_F(Drags, TheOptionsPageChoosesAutoSaveForTextDraggedDownAndSavesNumberTheFiles) {
+    bool done = false;
+    QTimer::singleShot(200, [&] {
+        auto* dialog = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* page = dialog->findChild<CMouseProp*>();
+        QComboBox* textDown = nullptr;
+        for (QComboBox* c : page ? page->findChildren<QComboBox*>() : QList<QComboBox*>())
+            if (c->property("ctrlId").toInt() == 1179)
+                textDown = c;
+        if (textDown && textDown->count() == 17) {
+            EXPECT_EQ(textDown->currentIndex(), 9); // the stored default: save with a dialog
+            EXPECT_EQ(textDown->itemText(10), QStringLiteral("Auto Save Text"));
+            textDown->setCurrentIndex(10);
+            done = true;
+        }
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(frame_->runCommand(cmd::Options));
+    ASSERT_TRUE(done);
+    EXPECT_NE(tarnel::test::TempDir::readFile(dir_ / "User" / "Tarnel.ini").find("TextDown=10"),
+              std::string::npos);
+
+    evalMainWorld(frame_->activeWebPage(),
+                  "getSelection().selectAllChildren(document.getElementById('words'))");
+    std::vector<QString> saved;
+    QObject::connect(&feature_->commands(), &DragCommands::textSaved,
+                     [&](const QString& f) { saved.push_back(f); });
+    drag(centreOf("words"), centreOf("words") + QPoint(10, 150));
+    ASSERT_TRUE(waitUntil([&] { return saved.size() == 1; }));
+    EXPECT_EQ(saved[0].toStdString(), (dir_.path() / "sorted" / "Drag.txt").string());
+    EXPECT_EQ(tarnel::test::TempDir::readFile(dir_.path() / "sorted" / "Drag.txt"), "tarnelword");
+    EXPECT_TRUE(statusShows(QStringLiteral("文本已保存 => ")));
+    // The same text saved again from the same page does not replace the first file.
+    ASSERT_TRUE(frame_->runCommand(cmd::DragAutoSaveText));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[1].toStdString(), (dir_.path() / "sorted" / "Drag[1].txt").string());
+    EXPECT_EQ(tarnel::test::TempDir::readFile(dir_.path() / "sorted" / "Drag.txt"), "tarnelword");
+}
+
+TEST_F(Drags, TheImageMenuAddsTheImageToTheContentFilterList) {
+    // Left opens the image menu; its filter item asks for the pattern with the image's address.
+    drag(centreOf("pic"), centreOf("pic") + QPoint(-60, 0));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = frame_->findChild<QMenu*>(QStringLiteral("MenuDragImage"));
+        return menu && menu->isVisible();
+    }));
+    for (QAction* a : menu->actions()) {
+        if (a->data().toInt() != 0) {
+            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+        }
+    }
+    menu->close();
+    QString prompt;
+    answerInput(QString(), &prompt);
+    ASSERT_TRUE(frame_->runCommand(cmd::DragAddToFilter));
+    EXPECT_EQ(prompt, QStringLiteral("将该地址添加到页面内容过滤列表(可使用通配符 * ):"));
+    const std::string filterIni = tarnel::test::TempDir::readFile(dir_ / "User" / "Filter.ini");
+    EXPECT_NE(filterIni.find(server_.url("/pic.png").toStdString()), std::string::npos) << filterIni;
 }

@@ -77,6 +77,11 @@ class FrameServices {
     virtual void setSearcher(Searcher searcher) = 0;
     virtual std::vector<std::string> searchEngineNames() const = 0;
     virtual std::string searchUrl(const std::string& text, int engine = -1) const = 0;
+    // Who adds a pattern to the page content filter list (and applies it to the pages shown); false when
+    // no filter takes patterns.
+    virtual void setContentFilterAdder(std::function<void(const std::string& pattern)> adder) = 0;
+    virtual bool addToContentFilter(const std::string& pattern) = 0;
+    virtual bool hasContentFilter() const = 0;
     // Before a menu shows: its items' enabled and checked states and their keys.
     virtual void refreshMenu(QMenu* menu) = 0;
     // The options dialog, opened at the page whose language section is given (the first page otherwise).

@@ -103,6 +103,16 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     std::string searchUrl(const std::string& text, int engine = -1) const override {
         return searcher_.searchUrl ? searcher_.searchUrl(text, engine) : std::string();
     }
+    void setContentFilterAdder(std::function<void(const std::string& pattern)> adder) override {
+        contentFilterAdder_ = std::move(adder);
+    }
+    bool hasContentFilter() const override { return static_cast<bool>(contentFilterAdder_); }
+    bool addToContentFilter(const std::string& pattern) override {
+        if (!contentFilterAdder_)
+            return false;
+        contentFilterAdder_(pattern);
+        return true;
+    }
     void focusActivePage() override;
     void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
     void showOptions(std::string_view startSection = {}) override;
@@ -199,6 +209,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     bool unattended_ = false;
     std::function<bool(const std::string& text)> outsideOpener_;
     Searcher searcher_;
+    std::function<void(const std::string& pattern)> contentFilterAdder_;
     // Texts other starts handed over while a dialog was open, opened once it closes.
     std::vector<std::pair<bool, std::string>> pendingHandOffs_;
     QTimer* handOffRetry_ = nullptr;

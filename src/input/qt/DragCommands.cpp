@@ -171,6 +171,21 @@ void DragCommands::bindCommands(CommandDispatcher& commands) {
         [this] { DialogInput::saveTextAs(&frame_.window(), QString::fromStdString(state_.text)); }, withText);
     commands.bind(
         cmd::DragAutoSaveText, [this] { autoSaveText(); }, withText);
+    commands.bind(
+        cmd::DragAddToFilter,
+        [this] {
+            // For a link, the image it holds is the likelier advertisement.
+            const std::string& address =
+                isLink() && !state_.hit.image.empty() ? state_.hit.image : state_.address;
+            const std::optional<QString> pattern =
+                DialogInput::ask(&frame_.window(), LangString(61353), QString::fromStdString(address),
+                                 DialogInput::Mode::Address);
+            if (pattern && !pattern->trimmed().isEmpty())
+                frame_.addToContentFilter(pattern->trimmed().toStdString());
+        },
+        [this] {
+            return CommandState{haveDrag() && frame_.hasContentFilter(), false, 0};
+        });
     const CommandRange* engines = findCommandRange(range::DragSearchEngines);
     for (int id = engines->first; id <= engines->last; ++id)
         commands.bind(
