@@ -358,7 +358,7 @@ void DragCommands::autoSaveText() {
 
 void DragCommands::toCollector() {
     if (state_.kind == DragKind::Image) {
-        saveImage(state_.hit.image);
+        saveImage(state_.address);
         return;
     }
     const std::string entry =

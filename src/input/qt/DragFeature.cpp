@@ -189,7 +189,12 @@ DragKind DragFeature::kindOf(const QMimeData* mime) const {
         if (!hit_.image.empty())
             return DragKind::Image;
     }
-    return mime && mime->hasText() && !mime->text().isEmpty() ? DragKind::Text : DragKind::Image;
+    // The page did not answer in time: the engine's drag of a link carries an address and words, of an
+    // image an address alone, of a selection words alone.
+    const bool words = mime && mime->hasText() && !mime->text().isEmpty();
+    if (mime && mime->hasUrls() && !mime->urls().isEmpty())
+        return words ? DragKind::Link : DragKind::Image;
+    return words ? DragKind::Text : DragKind::Image;
 }
 
 void DragFeature::drop(QWidget* surface, QDropEvent* event) {
@@ -234,9 +239,12 @@ void DragFeature::drop(QWidget* surface, QDropEvent* event) {
         s.address = link;
         s.text = text.empty() ? hit_.linkTitle : text;
     } else if (kind == DragKind::Image) {
-        s.address = hit_.image;
+        // The image's address from the page; the drag's own address when the page did not say.
+        if (s.hit.image.empty())
+            s.hit.image = link;
+        s.address = s.hit.image;
         s.text.clear();
-        if (hit_.image.empty())
+        if (s.address.empty())
             frame_.setStatusText(LangString(str::kNoDraggableImage));
     } else {
         s.address = s.text = text.empty() ? hit_.selection : text;
