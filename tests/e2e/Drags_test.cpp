@@ -172,12 +172,12 @@ class Drags : public tarnel::test::EngineAppTest {
     // window system the engine's drag runs the toolkit's drag loop, which takes the same events and
     // delivers the enter, moves and drop itself. Offscreen there is no loop (the drag ends at once): the
     // enter, move and drop it would deliver are sent to the same widget with the engine's own data.
-    void drag(QPoint from, QPoint to) {
+    void drag(QPoint from, QPoint to, int holdMs = 0) {
         DragCatcher catcher;
         // A press soon after the last one would be the second click of a double click, which drags nothing.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        QTest::qWait(150); // the program learns what lies under the press
+        QTest::qWait(150 + holdMs); // the program learns what lies under the press
         if (QGuiApplication::platformName() == QLatin1String("xcb")) {
             // The moves come from a timer: they must keep coming while the loop runs inside the engine.
             int step = 0;
@@ -419,4 +419,12 @@ TEST_F(Drags, TheImageMenuAddsTheImageToTheContentFilterList) {
     EXPECT_EQ(prompt, QStringLiteral("将该地址添加到页面内容过滤列表(可使用通配符 * ):"));
     const std::string filterIni = tarnel::test::TempDir::readFile(dir_ / "User" / "Filter.ini");
     EXPECT_NE(filterIni.find(server_.url("/pic.png").toStdString()), std::string::npos) << filterIni;
+}
+
+TEST_F(Drags, ALinkHeldLongerThanThreeSecondsOpensWhateverItsDirectionSays) {
+    // Left would show the link menu; held long, the link opens instead.
+    drag(centreOf("link"), centreOf("link") + QPoint(-60, 0), 3100);
+    EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/target.html") == 1 && tabCount() == 2; }));
+    QMenu* menu = frame_->findChild<QMenu*>(QStringLiteral("MenuDragLink"));
+    EXPECT_FALSE(menu && menu->isVisible());
 }
