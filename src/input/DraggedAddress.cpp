@@ -2,7 +2,6 @@
 
 #include "base/Ascii.h"
 #include "base/UrlUtil.h"
-#include "frame/TabRules.h"
 
 namespace tarnel {
 
@@ -26,7 +25,7 @@ bool DraggedAddress::IsNonAddress(std::string_view raw) {
 }
 
 bool DraggedAddress::IsScriptOrMail(std::string_view text) {
-    return IsRefusedDropText(text);
+    return url::isRefusedDropText(text);
 }
 
 DraggedOpen DraggedAddress::openLink(std::string_view address, bool simulateClick) {

@@ -2,7 +2,6 @@
 
 #include "base/Ascii.h"
 #include "base/UrlUtil.h"
-#include "frame/TabRules.h"
 #include "lists/AliasTable.h"
 #include "platform/ProfileFile.h"
 
@@ -310,7 +309,7 @@ BarDrop DecideAddressBarDrop(std::string_view dropped, GoKeys keys, bool useAlia
                              const AliasTable* aliases) {
     BarDrop out;
     std::string text = url::trimForLoad(dropped);
-    if (text.empty() || IsRefusedDropText(text))
+    if (text.empty() || url::isRefusedDropText(text))
         return out;
     if (useAlias && aliases) {
         if (const std::string* target = aliases->find(text))
