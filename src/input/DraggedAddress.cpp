@@ -46,6 +46,21 @@ DraggedOpen DraggedAddress::openText(std::string_view text) {
     return DraggedOpen::Open;
 }
 
+std::string DraggedAddress::systemBrowserArgument(std::string_view address) {
+    const std::string text = url::trimForLoad(address);
+    const std::string scheme = url::loadedScheme(text);
+    if (scheme != "http" && scheme != "https" && scheme != "ftp")
+        return {};
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F)
+            return {};
+    const std::size_t hostStart = scheme.size() + 3;
+    if (text.compare(scheme.size(), 3, "://") != 0 || hostStart >= text.size() ||
+        text.find_first_of("/?#", hostStart) == hostStart)
+        return {};
+    return text;
+}
+
 std::string DraggedAddress::jumpAddress(std::string_view address) {
     if (address.find("://") == std::string_view::npos || address.empty())
         return std::string(address);

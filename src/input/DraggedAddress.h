@@ -28,6 +28,11 @@ class DraggedAddress {
     // A dragged text: script and mail addresses are refused, words searched for, the rest opened.
     static DraggedOpen openText(std::string_view text);
 
+    // The one argument the system's browser may be given for a dragged address: a web or FTP address
+    // with a host and nothing but printable characters (so never one an option parser could take for a
+    // switch); empty when the address is anything else.
+    static std::string systemBrowserArgument(std::string_view address);
+
     // The address a link leads through to: from the first "http://", "https://", "ftp://" or "file://"
     // after its first character (tried in that order), when the link has "://" at all; else the link.
     static std::string jumpAddress(std::string_view address);

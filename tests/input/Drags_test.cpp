@@ -139,6 +139,20 @@ TEST(DraggedAddress, ScriptsAreClickedAsLinksAndRefusedAsText) {
     EXPECT_EQ(DraggedAddress::openLink("http://example.com/#", false), DraggedOpen::ClickAtStart);
 }
 
+TEST(DraggedAddress, TheSystemBrowserGetsOnlyAWebOrFtpAddressAsItsArgument) {
+    EXPECT_EQ(DraggedAddress::systemBrowserArgument(" http://example.com/a?b=c "),
+              "http://example.com/a?b=c");
+    EXPECT_EQ(DraggedAddress::systemBrowserArgument("HTTPS://example.com"), "HTTPS://example.com");
+    EXPECT_EQ(DraggedAddress::systemBrowserArgument("ftp://files.example/x"), "ftp://files.example/x");
+    for (const char* refused :
+         {"-new-window", "--remote=x http://a", "file:///etc/passwd", "javascript:x", "example.com",
+          "http:example.com", "http:///path", "http://", "http://a b", "http://a\nb",
+          "http://a\x7f"
+          "b",
+          "mailto:a@b.c"})
+        EXPECT_EQ(DraggedAddress::systemBrowserArgument(refused), "") << refused;
+}
+
 TEST(DraggedAddress, JumpAddressCutsBeforeTheEmbeddedAddress) {
     EXPECT_EQ(DraggedAddress::jumpAddress("http://r.example/go?u=http://target.example/x"),
               "http://target.example/x");

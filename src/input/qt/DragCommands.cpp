@@ -45,17 +45,13 @@ namespace tarnel {
 
 namespace {
 
-// One argument for an outside program: a parsed web or FTP address, never one an option parser could
-// take for a switch.
+// One argument for the system's browser: the checked address, encoded as a URL.
 QString outsideArgument(const std::string& text) {
-    const QUrl url = QUrl::fromUserInput(QString::fromStdString(url::trimForLoad(text)));
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https") &&
-         scheme != QLatin1String("ftp")))
+    const std::string checked = DraggedAddress::systemBrowserArgument(text);
+    if (checked.empty())
         return {};
-    const QString out = QString::fromUtf8(url.toEncoded());
-    return out.startsWith(QLatin1Char('-')) ? QString() : out;
+    const QUrl url(QString::fromStdString(checked), QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() ? QString::fromUtf8(url.toEncoded()) : QString();
 }
 
 std::filesystem::path pathOf(const QString& text) {
