@@ -113,6 +113,9 @@ class Drags : public tarnel::test::EngineAppTest {
         tarnel::test::TempDir::writeFile(
             dir_ / "User" / "SearchEngine.ini",
             "[SearchEngine]\nN0=Local\nS0=" + server_.url("/search?q=%s").toStdString() + "\nC0=1\n");
+        tarnel::test::TempDir::writeFile(dir_ / "groups" / "news.cgp",
+                                         "[Group]\nname0=A\nurl0=http://a.example/\n");
+        tarnel::test::TempDir::writeFile(dir_ / "groups" / "order.txt", "news.cgp\r\n");
         EngineAppTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(reload());
         feature_ = frame_->findChild<DragFeature*>();
@@ -427,4 +430,29 @@ TEST_F(Drags, ALinkHeldLongerThanThreeSecondsOpensWhateverItsDirectionSays) {
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/target.html") == 1 && tabCount() == 2; }));
     QMenu* menu = frame_->findChild<QMenu*>(QStringLiteral("MenuDragLink"));
     EXPECT_FALSE(menu && menu->isVisible());
+}
+
+TEST_F(Drags, TheLinkMenuAddsTheDraggedLinkToAGroup) {
+    drag(centreOf("link"), centreOf("link") + QPoint(-15, 5));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = frame_->findChild<QMenu*>(QStringLiteral("MenuDragLink"));
+        return menu && menu->isVisible();
+    }));
+    QAction* addToNews = nullptr;
+    for (QAction* a : menu->actions())
+        if (QMenu* sub = a->menu())
+            for (QAction* item : sub->actions())
+                if (item->data().toInt() == 24832) // add to the first group
+                    addToNews = item;
+    ASSERT_TRUE(addToNews);
+    EXPECT_TRUE(addToNews->isEnabled());
+    menu->close();
+    answerInput(QString());
+    addToNews->trigger();
+    const std::string group = tarnel::test::TempDir::readFile(dir_ / "groups" / "news.cgp");
+    EXPECT_NE(group.find("url1=" + server_.url("/target.html").toStdString()), std::string::npos) << group;
+    EXPECT_NE(group.find("name1=target link"), std::string::npos) << group;
+    // The page the link was in is not what was added.
+    EXPECT_EQ(group.find("drag.html"), std::string::npos) << group;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/PageId.h"
 #include "frame/CommandDispatcher.h"
+#include "frame/qt/Feature.h"
 #include "frame/qt/MenuBuilder.h"
 #include "platform/Clock.h"
 
@@ -82,6 +83,15 @@ class FrameServices {
     virtual void setContentFilterAdder(std::function<void(const std::string& pattern)> adder) = 0;
     virtual bool addToContentFilter(const std::string& pattern) = 0;
     virtual bool hasContentFilter() const = 0;
+    // Every feature adds its items to a menu the frame or a feature builds.
+    virtual void fillMenu(MenuKind kind, QMenu* menu) = 0;
+    // The link of the last drag, which commands aimed at a dragged link (command target 2) act on.
+    struct DraggedLink {
+        std::string title;
+        std::string url;
+    };
+    virtual void setDraggedLink(DraggedLink link) = 0;
+    virtual const DraggedLink& draggedLink() const = 0;
     // Before a menu shows: its items' enabled and checked states and their keys.
     virtual void refreshMenu(QMenu* menu) = 0;
     // The options dialog, opened at the page whose language section is given (the first page otherwise).

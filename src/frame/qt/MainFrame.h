@@ -113,6 +113,11 @@ class CMainFrame : public AppFrame, public PageWindowSite {
         contentFilterAdder_(pattern);
         return true;
     }
+    void fillMenu(MenuKind kind, QMenu* menu) override {
+        eachFeature([kind, menu](Feature& f) { f.fillMenu(kind, menu); });
+    }
+    void setDraggedLink(DraggedLink link) override { draggedLink_ = std::move(link); }
+    const DraggedLink& draggedLink() const override { return draggedLink_; }
     void focusActivePage() override;
     void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
     void showOptions(std::string_view startSection = {}) override;
@@ -209,6 +214,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     bool unattended_ = false;
     std::function<bool(const std::string& text)> outsideOpener_;
     Searcher searcher_;
+    DraggedLink draggedLink_;
     std::function<void(const std::string& pattern)> contentFilterAdder_;
     // Texts other starts handed over while a dialog was open, opened once it closes.
     std::vector<std::pair<bool, std::string>> pendingHandOffs_;
