@@ -156,13 +156,8 @@ void DragCommands::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::DragOpenSelectedLinks, [this] { frame_.runCommand(cmd::NewFromSelectedLinks); },
         [this] { return frame_.commands().state(cmd::NewFromSelectedLinks); });
-    commands.bind(
-        cmd::DragTextToCollector, [this] { frame_.collector().AddToCollector(state_.text + "\r\n", 0); },
-        withText);
-    commands.bind(
-        cmd::DragLinkToCollector,
-        [this] { frame_.collector().AddToCollector(state_.text + " => " + state_.address + "\r\n", 0); },
-        withAddress);
+    // 33192 and 33193 (to the collector's text page) stay unbound, so disabled, until the collector's window
+    // exists to show that page.
     commands.bind(
         cmd::DragSaveText,
         [this] { DialogInput::saveTextAs(&frame_.window(), QString::fromStdString(state_.text)); }, withText);
