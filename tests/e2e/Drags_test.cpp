@@ -243,6 +243,12 @@ TEST_F(Drags, LinkDraggedRightOpensInANewPage) {
     ASSERT_EQ(lastMime_->urls().size(), 1);
     EXPECT_EQ(lastMime_->urls().front(), QUrl(server_.url("/target.html")));
     EXPECT_EQ(lastMime_->text(), QStringLiteral("target link"));
+    // What lay under the press, as the program's own script world read it from the page.
+    const DragState& state = feature_->commands().state();
+    EXPECT_TRUE(state.hit.known);
+    EXPECT_EQ(state.hit.link, server_.url("/target.html").toStdString());
+    EXPECT_EQ(state.hit.linkTitle, "target link");
+    EXPECT_EQ(state.kind, DragKind::Link);
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/target.html") == 1 && tabCount() == 2; }));
     // The page the link was dragged in stays where it was; the engine did not follow the drop.
     EXPECT_EQ(frame_->manager().Page(frame_->manager().PageAtTab(0))->url,
@@ -257,6 +263,7 @@ TEST_F(Drags, SelectedWordDraggedRightIsSearchedFor) {
     drag(centreOf("words"), centreOf("words") + QPoint(200, 10));
     ASSERT_TRUE(lastMime_);
     EXPECT_EQ(lastMime_->text(), QStringLiteral("tarnelword"));
+    EXPECT_TRUE(feature_->commands().state().hit.inSelection);
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/search?q=tarnelword") == 1; }));
     EXPECT_EQ(tabCount(), 2);
 }

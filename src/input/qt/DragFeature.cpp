@@ -20,7 +20,8 @@
 #include <QWebEngineView>
 
 #include <chrono>
-#include <cstdio>
+#include <cmath>
+#include <string>
 
 namespace tarnel {
 
@@ -77,8 +78,8 @@ DragSettings DragFeature::readSettings() const {
 std::string DragFeature::hitScript(double x, double y) {
     // Runs in the program's own script world: the page's script cannot change what it reads, and nothing
     // of the page is run as code.
-    char point[64];
-    std::snprintf(point, sizeof point, "%.1f,%.1f", x, y);
+    // Whole CSS pixels, written without the locale (which may write a decimal comma).
+    const std::string point = std::to_string(std::lround(x)) + "," + std::to_string(std::lround(y));
     return std::string("(function(x,y){var link='',title='',img='',sel='',inSel=false;"
                        "for(var n=document.elementFromPoint(x,y);n;n=n.parentElement){"
                        "if(!img&&n instanceof HTMLImageElement)img=n.currentSrc||n.src||'';"
