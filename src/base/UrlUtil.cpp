@@ -126,6 +126,28 @@ bool isRefusedDropScheme(std::string_view lowerScheme) {
            lowerScheme == "mailto";
 }
 
+std::string loadedScheme(std::string_view text) {
+    const std::string loaded = trimForLoad(text);
+    auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    std::string scheme;
+    if (loaded.empty() || !alpha(loaded.front()))
+        return {};
+    for (const char c : loaded) {
+        if (c == '\t' || c == '\n' || c == '\r')
+            continue; // a parser removes these wherever they stand
+        if (c == ':')
+            return scheme;
+        if (!alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return {};
+        scheme.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    }
+    return {};
+}
+
+bool isRefusedDropText(std::string_view text) {
+    return isRefusedDropScheme(loadedScheme(text));
+}
+
 std::string completeBareDomain(std::string_view text) {
     const size_t dot = text.find('.');
     if (text.find(':') != std::string_view::npos || dot == std::string_view::npos || dot == 0 ||

@@ -56,6 +56,11 @@ std::string trimForLoad(std::string_view text);
 // Schemes a dropped or page-given text may never load: they run script in the target page, carry a whole
 // document, or hand the text to another program. lowerScheme as schemeOf gives it.
 bool isRefusedDropScheme(std::string_view lowerScheme);
+// The scheme of a text read the way the loader reads it: white space and control characters at the ends
+// dropped (Unicode spaces too), tabs and line breaks inside removed, lower case. Empty when it has none.
+std::string loadedScheme(std::string_view text);
+// Texts whose scheme would run script, carry a document of their own or leave the browser.
+bool isRefusedDropText(std::string_view text);
 } // namespace url
 
 } // namespace tarnel

@@ -17,15 +17,6 @@ bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-bool isAsciiAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isSchemeChar(char c) {
-    return isAsciiAlpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
-}
-
-
 } // namespace
 
 std::size_t Utf8CutLength(std::string_view text, std::size_t maxBytes) {
@@ -193,25 +184,11 @@ bool TabIconPress::capturesMouse(int style, TabMouseButton button) {
 }
 
 std::string ParsedUrlScheme(std::string_view text) {
-    // The loader trims Unicode white space too: what it would load is what counts.
-    const std::string loaded = url::trimForLoad(text);
-    std::string scheme;
-    if (loaded.empty() || !isAsciiAlpha(loaded.front()))
-        return {};
-    for (const char c : loaded) {
-        if (c == '\t' || c == '\n' || c == '\r')
-            continue; // a parser removes these wherever they stand
-        if (c == ':')
-            return scheme;
-        if (!isSchemeChar(c))
-            return {};
-        scheme.push_back(ascii::lower(c));
-    }
-    return {};
+    return url::loadedScheme(text);
 }
 
 bool IsRefusedDropText(std::string_view text) {
-    return url::isRefusedDropScheme(ParsedUrlScheme(text));
+    return url::isRefusedDropText(text);
 }
 
 TabDropDecision DecideTabDrop(const std::optional<std::string>& plainText, std::optional<int> tabUnderPoint,

@@ -7,6 +7,9 @@ namespace tarnel::str {
 
 enum StringId : int {
     // Older texts that code names.
+    kImageExists = 105, // followed by the file
+    kImageSaved = 106,  // followed by the file
+    kNoDraggableImage = 107,
     kTextFileFilter = 115,
     kEmpty = 116,
     kAskCloseAll = 132,
@@ -23,7 +26,9 @@ enum StringId : int {
     kWebProxiesName = 61313,
     kSystemProxyName = 61317,
     kAskDeleteGroup = 167,
+    kImageNotSaved = 179,
     kCannotArrangeProtected = 779,
+    kTextSaved = 790, // followed by the file
     kWrongPassword = 32893,
     kPageProtected = 61352,
     kAskCloseLocked = 61293,
@@ -193,6 +198,9 @@ enum StringId : int {
     kNoImageAnimationUnsupported = 62102,
     kFlashUnsupported = 62103,
     kJavaUnsupported = 62104,
+
+    // Drags inside pages.
+    kTextNotSaved = 62110, // followed by the folder
     kHotKeyTaken = 61219,
     kHotKeyRegistered = 61279,
     kConfirmEmptyHotKey = 61280,

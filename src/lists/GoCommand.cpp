@@ -305,4 +305,22 @@ GoAction DecidePick(std::string_view listed, const GoContext& context) {
     return action;
 }
 
+BarDrop DecideAddressBarDrop(std::string_view dropped, GoKeys keys, bool useAlias,
+                             const AliasTable* aliases) {
+    BarDrop out;
+    std::string text = url::trimForLoad(dropped);
+    if (text.empty() || url::isRefusedDropText(text))
+        return out;
+    if (useAlias && aliases) {
+        if (const std::string* target = aliases->find(text))
+            text = *target;
+    }
+    out.text = std::move(text);
+    if (keys.ctrl)
+        out.kind = keys.shift ? BarDrop::Kind::Highlight : BarDrop::Kind::Search;
+    else
+        out.kind = keys.shift ? BarDrop::Kind::Fill : BarDrop::Kind::Open;
+    return out;
+}
+
 } // namespace tarnel

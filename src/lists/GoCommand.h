@@ -112,4 +112,13 @@ GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context)
 // page's target aside), without aliases, keywords or completion; the list stays as it is.
 GoAction DecidePick(std::string_view listed, const GoContext& context);
 
+// A text dropped on the address box, with the keys held: Ctrl searches with the chosen engines, Ctrl and
+// Shift highlight it in the page, Shift only puts it in the box, no key opens it. Script, data and mail
+// addresses are refused (Nothing); an alias stands for its address when aliases are on.
+struct BarDrop {
+    enum class Kind { Refuse, Open, Search, Highlight, Fill } kind = Kind::Refuse;
+    std::string text;
+};
+BarDrop DecideAddressBarDrop(std::string_view dropped, GoKeys keys, bool useAlias, const AliasTable* aliases);
+
 } // namespace tarnel

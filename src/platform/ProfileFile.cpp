@@ -144,14 +144,15 @@ int removeStaleTemporaries(const std::filesystem::path& folder, std::filesystem:
     return removed;
 }
 
-bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+namespace {
+
+// A temporary file beside file holding bytes, synced; empty when it could not be written.
+std::string writeTemporary(const std::filesystem::path& file, std::string_view bytes, mode_t mode) {
     std::string tmpl = file.string() + ".tmp-XXXXXX";
     int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
-    // Keep the permissions of the file being replaced; new files are private to the user.
-    struct stat st {};
-    ::fchmod(fd, ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
+        return {};
+    ::fchmod(fd, mode);
     const char* p = bytes.data();
     size_t left = bytes.size();
     bool ok = true;
@@ -168,17 +169,57 @@ bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmpl.c_str(), file.c_str()) == 0) {
-        int dir =
-            ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return {};
+    }
+    return tmpl;
+}
+
+void syncFolderOf(const std::filesystem::path& file) {
+    int dir = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+} // namespace
+
+bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+    // Keep the permissions of the file being replaced; new files are private to the user.
+    struct stat st {};
+    const mode_t mode = ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    const std::string tmp = writeTemporary(file, bytes, mode);
+    if (tmp.empty())
+        return false;
+    if (::rename(tmp.c_str(), file.c_str()) == 0) {
+        syncFolderOf(file);
         return true;
     }
-    ::unlink(tmpl.c_str());
+    ::unlink(tmp.c_str());
     return false;
+}
+
+NewFile createFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+    const std::string tmp = writeTemporary(file, bytes, 0644);
+    if (tmp.empty())
+        return NewFile::Failed;
+    // The name is taken in one step that fails when it exists: two saves never replace each other.
+    int rc = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    int err = rc == 0 ? 0 : errno;
+    if (rc != 0 && err != EEXIST) {
+        // A file system without that rename: a hard link takes the name as exclusively.
+        rc = ::link(tmp.c_str(), file.c_str());
+        err = rc == 0 ? 0 : errno;
+        ::unlink(tmp.c_str());
+    }
+    if (rc != 0) {
+        ::unlink(tmp.c_str());
+        return err == EEXIST ? NewFile::Exists : NewFile::Failed;
+    }
+    syncFolderOf(file);
+    return NewFile::Created;
 }
 
 bool ProfileFile::isStorable(std::string_view text) {

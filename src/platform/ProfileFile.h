@@ -52,6 +52,10 @@ class ProfileFile {
 
 // Writes bytes to a file through a temporary file in the same folder, fsync and rename.
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+// Writes bytes to a new file the same way, but never in place of an existing one: Exists when the name is
+// taken (nothing is written), Failed when the folder or the disk refused.
+enum class NewFile { Created, Exists, Failed };
+NewFile createFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 std::string readWholeFile(const std::filesystem::path& file, bool* ok = nullptr);
 // Removes the temporary files of writeFileAtomic that a killed write left in folder, when they are older
 // than minAge (a write of another process may be under way in a younger one). Returns how many went.

@@ -371,6 +371,9 @@ TEST(ShippedEnglishTest, CoversEveryMenuItemAndEveryChineseString) {
     expectMenuCovered(english, "MenuMain", mainMenuLayout(), path);
     expectMenuCovered(english, "MenuTab", tabMenuLayout(), path);
     expectMenuCovered(english, "MenuTray", trayMenuLayout(), path);
+    expectMenuCovered(english, "MenuDragImage", dragImageMenuLayout(), path);
+    expectMenuCovered(english, "MenuDragLink", dragLinkMenuLayout(), path);
+    expectMenuCovered(english, "MenuDragText", dragTextMenuLayout(), path);
 
     for (const BuiltinStrings::Entry& entry : BuiltinStrings::all()) {
         if (!hasCjk(entry.text))

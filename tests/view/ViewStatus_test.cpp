@@ -102,6 +102,13 @@ TEST(ViewStatusScroll, MouseControlledInterval) {
     EXPECT_EQ(at(790, 0, 51), 950);             // at the top edge
     EXPECT_EQ(at(790, 601, 51), 950);           // over the horizontal scroll bar
     EXPECT_EQ(at(700, 300, 950), std::nullopt); // already paused
+
+    // A view no taller than its scroll bar (a minimised page) has no strip: it pauses, dividing by nothing.
+    for (int height : {0, 10, 16}) {
+        g.viewHeight = height;
+        EXPECT_EQ(at(790, 1, 51), 950) << height;
+        EXPECT_EQ(at(790, height, 51), 950) << height;
+    }
 }
 
 TEST(ViewStatusScroll, PageWiseAccumulator) {

@@ -2,10 +2,12 @@
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+
 #include "base/Ascii.h"
 #include "base/CommandIds.h"
 #include "base/UrlUtil.h"
 #include "filter/ContentRules.h"
+#include <algorithm>
 
 #include "filter/PatternList.h"
 #include "filter/PopupJudge.h"
@@ -55,6 +57,7 @@ FilterController::FilterController(FrameServices& frame)
     });
     frame_.addPagePolicy(*this);
     frame_.setFilteredPages([this] { return popup_.filteredCount(); });
+    frame_.setContentFilterAdder([this](const std::string& pattern) { addContentPattern(pattern); });
     loadLists();
 }
 
@@ -71,6 +74,7 @@ void FilterController::exitStep(ExitStep step) {
 }
 
 FilterController::~FilterController() {
+    frame_.setContentFilterAdder({});
     // The engine may still ask the interceptor while pages go away.
     if (registered_ && profile_)
         profile_->setUrlRequestInterceptor(nullptr);
@@ -123,6 +127,20 @@ void FilterController::setUrlLists(std::vector<std::string> filter, std::vector<
     urlLists_.compileAsync(urlFilter_, urlExceptions_);
     file_.saveUrlLists(urlFilter_, urlExceptions_);
     registerHandler();
+}
+
+void FilterController::addContentPattern(const std::string& pattern) {
+    if (pattern.empty() || std::find(urlFilter_.begin(), urlFilter_.end(), pattern) != urlFilter_.end())
+        return;
+    std::vector<std::string> filter = urlFilter_;
+    filter.push_back(pattern);
+    setUrlLists(std::move(filter), urlExceptions_);
+    if (!frame_.app().settings().flag(SettingKey::UseUrlFilter))
+        return;
+    // The pages shown lose what the new pattern names at once.
+    urlLists_.wait();
+    for (CTarnelView* view : frame_.pageViews())
+        blankAds(*view);
 }
 
 bool FilterController::isUrlFiltered(const std::string& url) const {

@@ -64,6 +64,8 @@ class FilterController : public QObject, public Feature, public PagePolicy, publ
     void waitForCompile() { urlLists_.wait(); }
     // The URL-filtered query, lowercasing the address as the interceptor does.
     bool isUrlFiltered(const std::string& url) const;
+    // Appends a pattern to the content filter list unless it is there, and applies it to every page.
+    void addContentPattern(const std::string& pattern);
 
     // --- PagePolicy
     bool judgePopup(CTarnelView& view) override;

@@ -40,6 +40,20 @@ QString chooseTextFile(QWidget* parent, const QString& suggestedName) {
     return dialog.selectedFiles().front();
 }
 
+bool writeText(QWidget* parent, const QString& text, const DialogInput::SaveFileChooser& choose) {
+    const QString suggested = QString::fromStdString(InputText::suggestedFileName(text.toStdString()));
+    const QString path = choose ? choose(parent, suggested) : QString();
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        QMessageBox::warning(parent, LangString(str::kAppTitle), file.errorString());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DialogInput::DialogInput(const QString& prompt, const QString& text, Mode mode, QWidget* parent)
@@ -96,14 +110,11 @@ void DialogInput::goUp() {
 }
 
 void DialogInput::saveText() {
-    const QString suggested = QString::fromStdString(InputText::suggestedFileName(text().toStdString()));
-    const QString path = chooseFile_ ? chooseFile_(this, suggested) : QString();
-    if (path.isEmpty())
-        return;
-    QSaveFile file(path);
-    const QByteArray bytes = text().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        QMessageBox::warning(this, LangString(str::kAppTitle), file.errorString());
+    writeText(this, text(), chooseFile_);
+}
+
+bool DialogInput::saveTextAs(QWidget* parent, const QString& text) {
+    return writeText(parent, text, chooseTextFile);
 }
 
 std::optional<QString> DialogInput::ask(QWidget* parent, const QString& prompt, const QString& text,

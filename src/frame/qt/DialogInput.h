@@ -31,6 +31,10 @@ class DialogInput : public QDialog {
     QPlainTextEdit* editor() const { return text_; }
     void setSaveFileChooser(SaveFileChooser chooser) { chooseFile_ = std::move(chooser); }
 
+    // Asks for a ".txt" file (the name suggested from the text) and writes the text there; false when
+    // nothing was written (cancelled, or the failure was shown).
+    static bool saveTextAs(QWidget* parent, const QString& text);
+
     // Shows the dialog; the edited text on OK, nothing otherwise.
     static std::optional<QString> ask(QWidget* parent, const QString& prompt, const QString& text, Mode mode);
 

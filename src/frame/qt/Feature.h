@@ -17,7 +17,10 @@ enum class ExitStep {
 };
 
 // Menus the frame builds on demand; a feature adds the items of the dynamic lists it owns.
-enum class MenuKind { Tab };
+enum class MenuKind {
+    Tab,      // a tab's menu
+    DragLink, // the menu of a link dragged in a page (the command target is the dragged link)
+};
 
 // One feature of the frame: it binds its commands, adds its options pages and menu items, and takes part
 // in start-up, the frame's timer, idle saves and the exit path. The frame calls every hook of every

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/PageId.h"
 #include "frame/CommandDispatcher.h"
+#include "frame/qt/Feature.h"
 #include "frame/qt/MenuBuilder.h"
 #include "platform/Clock.h"
 
@@ -68,6 +69,29 @@ class FrameServices {
     // Who decides whether a text the program opens goes to an outside program (a folder, a download
     // manager) instead of a page; it returns true when it took the text.
     virtual void setOutsideOpener(std::function<bool(const std::string& text)> opener) = 0;
+    // Who makes search addresses: the names of the search engines, and the address that searches for a
+    // text with engine (an index into the names, -1 for the chosen engine); empty when there is none.
+    struct Searcher {
+        std::function<std::vector<std::string>()> engineNames;
+        std::function<std::string(const std::string& text, int engine)> searchUrl;
+    };
+    virtual void setSearcher(Searcher searcher) = 0;
+    virtual std::vector<std::string> searchEngineNames() const = 0;
+    virtual std::string searchUrl(const std::string& text, int engine = -1) const = 0;
+    // Who adds a pattern to the page content filter list (and applies it to the pages shown); false when
+    // no filter takes patterns.
+    virtual void setContentFilterAdder(std::function<void(const std::string& pattern)> adder) = 0;
+    virtual bool addToContentFilter(const std::string& pattern) = 0;
+    virtual bool hasContentFilter() const = 0;
+    // Every feature adds its items to a menu the frame or a feature builds.
+    virtual void fillMenu(MenuKind kind, QMenu* menu) = 0;
+    // The link of the last drag, which commands aimed at a dragged link (command target 2) act on.
+    struct DraggedLink {
+        std::string title;
+        std::string url;
+    };
+    virtual void setDraggedLink(DraggedLink link) = 0;
+    virtual const DraggedLink& draggedLink() const = 0;
     // Before a menu shows: its items' enabled and checked states and their keys.
     virtual void refreshMenu(QMenu* menu) = 0;
     // The options dialog, opened at the page whose language section is given (the first page otherwise).

@@ -96,6 +96,28 @@ class CMainFrame : public AppFrame, public PageWindowSite {
         outsideOpener_ = std::move(opener);
     }
     bool openOutside(const std::string& text) override { return outsideOpener_ && outsideOpener_(text); }
+    void setSearcher(Searcher searcher) override { searcher_ = std::move(searcher); }
+    std::vector<std::string> searchEngineNames() const override {
+        return searcher_.engineNames ? searcher_.engineNames() : std::vector<std::string>{};
+    }
+    std::string searchUrl(const std::string& text, int engine = -1) const override {
+        return searcher_.searchUrl ? searcher_.searchUrl(text, engine) : std::string();
+    }
+    void setContentFilterAdder(std::function<void(const std::string& pattern)> adder) override {
+        contentFilterAdder_ = std::move(adder);
+    }
+    bool hasContentFilter() const override { return static_cast<bool>(contentFilterAdder_); }
+    bool addToContentFilter(const std::string& pattern) override {
+        if (!contentFilterAdder_)
+            return false;
+        contentFilterAdder_(pattern);
+        return true;
+    }
+    void fillMenu(MenuKind kind, QMenu* menu) override {
+        eachFeature([kind, menu](Feature& f) { f.fillMenu(kind, menu); });
+    }
+    void setDraggedLink(DraggedLink link) override { draggedLink_ = std::move(link); }
+    const DraggedLink& draggedLink() const override { return draggedLink_; }
     void focusActivePage() override;
     void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
     void showOptions(std::string_view startSection = {}) override;
@@ -191,6 +213,9 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     bool activatingByRule_ = false;
     bool unattended_ = false;
     std::function<bool(const std::string& text)> outsideOpener_;
+    Searcher searcher_;
+    DraggedLink draggedLink_;
+    std::function<void(const std::string& pattern)> contentFilterAdder_;
     // Texts other starts handed over while a dialog was open, opened once it closes.
     std::vector<std::pair<bool, std::string>> pendingHandOffs_;
     QTimer* handOffRetry_ = nullptr;

@@ -3,6 +3,7 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
+#include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
@@ -10,6 +11,7 @@
 #include "lists/qt/DialogInputAlias.h"
 #include "platform/ProfileFile.h"
 #include "view/qt/LoadUrl.h"
+#include "view/qt/WebEngineControl.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -20,9 +22,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QStringListModel>
 #include <QUrl>
+#include <QWebEnginePage>
 
 namespace tarnel {
 
@@ -41,6 +45,22 @@ AddressInput::AddressInput(FrameServices& frame)
         runOutside(d);
         return true;
     });
+    // Until a search bar exists, searches go to the engines of SearchEngine.ini: the first ticked one
+    // unless another is named.
+    FrameServices::Searcher searcher;
+    searcher.engineNames = [this] {
+        std::vector<std::string> names;
+        for (const SearchEngineKeyword& e : engines_)
+            names.push_back(e.name);
+        return names;
+    };
+    searcher.searchUrl = [this](const std::string& text, int engine) {
+        const std::string& templ = engine >= 0 && static_cast<size_t>(engine) < engines_.size()
+                                       ? engines_[static_cast<size_t>(engine)].urlTemplate
+                                       : firstEngine_;
+        return templ.empty() || text.empty() ? std::string() : SubstituteKeyword(templ, text);
+    };
+    frame.setSearcher(std::move(searcher));
     auto* completer = new QCompleter(this);
     completer->setModel(new QStringListModel(completer));
     completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -129,7 +149,7 @@ bool AddressInput::eventFilter(QObject* watched, QEvent* event) {
             drop->ignore();
             return true;
         }
-        return false;
+        return type == QEvent::Drop && dropped(drop);
     }
     if (type != QEvent::KeyPress)
         return false;
@@ -137,6 +157,46 @@ bool AddressInput::eventFilter(QObject* watched, QEvent* event) {
     if (key->modifiers() & Qt::ControlModifier)
         return false;
     return handleKey(key->key());
+}
+
+bool AddressInput::dropped(QDropEvent* drop) {
+    const QMimeData* mime = drop->mimeData();
+    QString text = mime->hasText() ? mime->text() : QString();
+    if (text.isEmpty() && mime->hasUrls() && !mime->urls().isEmpty()) {
+        const QUrl first = mime->urls().front();
+        text = (first.isLocalFile() ? first.toLocalFile() : first.toString()).left(1024);
+    }
+    const Qt::KeyboardModifiers mods = drop->modifiers();
+    const GoKeys keys{(mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0, false};
+    const BarDrop d =
+        DecideAddressBarDrop(text.toStdString(), keys, app_.settings().flag(SettingKey::UseAlias), &aliases_);
+    const QString value = QString::fromStdString(d.text);
+    switch (d.kind) {
+    case BarDrop::Kind::Refuse:
+        drop->ignore();
+        return true;
+    case BarDrop::Kind::Fill:
+        // The text only goes into the box.
+        box_->setEditText(value);
+        break;
+    case BarDrop::Kind::Open:
+        box_->setEditText(value);
+        frame_.manager().OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, d.text, kNoPage, false);
+        break;
+    case BarDrop::Kind::Search: {
+        const std::string url = frame_.searchUrl(d.text);
+        if (!url.empty())
+            frame_.manager().OpenUrl(OpenMode::ReuseAndNavigate, OpenKind::Text, url, kNoPage, false);
+        break;
+    }
+    case BarDrop::Kind::Highlight:
+        if (CChildFrame* page = frame_.activeChild())
+            page->control().page()->findText(value);
+        break;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    return true;
 }
 
 bool AddressInput::handleKey(int key) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QDropEvent;
 class QWidget;
 
 namespace tarnel {
@@ -47,6 +48,8 @@ class AddressInput : public QObject, public Feature {
     // An entry chosen from the drop-down list.
     void pick(int index);
     bool handleKey(int key);
+    // A text dropped on the box: opened, searched for or highlighted by the keys held.
+    bool dropped(QDropEvent* drop);
     bool listOpen() const;
     // The active page's address, empty without one.
     QString pageUrl() const;

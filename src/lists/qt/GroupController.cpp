@@ -185,10 +185,19 @@ void GroupController::openGroup(const std::string& name) {
 
 void GroupController::addPageToGroup(std::size_t index) {
     PageWindowManager& m = frame_.manager();
-    PageId page = m.CommandTarget() == 1 ? m.CommandTargetPage() : m.ActivePage();
-    const PageRecord* record = m.Page(page);
-    if (!record)
-        return;
+    GroupEntry entry;
+    if (m.CommandTarget() == 2) {
+        const FrameServices::DraggedLink& link = frame_.draggedLink();
+        if (link.url.empty())
+            return;
+        entry = GroupEntry{link.title.empty() ? link.url : link.title, link.url, true, -1};
+    } else {
+        PageId page = m.CommandTarget() == 1 ? m.CommandTargetPage() : m.ActivePage();
+        const PageRecord* record = m.Page(page);
+        if (!record)
+            return;
+        entry = GroupEntry{record->shownTitle(), record->url, true, -1};
+    }
     const GroupFolder folder(groupFolder());
     if (!folder.ensure()) {
         LangMessageBox(&frame_.window(), str::kGroupFolderMissing, QMessageBox::Ok, QMessageBox::Warning);
@@ -198,7 +207,6 @@ void GroupController::addPageToGroup(std::size_t index) {
     std::optional<std::string> name = file ? groupNameFromFile(*file) : std::nullopt;
     if (!name)
         return;
-    GroupEntry entry{record->shownTitle(), record->url, true, -1};
     std::optional<GroupEntry> edited = DialogGroupUrl::edit(
         &frame_.window(), entry, true, frame_.app().settings().integer(SettingKey::DefaultProperty));
     if (!edited)

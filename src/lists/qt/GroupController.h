@@ -30,7 +30,7 @@ class GroupController : public QObject, public Feature, public PageObserver {
     // --- Feature
     void bindCommands(CommandDispatcher& commands) override;
     void fillMenu(MenuKind kind, QMenu* menu) override {
-        if (kind == MenuKind::Tab)
+        if (kind == MenuKind::Tab || kind == MenuKind::DragLink)
             fillAddToGroupList(menu);
     }
     void loadSettings() override { loadClosedPages(); }

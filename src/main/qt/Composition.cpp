@@ -11,6 +11,7 @@
 #include "filter/qt/FilterController.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/PageCommandBinder.h"
+#include "input/qt/DragFeature.h"
 #include "input/qt/GestureFeature.h"
 #include "input/qt/KeyboardFeature.h"
 #include "lists/qt/AddressInput.h"
@@ -49,6 +50,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));
     frame.addFeature(std::make_unique<GestureFeature>(frame));
+    frame.addFeature(std::make_unique<DragFeature>(frame));
     frame.addFeature(std::make_unique<LanguageFeature>(frame));
     frame.addFeature(std::make_unique<StatusPane>(frame));
     auto tools = std::make_unique<ToolBarFeature>(frame);
