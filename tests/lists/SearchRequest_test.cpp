@@ -1,0 +1,22 @@
+#include "lists/SearchRequest.h"
+
+#include <gtest/gtest.h>
+
+using namespace tarnel;
+
+TEST(SearchRequestTest, ASetModeWinsOnceThenTheKeysDecide) {
+    SearchRequest r;
+    r.set(SearchMode::Highlight, KeywordSource::AddressBox);
+    EXPECT_EQ(r.take(false, false), SearchAction::Highlight);
+    EXPECT_EQ(r.takeSource(), KeywordSource::AddressBox);
+    EXPECT_EQ(r.takeSource(), KeywordSource::SearchBox);
+    EXPECT_EQ(r.take(false, false), SearchAction::Search);
+    EXPECT_EQ(r.take(true, false), SearchAction::FindNext);
+    EXPECT_EQ(r.take(false, true), SearchAction::FindPrevious);
+    EXPECT_EQ(r.take(true, true), SearchAction::Highlight);
+    r.set(SearchMode::Find);
+    EXPECT_EQ(r.take(false, true), SearchAction::FindNext);
+    EXPECT_EQ(SearchRequest::engineClick(true, true), EngineClick::InvertTick);
+    EXPECT_EQ(SearchRequest::engineClick(false, true), EngineClick::TickOnly);
+    EXPECT_EQ(SearchRequest::engineClick(false, false), EngineClick::Search);
+}
