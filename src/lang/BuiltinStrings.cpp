@@ -236,6 +236,19 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62322, "名称:"},
     {62323, "地址:"},
     {62324, "勾选匹配"},
+    {62380, "搜索栏"},
+    {62381, "搜索"},
+    {62382, "高亮关键字(Ctrl+Shift+Enter)"},
+    {62383, "查找关键字(F6/F7)(Ctrl/Shift+Enter)"},
+    {62384, "查找栏"},
+    {62385, "查找:"},
+    {62386, "上一个(Shift+Enter)"},
+    {62387, "下一个(Enter)"},
+    {62388, "区分大小写"},
+    {62389, "全部高亮"},
+    {62390, "关闭(Esc)"},
+    {62391, "搜索引擎路径"},
+    {62392, "图标"},
 });
 
 constexpr bool sortedAndUnique() {

@@ -30,6 +30,14 @@ enum StringId : int {
     kAskBrowseAnyway = 61350,
     kNoCommand = 61348,
     kColumnName = 61295, // list headers
+    // Search and find.
+    kIconFileFilter = 108,
+    kEngineNeedsPlaceholder = 175,
+    kNameExists = 61220,
+    kNoSearchEngine = 61304,
+    kEnterKeywordFirst = 61306,
+    kHighlightCount = 61307,
+    kFindCount = 61315,
     kColumnAddress = 61296,
 
     // The main window's bars.
@@ -166,6 +174,20 @@ enum StringId : int {
     kLinkNameLabel = 62322,
     kLinkAddressLabel = 62323,
     kLinkTickMatching = 62324,
+    // The search bar and the find bar.
+    kSearchBarName = 62380,
+    kSearchButtonTip = 62381,
+    kHighlightButtonTip = 62382,
+    kFindButtonTip = 62383,
+    kFindBarName = 62384,
+    kFindBarLabel = 62385,
+    kFindPreviousTip = 62386,
+    kFindNextTip = 62387,
+    kFindMatchCase = 62388,
+    kFindHighlightAll = 62389,
+    kFindCloseTip = 62390,
+    kColumnEnginePath = 62391, // the engine dialog's list headers
+    kColumnIcon = 62392,
 
     // The keyboard.
     kHotKeyUnsupported = 62100,

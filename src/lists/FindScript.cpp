@@ -33,36 +33,44 @@ constexpr std::string_view kModule = R"JS((function (args) {
     return out;
   }
   function wordChar(c) { return c !== undefined && /[\p{L}\p{N}_]/u.test(c); }
-  function occurrences(nodes) {
-    var text = '', starts = [];
-    nodes.forEach(function (n) { starts.push(text.length); text += n.data; });
-    var hay = args.matchCase ? text : text.toLowerCase();
-    var needle = args.matchCase ? args.keyword : args.keyword.toLowerCase();
-    // Lower case of a few letters changes the length: then only exact case is reliable.
-    if (hay.length !== text.length || needle.length !== args.keyword.length) {
-      hay = text;
-      needle = args.keyword;
+  // Runs of white space count as one space (a selection's line breaks match the page's own spacing), and
+  // without match case every letter as its lower case: fold() gives the text searched, with each of its
+  // characters' node and offset.
+  function fold(text, at, out) {
+    for (var i = 0; i < text.length; ++i) {
+      var c = text[i];
+      if (/\s/.test(c)) {
+        if (out.text.length === 0 || out.text[out.text.length - 1] === ' ') continue;
+        c = ' ';
+      } else if (!args.matchCase) {
+        var lower = c.toLowerCase();
+        if (lower.length === 1) c = lower;
+      }
+      out.text += c;
+      if (at) out.pos.push([at, i]);
     }
-    var found = [];
-    if (!needle) return {found: found, starts: starts};
-    for (var i = hay.indexOf(needle); i !== -1; i = hay.indexOf(needle, i + needle.length)) {
-      var end = i + needle.length;
-      if (args.wholeWord && (wordChar(text[i - 1]) || wordChar(text[end]))) continue;
-      found.push([i, end]);
-    }
-    return {found: found, starts: starts};
   }
-  function nodeAt(starts, offset) {
-    var lo = 0, hi = starts.length - 1;
-    while (lo < hi) {
-      var mid = (lo + hi + 1) >> 1;
-      if (starts[mid] <= offset) lo = mid; else hi = mid - 1;
+  function occurrences(nodes) {
+    var hay = {text: '', pos: []};
+    nodes.forEach(function (n, k) {
+      fold(n.data, k + 1, hay);
+    });
+    var needle = {text: '', pos: []};
+    fold(args.keyword, 0, needle);
+    var key = needle.text.trim();
+    var found = [];
+    if (!key) return found;
+    for (var i = hay.text.indexOf(key); i !== -1; i = hay.text.indexOf(key, i + key.length)) {
+      var end = i + key.length;
+      if (args.wholeWord && (wordChar(hay.text[i - 1]) || wordChar(hay.text[end]))) continue;
+      var first = hay.pos[i], last = hay.pos[end - 1];
+      // Node index, offset: from the first character to just after the last.
+      found.push([first[0] - 1, first[1], last[0] - 1, last[1] + 1]);
     }
-    return lo;
+    return found;
   }
   var nodes = textNodes();
-  var occ = occurrences(nodes);
-  var found = occ.found, starts = occ.starts;
+  var found = occurrences(nodes);
   if (args.op === 'count') return found.length;
   if (args.op === 'clear') {
     unmark();
@@ -73,10 +81,9 @@ constexpr std::string_view kModule = R"JS((function (args) {
   if (args.op === 'select') {
     if (args.index < 0 || args.index >= found.length) return found.length;
     var m = found[args.index];
-    var a = nodeAt(starts, m[0]), b = nodeAt(starts, m[1] - 1);
     var range = document.createRange();
-    range.setStart(nodes[a], m[0] - starts[a]);
-    range.setEnd(nodes[b], m[1] - starts[b]);
+    range.setStart(nodes[m[0]], m[1]);
+    range.setEnd(nodes[m[2]], m[3]);
     var sel = getSelection();
     sel.removeAllRanges();
     sel.addRange(range);
@@ -89,14 +96,15 @@ constexpr std::string_view kModule = R"JS((function (args) {
     unmark();
     if (!args.mark) return found.length;
     nodes = textNodes();
-    occ = occurrences(nodes);
-    found = occ.found;
-    starts = occ.starts;
+    found = occurrences(nodes);
+    // From the last occurrence back: splitting a text node keeps the earlier part in the node itself, so
+    // the places of the occurrences before stay right.
     for (var k = found.length - 1; k >= 0; --k) {
       var f = found[k];
-      for (var j = nodeAt(starts, f[1] - 1); j >= 0 && starts[j] + nodes[j].data.length > f[0]; --j) {
-        var from = Math.max(f[0] - starts[j], 0);
-        var to = Math.min(f[1] - starts[j], nodes[j].data.length);
+      for (var j = f[2]; j >= f[0]; --j) {
+        var from = j === f[0] ? f[1] : 0;
+        var to = j === f[2] ? f[3] : nodes[j].data.length;
+        if (to <= from) continue;
         var piece = nodes[j];
         if (from > 0) piece = piece.splitText(from);
         if (to - from < piece.data.length) piece.splitText(to - from);

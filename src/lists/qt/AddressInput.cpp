@@ -312,7 +312,14 @@ void AddressInput::go() {
         runOutside(a.outside);
         return;
     case GoActionKind::Search:
-        // The search bar is not there yet: the first chosen engine searches.
+        // A plain word goes to the search bar: the ticked engines search, Shift highlights it in the page.
+        if (auto* searchBox = dialogParent_->findChild<QComboBox*>(QStringLiteral("searchBox"));
+            searchBox && frame_.commands().isBound(cmd::Search)) {
+            searchBox->setEditText(QString::fromStdString(a.url));
+            frame_.runCommand(a.searchMode == 4 ? cmd::HighlightKeyword : cmd::Search);
+            return;
+        }
+        // Without a search bar the first chosen engine searches.
         if (firstEngine_.empty())
             return;
         url = SubstituteKeyword(firstEngine_, a.url);

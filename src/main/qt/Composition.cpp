@@ -14,6 +14,7 @@
 #include "input/qt/KeyboardFeature.h"
 #include "lists/qt/AddressInput.h"
 #include "lists/qt/GroupController.h"
+#include "lists/qt/SearchFeature.h"
 #include "tools/qt/CollectorFeature.h"
 #include "tools/qt/DownloadFeature.h"
 #include "tools/qt/LinkListWindow.h"
@@ -42,6 +43,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<FilterController>(frame));
     frame.addFeature(std::make_unique<GroupController>(frame));
     frame.addFeature(std::make_unique<AddressInput>(frame));
+    frame.addFeature(std::make_unique<SearchFeature>(frame));
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));

@@ -1,0 +1,174 @@
+// The search bar and the find bar with real keys and clicks: the ticked engines' result pages requested
+// from a local server, the keyword history, and finding and highlighting a word in a served page.
+#include "base/CommandIds.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/MainFrame.h"
+#include "support/qt/EngineAppTest.h"
+#include "support/qt/LocalHttpServer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWebEnginePage>
+#include <gtest/gtest.h>
+
+using namespace tarnel;
+using tarnel::test::LocalHttpServer;
+using tarnel::test::waitUntil;
+
+namespace {
+
+class SearchApp : public tarnel::test::EngineAppTest {
+  protected:
+    void SetUp() override {
+        const QString base = server_.url("/");
+        QImage icon(16, 16, QImage::Format_ARGB32);
+        icon.fill(Qt::blue);
+        ASSERT_TRUE(icon.save(QString::fromStdString((dir_ / "three.png").string())));
+        // Two ticked engines (the second with a piece too short to be an address) and one with a button.
+        tarnel::test::TempDir::writeFile(dir_ / "User" / "SearchEngine.ini",
+                                         ("[SearchEngine]\nC0=1\nN0=One\nS0=" + base +
+                                          "one?q=%s\n"
+                                          "C1=1\nN1=Two\nS1=a|" +
+                                          base +
+                                          "two?q=%u\n"
+                                          "N2=--\nS2=\n"
+                                          "N3=Three\nS3=" +
+                                          base + "three?q=%s\nI3=./three.png\n")
+                                             .toStdString());
+        EngineAppTest::SetUp();
+    }
+    QComboBox* searchBox() { return frame_->findChild<QComboBox*>("searchBox"); }
+    QToolBar* findBar() { return frame_->findChild<QToolBar*>("FindBar"); }
+    QString findCount() { return frame_->findChild<QLabel*>("findCount")->text(); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(frame_->windowHandle(), k, mods);
+    }
+    void typeInSearchBox(const QString& text) {
+        frame_->activateWindow();
+        searchBox()->setFocus();
+        searchBox()->lineEdit()->selectAll();
+        QTest::keyClicks(searchBox()->lineEdit(), text);
+    }
+    QString selection() {
+        return tarnel::test::evalMainWorld(frame_->activeWebPage(), "getSelection().toString()").toString();
+    }
+    int marks() {
+        return tarnel::test::evalMainWorld(frame_->activeWebPage(),
+                                           "document.querySelectorAll('mark[data-tarnel-highlight]').length")
+            .toInt();
+    }
+
+    LocalHttpServer server_;
+};
+
+} // namespace
+
+TEST_F(SearchApp, TypingInTheSearchBarOpensEveryTickedEnginesResults) {
+    server_.serve("/start.html", "<html><title>Start</title>start</html>");
+    server_.serve("/one?q=tarnel%20words", "<html><title>One</title>one</html>");
+    server_.serve("/two?q=tarnel%20words", "<html><title>Two</title>two</html>");
+    server_.serve("/three?q=tarnel%20words", "<html><title>Three</title>three</html>");
+    ASSERT_TRUE(load(server_.url("/start.html")));
+    PageWindowManager& m = frame_->manager();
+    const int tabs = m.TabCount();
+
+    typeInSearchBox(QStringLiteral("  tarnel words "));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return server_.requestCount("/one?q=tarnel%20words") == 1 &&
+               server_.requestCount("/two?q=tarnel%20words") == 1;
+    }));
+    EXPECT_TRUE(waitUntil([&] { return m.TabCount() == tabs + 2; }, 3000));
+    EXPECT_EQ(server_.requestCountWithPrefix("/three"), 0);
+    EXPECT_EQ(server_.requestCountWithPrefix("/a"), 0);
+    ASSERT_GE(searchBox()->count(), 1);
+    EXPECT_EQ(searchBox()->itemText(0), QStringLiteral("tarnel words"));
+
+    // The engine with an icon has a button; a click searches with that engine alone.
+    QWidget* button = nullptr;
+    for (QToolButton* b : frame_->findChild<QToolBar*>("SearchBar")->findChildren<QToolButton*>())
+        if (b->defaultAction() && b->defaultAction()->text() == QLatin1String("Three"))
+            button = b;
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/three?q=tarnel%20words") == 1; }));
+    EXPECT_EQ(server_.requestCount("/one?q=tarnel%20words"), 1);
+
+    // Shift on the button leaves only that engine ticked; the next Enter asks it alone.
+    QTest::mouseClick(button, Qt::LeftButton, Qt::ShiftModifier);
+    typeInSearchBox(QStringLiteral("tarnel words"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/three?q=tarnel%20words") == 2; }));
+    QTest::qWait(300);
+    EXPECT_EQ(server_.requestCount("/one?q=tarnel%20words"), 1);
+    EXPECT_EQ(server_.requestCount("/two?q=tarnel%20words"), 1);
+}
+
+TEST_F(SearchApp, TheFindBarStepsThroughTheMatchesAndWraps) {
+    server_.serve("/fruit.html", "<html><title>Fruit</title><body><p>apple</p><p>an APPLE</p>"
+                                 "<p>app<b>le</b> pie</p><p>apple tart</p><script>var x = 'apple';</script>"
+                                 "<p style='display:none'>apple</p></body></html>");
+    ASSERT_TRUE(load(server_.url("/fruit.html")));
+
+    // Ctrl+Enter in the search box finds the box's word in the page.
+    typeInSearchBox(QStringLiteral("apple"));
+    key(Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return findCount() == QLatin1String("1/4"); }, 5000))
+        << findCount().toStdString();
+    EXPECT_TRUE(findBar()->isVisible());
+
+    // Ctrl+F puts the caret in the find bar; Enter steps on; the third match spans two elements.
+    frame_->focusActivePage();
+    key(Qt::Key_F, Qt::ControlModifier);
+    auto* edit = frame_->findChild<QLineEdit*>("findText");
+    ASSERT_TRUE(waitUntil([&] { return edit->hasFocus(); }, 3000));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findCount() == QLatin1String("2/4"); }, 5000));
+    EXPECT_EQ(selection(), QStringLiteral("APPLE"));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findCount() == QLatin1String("3/4"); }, 5000));
+    EXPECT_EQ(selection(), QStringLiteral("apple"));
+    key(Qt::Key_Return);
+    key(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return findCount() == QLatin1String("1/4"); }, 5000));
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    ASSERT_TRUE(waitUntil([&] { return findCount() == QLatin1String("4/4"); }, 5000));
+
+    // Typing finds as it goes, from the first match; match case counts only the exact word.
+    key(Qt::Key_End);
+    key(Qt::Key_Backspace);
+    ASSERT_TRUE(waitUntil([&] { return findCount() == QLatin1String("1/4"); }, 5000));
+    QTest::mouseClick(frame_->findChild<QCheckBox*>("findMatchCase"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return findCount() == QLatin1String("1/3"); }, 5000));
+    QTest::mouseClick(frame_->findChild<QCheckBox*>("findMatchCase"), Qt::LeftButton);
+    edit->setFocus();
+    QTest::keyClicks(edit, "e");
+    ASSERT_TRUE(waitUntil([&] { return findCount() == QLatin1String("1/4"); }, 5000));
+
+    // Highlight all marks every match (the split one in two pieces) and keeps the text.
+    QTest::mouseClick(frame_->findChild<QCheckBox*>("findHighlightAll"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return marks() == 5; }, 5000)) << marks();
+    EXPECT_EQ(
+        tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.body.innerText.split('apple').length")
+            .toInt(),
+        4);
+
+    // Escape closes the bar and takes the marks and the selection away.
+    edit->setFocus();
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(
+        waitUntil([&] { return !findBar()->isVisible() && marks() == 0 && selection().isEmpty(); }, 5000));
+
+    // A word the page lacks.
+    typeInSearchBox(QStringLiteral("pear"));
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return findCount() == QLatin1String("0/0"); }, 5000));
+}
