@@ -54,7 +54,7 @@ SearchBar::SearchBar(QWidget* parent) : QToolBar(parent) {
     box_->setEditable(true);
     box_->setInsertPolicy(QComboBox::NoInsert);
     box_->setMinimumWidth(200);
-    box_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // The box hands keys to its field directly, past the field's filters: both are watched.
     box_->installEventFilter(this);
     box_->lineEdit()->installEventFilter(this);

@@ -52,6 +52,9 @@ SearchFeature::SearchFeature(FrameServices& frame)
     : QObject(&frame.window()), frame_(frame), bar_(new SearchBar(&frame.window())),
       findBar_(new FindBar(&frame.window())) {
     QMainWindow& w = frame.window();
+    // A row of its own below the address bar: the last bar of a row takes the row's spare width, and the
+    // address box must keep it.
+    w.addToolBarBreak(Qt::TopToolBarArea);
     w.addToolBar(Qt::TopToolBarArea, bar_);
     w.addToolBar(Qt::BottomToolBarArea, findBar_);
     findBar_->hide();
