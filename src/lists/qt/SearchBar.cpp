@@ -72,8 +72,9 @@ SearchBar::SearchBar(QWidget* parent) : QToolBar(parent) {
 }
 
 QAction* SearchBar::addCommandButton(int id, const QIcon& icon, const QString& tip, const QString& name) {
+    // No command id in data(): the frame would grey the buttons by its own timing; a button without a page
+    // does nothing instead.
     QAction* a = addAction(icon, tip);
-    a->setData(id);
     a->setToolTip(tip);
     a->setObjectName(name);
     if (QWidget* w = widgetForAction(a))
@@ -122,7 +123,6 @@ void SearchBar::setEngines(const SearchEngineList& engines,
         }
         const int id = SearchEngineList::kFirstCommand + static_cast<int>(i);
         auto* a = new QAction(icon, QString::fromStdString(e.name), this);
-        a->setData(id);
         a->setObjectName(QStringLiteral("engineButton"));
         connect(a, &QAction::triggered, this, [this, id] { emit commandClicked(id); });
         insertAction(toolsSeparator_, a);

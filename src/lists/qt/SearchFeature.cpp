@@ -118,31 +118,38 @@ void SearchFeature::bindCommands(CommandDispatcher& commands) {
             highlightInPage(readKeyword());
         },
         pageOnly);
+    // The menu item says what it does: it searches, whatever keys were held when it was chosen.
     commands.bind(
         cmd::SearchSelection,
         [this] {
-            if (takeSelection())
+            withSelection([this](bool found) {
+                if (!found)
+                    return;
+                request_.set(SearchMode::Search);
                 frame_.postCommand(cmd::Search);
+            });
         },
         pageOnly);
     commands.bind(
         cmd::HighlightSelection,
         [this] {
-            if (!takeSelection())
-                return;
-            request_.set(SearchMode::Highlight);
-            frame_.runCommand(cmd::Search);
+            withSelection([this](bool found) {
+                if (!found)
+                    return;
+                request_.set(SearchMode::Highlight);
+                frame_.runCommand(cmd::Search);
+            });
         },
         pageOnly);
+    // Without a selection the search box's keyword is looked for (F6 and F7 come here too).
     for (int id : {cmd::FindNext, cmd::FindPrevious})
         commands.bind(
             id,
             [this, id] {
-                if (!takeSelection() && bar_->keyword().trimmed().isEmpty())
-                    return;
-                if (!hasPage())
-                    return;
-                findInPage(readKeyword(), id == cmd::FindPrevious);
+                withSelection([this, id](bool found) {
+                    if ((found || !bar_->keyword().trimmed().isEmpty()) && hasPage())
+                        findInPage(readKeyword(), id == cmd::FindPrevious);
+                });
             },
             pageOnly);
     commands.bind(
@@ -379,15 +386,23 @@ void SearchFeature::focusPageFromBox() {
         frame_.focusActivePage();
 }
 
-bool SearchFeature::takeSelection() {
+void SearchFeature::withSelection(std::function<void(bool found)> then) {
     CChildFrame* c = frame_.activeChild();
     if (!c)
-        return false;
-    const QString text = c->control().page()->selectedText().trimmed();
-    if (text.isEmpty())
-        return false;
-    bar_->setKeyword(text);
-    return true;
+        return;
+    // The document's selection as text: form fields and images in it stand for nothing.
+    QPointer<SearchFeature> self(this);
+    c->control().runScript("String(getSelection())", [self, then = std::move(then)](const ScriptValue& v) {
+        if (!self)
+            return;
+        const std::string* selected = std::get_if<std::string>(&v);
+        QString text = selected ? QString::fromStdString(*selected) : QString();
+        text.remove(QChar(0xFFFC));
+        text = text.trimmed();
+        if (!text.isEmpty())
+            self->bar_->setKeyword(text);
+        then(!text.isEmpty());
+    });
 }
 
 // ------------------------------------------------------------------------------------------ find

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <unordered_map>
 
 class QMenu;
@@ -65,8 +66,8 @@ class SearchFeature : public QObject, public Feature, public PageObserver {
     void findBarStep(bool backwards, bool restart);
     void findBarHighlight(bool on);
     void findBarClosed();
-    // The active page's selection, trimmed, into the search box; false when there is none.
-    bool takeSelection();
+    // The active page's selection, trimmed, into the search box; then learns whether there was one.
+    void withSelection(std::function<void(bool found)> then);
     void toggleSetting(SettingKey key);
     FindOptions options() const;
     void showCount(PageId page, int index, int count);
