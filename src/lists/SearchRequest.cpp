@@ -25,4 +25,22 @@ SearchAction SearchRequest::take(bool ctrl, bool shift) {
     return SearchAction::Search;
 }
 
+DropAction SearchRequest::dropOnBar(bool ctrl, bool shift, DropSpot spot) {
+    if (ctrl)
+        return shift ? DropAction::Highlight : DropAction::Find;
+    if (shift)
+        return DropAction::KeepText;
+    switch (spot) {
+    case DropSpot::EngineButton:
+        return DropAction::SearchWithEngine;
+    case DropSpot::HighlightButton:
+        return DropAction::Highlight;
+    case DropSpot::FindButton:
+        return DropAction::Find;
+    case DropSpot::Elsewhere:
+        break;
+    }
+    return DropAction::Search;
+}
+
 } // namespace tarnel

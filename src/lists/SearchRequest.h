@@ -10,6 +10,9 @@ enum class KeywordSource { SearchBox = 1, AddressBox = 2, DragText = 3 };
 enum class SearchAction { Search, FindNext, FindPrevious, Highlight };
 // An engine's item or button clicked with keys held.
 enum class EngineClick { Search, InvertTick, TickOnly };
+// Where on the search bar a text was dropped, and what the drop then does (the text is in the box first).
+enum class DropSpot { Elsewhere, EngineButton, HighlightButton, FindButton };
+enum class DropAction { KeepText, Search, SearchWithEngine, Find, Highlight };
 
 // The search command's two values: other commands set them before they send it, and every reader puts
 // them back (mode None, source the search box).
@@ -34,6 +37,9 @@ class SearchRequest {
     static EngineClick engineClick(bool ctrl, bool shift) {
         return ctrl ? EngineClick::InvertTick : shift ? EngineClick::TickOnly : EngineClick::Search;
     }
+
+    // Ctrl finds, Ctrl and Shift highlight, Shift only fills the box; with no key the spot decides.
+    static DropAction dropOnBar(bool ctrl, bool shift, DropSpot spot);
 
   private:
     SearchMode mode_ = SearchMode::None;

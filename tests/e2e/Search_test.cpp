@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -101,6 +104,20 @@ TEST_F(SearchApp, TypingInTheSearchBarOpensEveryTickedEnginesResults) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/three?q=tarnel%20words") == 1; }));
     EXPECT_EQ(server_.requestCount("/one?q=tarnel%20words"), 1);
+
+    // A text dropped on the button is searched with that engine.
+    server_.serve("/three?q=dropped", "<html><title>Dropped</title>dropped</html>");
+    QMimeData mime;
+    mime.setText(QStringLiteral("dropped"));
+    QToolBar* bar = frame_->findChild<QToolBar*>("SearchBar");
+    const QPoint at = button->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drop);
+    EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/three?q=dropped") == 1; }));
+    EXPECT_EQ(searchBox()->currentText(), QStringLiteral("dropped"));
 
     // Shift on the button leaves only that engine ticked; the next Enter asks it alone.
     QTest::mouseClick(button, Qt::LeftButton, Qt::ShiftModifier);

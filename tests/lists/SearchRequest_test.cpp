@@ -20,3 +20,24 @@ TEST(SearchRequestTest, ASetModeWinsOnceThenTheKeysDecide) {
     EXPECT_EQ(SearchRequest::engineClick(false, true), EngineClick::TickOnly);
     EXPECT_EQ(SearchRequest::engineClick(false, false), EngineClick::Search);
 }
+
+TEST(SearchRequestTest, ADropOnTheBarIsDecidedByTheKeysThenByTheSpot) {
+    using S = DropSpot;
+    using A = DropAction;
+    const struct {
+        bool ctrl, shift;
+        DropSpot spot;
+        DropAction want;
+    } cases[] = {
+        {true, false, S::EngineButton, A::Find},
+        {true, true, S::FindButton, A::Highlight},
+        {false, true, S::EngineButton, A::KeepText},
+        {false, false, S::EngineButton, A::SearchWithEngine},
+        {false, false, S::HighlightButton, A::Highlight},
+        {false, false, S::FindButton, A::Find},
+        {false, false, S::Elsewhere, A::Search},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SearchRequest::dropOnBar(c.ctrl, c.shift, c.spot), c.want)
+            << c.ctrl << c.shift << static_cast<int>(c.spot);
+}

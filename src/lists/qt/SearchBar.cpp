@@ -6,10 +6,13 @@
 #include "lists/SearchEngineList.h"
 
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QToolButton>
 
@@ -59,6 +62,7 @@ SearchBar::SearchBar(QWidget* parent) : QToolBar(parent) {
     box_->installEventFilter(this);
     box_->lineEdit()->installEventFilter(this);
     addWidget(box_);
+    setAcceptDrops(true);
 
     QAction* search = addCommandButton(cmd::Search, drawnIcon(0), LangString(str::kSearchButtonTip),
                                        QStringLiteral("searchButton"));
@@ -79,6 +83,7 @@ QAction* SearchBar::addCommandButton(int id, const QIcon& icon, const QString& t
     a->setObjectName(name);
     if (QWidget* w = widgetForAction(a))
         w->setObjectName(name);
+    a->setProperty("commandId", id);
     connect(a, &QAction::triggered, this, [this, id] { emit commandClicked(id); });
     buttons_ << a;
     return a;
@@ -123,6 +128,7 @@ void SearchBar::setEngines(const SearchEngineList& engines,
         }
         const int id = SearchEngineList::kFirstCommand + static_cast<int>(i);
         auto* a = new QAction(icon, QString::fromStdString(e.name), this);
+        a->setProperty("commandId", id);
         a->setObjectName(QStringLiteral("engineButton"));
         connect(a, &QAction::triggered, this, [this, id] { emit commandClicked(id); });
         insertAction(toolsSeparator_, a);
@@ -149,7 +155,55 @@ void SearchBar::setButtonsShown(bool shown) {
     toolsSeparator_->setVisible(shown);
 }
 
+QString SearchBar::droppedText(const QMimeData* mime) {
+    if (!mime)
+        return {};
+    if (mime->hasText() && !mime->text().trimmed().isEmpty())
+        return mime->text();
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return {};
+}
+
+void SearchBar::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedText(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void SearchBar::dragMoveEvent(QDragMoveEvent* event) {
+    if (!droppedText(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void SearchBar::dropEvent(QDropEvent* event) {
+    QAction* over = actionAt(event->position().toPoint());
+    drop(event, over ? over->property("commandId").toInt() : 0);
+}
+
+void SearchBar::drop(QDropEvent* event, int id) {
+    const QString text = droppedText(event->mimeData());
+    if (text.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit textDropped(text, id, event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier));
+}
+
 bool SearchBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_->lineEdit()) {
+        // A drop on the box replaces its text instead of inserting at the caret.
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (droppedText(drag->mimeData()).isEmpty())
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        if (event->type() == QEvent::Drop) {
+            drop(static_cast<QDropEvent*>(event), 0);
+            return true;
+        }
+    }
     if ((watched == box_ || watched == box_->lineEdit()) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

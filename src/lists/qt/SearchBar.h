@@ -8,7 +8,11 @@
 #include <vector>
 
 class QComboBox;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QMenu;
+class QMimeData;
 class QToolButton;
 
 namespace tarnel {
@@ -42,11 +46,19 @@ class SearchBar : public QToolBar {
     void commandClicked(int id);
     // Enter in the search box with the keys held.
     void enterPressed(Qt::KeyboardModifiers keys);
+    // A text dropped on the bar: over the button of command id (0 elsewhere), with the keys held.
+    void textDropped(const QString& text, int id, Qt::KeyboardModifiers keys);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
+    // The plain text of a drop, else the first file's path.
+    static QString droppedText(const QMimeData* mime);
+    void drop(QDropEvent* event, int id);
     QAction* addCommandButton(int id, const QIcon& icon, const QString& tip, const QString& name);
 
     QComboBox* box_;

@@ -61,6 +61,7 @@ SearchFeature::SearchFeature(FrameServices& frame)
     frame.manager().AddObserver(*this);
 
     connect(bar_, &SearchBar::commandClicked, this, [this](int id) { frame_.runCommand(id); });
+    connect(bar_, &SearchBar::textDropped, this, &SearchFeature::textDropped);
     connect(bar_, &SearchBar::enterPressed, this,
             [this](Qt::KeyboardModifiers keys) { searchCommand(keys); });
     connect(findBar_, &FindBar::edited, this, [this] { findBarStep(false, true); });
@@ -294,6 +295,34 @@ void SearchFeature::engineCommand(int id) {
 }
 
 // ------------------------------------------------------------------------------------------ search
+
+void SearchFeature::textDropped(const QString& text, int id, Qt::KeyboardModifiers keys) {
+    bar_->setKeyword(text.trimmed());
+    DropSpot spot = DropSpot::Elsewhere;
+    if (engines_.indexOfCommand(id))
+        spot = DropSpot::EngineButton;
+    else if (id == cmd::HighlightKeyword)
+        spot = DropSpot::HighlightButton;
+    else if (id == cmd::FindKeywordInPage)
+        spot = DropSpot::FindButton;
+    switch (SearchRequest::dropOnBar(keys & Qt::ControlModifier, keys & Qt::ShiftModifier, spot)) {
+    case DropAction::KeepText:
+        return;
+    case DropAction::SearchWithEngine:
+        runSearch(engines_.indexOfCommand(id), {});
+        return;
+    case DropAction::Search:
+        request_.set(SearchMode::Search);
+        break;
+    case DropAction::Find:
+        request_.set(SearchMode::Find);
+        break;
+    case DropAction::Highlight:
+        request_.set(SearchMode::Highlight);
+        break;
+    }
+    frame_.runCommand(cmd::Search);
+}
 
 void SearchFeature::searchCommand(Qt::KeyboardModifiers keys) {
     switch (request_.take(keys & Qt::ControlModifier, keys & Qt::ShiftModifier)) {

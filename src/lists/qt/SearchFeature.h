@@ -52,6 +52,7 @@ class SearchFeature : public QObject, public Feature, public PageObserver {
     void fillEngineMenu();
     void refreshHistory();
 
+    void textDropped(const QString& text, int id, Qt::KeyboardModifiers keys);
     // The search command 61212 with the keys held now.
     void searchCommand(Qt::KeyboardModifiers keys);
     // Engine i's command, or every ticked engine for nullopt.
