@@ -29,6 +29,7 @@ void SearchEngineList::load(const ProfileFile& file) {
         e.templates = file.readString(kSection, key('S', n));
         e.icon = file.readString(kSection, key('I', n));
         e.ticked = file.readInt(kSection, key('C', n), 0) != 0;
+        e.charset = file.readString(kSection, key('E', n));
         engines_.push_back(std::move(e));
     }
 }
@@ -44,6 +45,8 @@ bool SearchEngineList::save(ProfileFile& file) const {
             doc.set(kSection, key('S', n), oneLine(e.templates));
             if (!e.icon.empty())
                 doc.set(kSection, key('I', n), oneLine(e.icon));
+            if (!e.charset.empty())
+                doc.set(kSection, key('E', n), oneLine(e.charset));
         }
         return true;
     });

@@ -14,7 +14,8 @@ struct SearchEngine {
     bool ticked = false;
     std::string name;
     std::string templates;
-    std::string icon; // empty: no button on the search bar
+    std::string icon;    // empty: no button on the search bar
+    std::string charset; // a legacy set "%s" is encoded in ("GBK"); empty: UTF-8
 
     // The name "--" makes the entry a menu separator.
     bool isSeparator() const { return name == "--"; }
@@ -37,10 +38,10 @@ class SearchEngineList {
     bool empty() const { return engines_.empty(); }
     const SearchEngine& at(size_t i) const { return engines_.at(i); }
 
-    // N<n> until the first empty name; S<n>, I<n> and C<n> with it.
+    // N<n> until the first empty name; S<n>, I<n>, C<n> and E<n> (the charset) with it.
     void load(const ProfileFile& file);
     // Empties the section and writes, per engine, C<n> (only when ticked), N<n>, S<n>, I<n> (only with an
-    // icon). Returns false when the file refused the write.
+    // icon), E<n> (only with a charset). Returns false when the file refused the write.
     bool save(ProfileFile& file) const;
     // The dialog's rows; cut at kMaxEngines.
     void replace(std::vector<SearchEngine> engines);

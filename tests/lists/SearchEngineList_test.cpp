@@ -11,10 +11,11 @@ using tarnel::test::TempDir;
 TEST(SearchEngineListTest, FileRoundTripKeepsTheKeyOrderAndWritesTicksAndIconsOnlyWhenSet) {
     TempDir dir;
     const auto path = dir / "SearchEngine.ini";
-    TempDir::writeFile(path, "[SearchEngine]\nC0=1\nN0=First\nS0=http://a.example/?q=%s\n"
-                             "N1=--\nS1=\n"
-                             "N2=Third\nS2=http://c.example/%u/|http://d.example/?q=%s\nI2=.\\icons\\c.ico\n"
-                             "N3=\nN4=After the end\n");
+    TempDir::writeFile(
+        path, "[SearchEngine]\nC0=1\nN0=First\nS0=http://a.example/?q=%s\n"
+              "N1=--\nS1=\n"
+              "N2=Third\nS2=http://c.example/%u/|http://d.example/?q=%s\nI2=.\\icons\\c.ico\nE2=GBK\n"
+              "N3=\nN4=After the end\n");
     SearchEngineList list;
     list.load(ProfileFile(path));
     ASSERT_EQ(list.size(), 3u);
@@ -23,6 +24,7 @@ TEST(SearchEngineListTest, FileRoundTripKeepsTheKeyOrderAndWritesTicksAndIconsOn
     EXPECT_FALSE(list.at(2).ticked);
     EXPECT_EQ(list.at(2).templates, "http://c.example/%u/|http://d.example/?q=%s");
     EXPECT_EQ(list.buttonCount(), 1);
+    EXPECT_EQ(list.at(2).charset, "GBK");
 
     // Written back whole: an old longer list leaves nothing behind, and a line break cannot add a key.
     std::vector<SearchEngine> engines = list.engines();
@@ -33,7 +35,7 @@ TEST(SearchEngineListTest, FileRoundTripKeepsTheKeyOrderAndWritesTicksAndIconsOn
     EXPECT_EQ(TempDir::readFile(path), "[SearchEngine]\nC0=1\nN0=First\nS0=http://a.example/?q=%s\n"
                                        "N1=--\nS1=\n"
                                        "N2=Third\nS2=http://c.example/%u/|http://d.example/?q=%s\n"
-                                       "I2=.\\icons\\c.ico\n");
+                                       "I2=.\\icons\\c.ico\nE2=GBK\n");
     SearchEngineList again;
     again.load(ProfileFile(path));
     engines[2].name = "Third";
@@ -41,7 +43,7 @@ TEST(SearchEngineListTest, FileRoundTripKeepsTheKeyOrderAndWritesTicksAndIconsOn
 }
 
 TEST(SearchEngineListTest, CommandsReachOnlyEnginesOfTheirRangeAndTheListStopsAtTheRangeSize) {
-    std::vector<SearchEngine> many(600, SearchEngine{false, "e", "http://x/?q=%s", ""});
+    std::vector<SearchEngine> many(600, SearchEngine{false, "e", "http://x/?q=%s", "", ""});
     SearchEngineList list;
     list.replace(many);
     ASSERT_EQ(list.size(), 512u);
@@ -53,7 +55,7 @@ TEST(SearchEngineListTest, CommandsReachOnlyEnginesOfTheirRangeAndTheListStopsAt
     EXPECT_EQ(list.indexOfCommand(30207), std::nullopt);
 
     SearchEngineList two;
-    two.replace({{true, "Aa", "u", ""}, {false, "aa", "v", ""}});
+    two.replace({{true, "Aa", "u", "", ""}, {false, "aa", "v", "", ""}});
     EXPECT_EQ(two.indexOfCommand(30210), std::nullopt);
     EXPECT_EQ(two.findByName("aa"), 1); // names compare with case
     EXPECT_EQ(two.findByName("AA"), -1);

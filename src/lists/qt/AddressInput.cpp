@@ -236,6 +236,11 @@ void AddressInput::load() {
     aliases_.load(app_.settingsFile());
     history_.load(app_.registry());
     affixes_ = CompletionAffixes::load(app_.settingsFile());
+    loadEngines();
+    refreshList();
+}
+
+void AddressInput::loadEngines() {
     engines_.clear();
     firstEngine_.clear();
     bool haveTicked = false;
@@ -257,7 +262,6 @@ void AddressInput::load() {
             firstEngine_ = first;
         }
     }
-    refreshList();
 }
 
 void AddressInput::save() {
@@ -299,6 +303,8 @@ void AddressInput::go() {
     Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     GoKeys keys{(mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0,
                 (mods & Qt::AltModifier) != 0};
+    // The engine dialog may have changed the names since the start.
+    loadEngines();
     GoAction a = DecideGo(box_->currentText().toStdString(), keys, context());
     if (!a.historyText.empty()) {
         history_.add(a.historyText);

@@ -118,6 +118,8 @@ QTreeWidgetItem* DialogSearch::makeRow(const SearchEngine& e) {
                                      QString::fromStdString(e.icon)});
     row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
     row->setCheckState(0, e.ticked ? Qt::Checked : Qt::Unchecked);
+    // The dialog does not show the legacy set; the row keeps it.
+    row->setData(0, Qt::UserRole, QString::fromStdString(e.charset));
     return row;
 }
 
@@ -126,7 +128,8 @@ std::vector<SearchEngine> DialogSearch::engines() const {
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* row = list_->topLevelItem(i);
         out.push_back({row->checkState(0) == Qt::Checked, row->text(0).toStdString(),
-                       row->text(1).toStdString(), row->text(2).toStdString()});
+                       row->text(1).toStdString(), row->text(2).toStdString(),
+                       row->data(0, Qt::UserRole).toString().toStdString()});
     }
     return out;
 }
@@ -162,7 +165,7 @@ void DialogSearch::insertRow() {
     if (!separator && (name.isEmpty() || path.isEmpty()))
         return;
     QTreeWidgetItem* row =
-        makeRow({false, name.toStdString(), path.toStdString(), icon_->text().toStdString()});
+        makeRow({false, name.toStdString(), path.toStdString(), icon_->text().toStdString(), {}});
     QTreeWidgetItem* current = list_->currentItem();
     const int at = current ? list_->indexOfTopLevelItem(current) + 1 : list_->topLevelItemCount();
     list_->insertTopLevelItem(at, row);

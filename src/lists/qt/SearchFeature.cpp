@@ -10,6 +10,7 @@
 #include "frame/qt/FrameServices.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
+#include "lists/CharsetTermEncoding.h"
 #include "lists/FindScript.h"
 #include "lists/SearchTemplates.h"
 #include "lists/qt/DialogSearch.h"
@@ -370,7 +371,8 @@ void SearchFeature::runSearch(std::optional<size_t> engine, Qt::KeyboardModifier
         const SearchEngine& e = engines_.at(i);
         if ((engine && *engine != i) || (!engine && !e.ticked) || e.isSeparator())
             continue;
-        for (std::string& u : SearchUrls(e.templates, terms))
+        const CharsetTermEncoding legacy(e.charset);
+        for (std::string& u : SearchUrls(e.templates, terms, e.charset.empty() ? nullptr : &legacy))
             urls.push_back(std::move(u));
     }
     for (const std::string& u : urls)

@@ -36,7 +36,7 @@ class DialogSearchTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SearchEngineList list;
-        list.replace({{true, "One", "http://one/?q=%s", ""}, {false, "--", "", ""}});
+        list.replace({{true, "One", "http://one/?q=%s", "", ""}, {false, "--", "", "", ""}});
         dialog_ = std::make_unique<DialogSearch>(list, "/tmp", nullptr);
         rows_ = dialog_->findChild<QTreeWidget*>("engineList");
     }
@@ -67,7 +67,7 @@ TEST_F(DialogSearchTest, InsertRefusesAnAddressWithoutPlaceholderAndATakenName) 
     click("engineInsert");
     ASSERT_EQ(rows_->topLevelItemCount(), 3);
     const std::vector<SearchEngine> engines = dialog_->engines();
-    EXPECT_EQ(engines[1], (SearchEngine{false, "Two", " http://two/?q=%u", ""}));
+    EXPECT_EQ(engines[1], (SearchEngine{false, "Two", " http://two/?q=%u", "", ""}));
     EXPECT_TRUE(engines[0].ticked);
     EXPECT_TRUE(engines[2].isSeparator());
 }
@@ -81,7 +81,7 @@ TEST_F(DialogSearchTest, UpdateKeepsTheTickAndRowsMoveWithIt) {
     const std::vector<SearchEngine> engines = dialog_->engines();
     ASSERT_EQ(engines.size(), 2u);
     EXPECT_TRUE(engines[0].isSeparator());
-    EXPECT_EQ(engines[1], (SearchEngine{true, "Renamed", "http://r/?q=%s", ""}));
+    EXPECT_EQ(engines[1], (SearchEngine{true, "Renamed", "http://r/?q=%s", "", ""}));
     click("engineDelete");
     EXPECT_EQ(dialog_->engines().size(), 1u);
 }
