@@ -3,6 +3,8 @@
 #include "base/CommandIds.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
+#include "frame/qt/MenuBuilder.h"
+#include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 
@@ -10,15 +12,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <gtest/gtest.h>
 
@@ -188,4 +196,61 @@ TEST_F(SearchApp, TheFindBarStepsThroughTheMatchesAndWraps) {
     typeInSearchBox(QStringLiteral("pear"));
     key(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return findCount() == QLatin1String("0/0"); }, 5000));
+}
+
+TEST_F(SearchApp, TheEngineDialogAddsAnEngineToTheMenuAndTheFile) {
+    server_.serve("/start.html", "<html><title>Start</title>start</html>");
+    ASSERT_TRUE(load(server_.url("/start.html")));
+    bool filled = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        QTreeWidget* rows = dialog->findChild<QTreeWidget*>("engineList");
+        rows->setCurrentItem(rows->topLevelItem(rows->topLevelItemCount() - 1));
+        dialog->findChild<QLineEdit*>("engineName")->setText(QStringLiteral("Four"));
+        dialog->findChild<QLineEdit*>("enginePath")->setText(server_.url("/four?q=%s"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("engineInsert"), Qt::LeftButton);
+        filled = rows->topLevelItemCount() == 5;
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    frame_->runCommand(cmd::SetupSearchEngines);
+    ASSERT_TRUE(filled);
+
+    const std::string file = tarnel::test::TempDir::readFile(dir_ / "User" / "SearchEngine.ini");
+    EXPECT_NE(file.find("N4=Four\nS4=" + server_.url("/four?q=%s").toStdString() + "\n"), std::string::npos)
+        << file;
+    // The engine menu lists it, unticked, after the separator.
+    QAction* item = MenuBuilder::findAction(frame_->menuBar(), 30208 + 4);
+    ASSERT_TRUE(item);
+    emit qobject_cast<QMenu*>(item->parent())->aboutToShow();
+    item = MenuBuilder::findAction(frame_->menuBar(), 30208 + 4);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), QStringLiteral("Four"));
+    EXPECT_FALSE(item->isChecked());
+
+    // Its item searches with it alone; the address box knows its name at once.
+    typeInSearchBox(QStringLiteral("menu"));
+    item->trigger();
+    EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/four?q=menu") == 1; }));
+    auto* address = frame_->findChild<QComboBox*>("address");
+    address->setFocus();
+    address->lineEdit()->selectAll();
+    QTest::keyClicks(address->lineEdit(), "Four typed words");
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/four?q=typed%20words") == 1; }));
+}
+
+TEST_F(SearchApp, CtrlShiftEnterMarksTheKeywordAndThenTakesTheMarksAway) {
+    server_.serve("/fruit.html",
+                  "<html><title>Fruit</title><body><p>pear</p><p>a Pear and a pear</p></body></html>");
+    ASSERT_TRUE(load(server_.url("/fruit.html")));
+    typeInSearchBox(QStringLiteral("pear"));
+    key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return marks() == 3; }, 5000)) << marks();
+    typeInSearchBox(QStringLiteral("pear"));
+    key(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return marks() == 0; }, 5000)) << marks();
+    EXPECT_EQ(tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.body.innerText").toString(),
+              QStringLiteral("pear\n\na Pear and a pear"));
 }
