@@ -241,7 +241,7 @@ TEST_F(SearchApp, TheEngineDialogAddsAnEngineToTheMenuAndTheFile) {
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/four?q=typed%20words") == 1; }));
 }
 
-TEST_F(SearchApp, CtrlShiftEnterMarksTheKeywordAndThenTakesTheMarksAway) {
+TEST_F(SearchApp, CtrlShiftEnterMarksAndUnmarksAndTheFunctionKeysStepThroughTheKeyword) {
     server_.serve("/fruit.html",
                   "<html><title>Fruit</title><body><p>pear</p><p>a Pear and a pear</p></body></html>");
     ASSERT_TRUE(load(server_.url("/fruit.html")));
@@ -253,4 +253,16 @@ TEST_F(SearchApp, CtrlShiftEnterMarksTheKeywordAndThenTakesTheMarksAway) {
     EXPECT_TRUE(waitUntil([&] { return marks() == 0; }, 5000)) << marks();
     EXPECT_EQ(tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.body.innerText").toString(),
               QStringLiteral("pear\n\na Pear and a pear"));
+
+    // F7 finds the search box's keyword, F6 the one before.
+    frame_->focusActivePage();
+    key(Qt::Key_F7);
+    EXPECT_TRUE(waitUntil([&] { return findCount() == QLatin1String("1/3"); }, 5000))
+        << findCount().toStdString();
+    key(Qt::Key_F7);
+    EXPECT_TRUE(waitUntil([&] { return findCount() == QLatin1String("2/3"); }, 5000))
+        << findCount().toStdString();
+    key(Qt::Key_F6);
+    EXPECT_TRUE(waitUntil([&] { return findCount() == QLatin1String("1/3"); }, 5000))
+        << findCount().toStdString();
 }

@@ -20,7 +20,8 @@ namespace tarnel {
 
 namespace {
 
-// The bar's own pictures, drawn: a magnifier, a marker stroke, a downward arrow over a line.
+// The bar's own pictures, drawn: 0 search (a magnifier), 1 a keyword entry (a text field), 2 highlight (a
+// marker stroke), 3 find (a magnifier over a marked word).
 QIcon drawnIcon(int which) {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
@@ -36,6 +37,11 @@ QIcon drawnIcon(int which) {
         p.fillRect(QRect(1, 9, 14, 6), QColor(255, 230, 0));
         p.setPen(QPen(Qt::red, 2));
         p.drawLine(QPointF(4, 12), QPointF(12, 3));
+        break;
+    case 1:
+        p.setPen(QPen(QColor(90, 90, 90), 1));
+        p.drawRect(QRectF(1.5, 4.5, 13, 7));
+        p.drawLine(QPointF(4, 6), QPointF(4, 10));
         break;
     default:
         p.setPen(QPen(QColor(40, 70, 140), 2));
@@ -97,12 +103,13 @@ void SearchBar::setKeyword(const QString& text) {
     box_->setEditText(text);
 }
 
-void SearchBar::setHistory(const std::vector<std::string>& keywords) {
+void SearchBar::setHistory(const std::vector<std::string>& keywords, bool withIcons) {
     const QString text = box_->currentText();
     box_->blockSignals(true);
     box_->clear();
+    const QIcon picture = withIcons ? drawnIcon(1) : QIcon();
     for (const std::string& k : keywords)
-        box_->addItem(QString::fromStdString(k));
+        box_->addItem(picture, QString::fromStdString(k));
     box_->setEditText(text);
     box_->blockSignals(false);
 }

@@ -30,8 +30,8 @@ class SearchBar : public QToolBar {
     QComboBox* box() const { return box_; }
     QString keyword() const;
     void setKeyword(const QString& text);
-    // The list below the box, newest first.
-    void setHistory(const std::vector<std::string>& keywords);
+    // The list below the box, newest first; with withIcons each entry shows the keyword picture.
+    void setHistory(const std::vector<std::string>& keywords, bool withIcons);
     // An engine button for every engine with an icon. An icon that cannot be read is reported through
     // iconMissing (the engine then gets no button).
     void setEngines(const SearchEngineList& engines,

@@ -237,6 +237,7 @@ void SearchFeature::lateInit() {
 
 void SearchFeature::optionsApplied() {
     bar_->setButtonsShown(frame_.app().settings().flag(SettingKey::ShowSearchBarButton));
+    refreshHistory();
 }
 
 void SearchFeature::loadEngines() {
@@ -408,7 +409,7 @@ void SearchFeature::remember(const QString& keyword) {
 }
 
 void SearchFeature::refreshHistory() {
-    bar_->setHistory(history_.entries());
+    bar_->setHistory(history_.entries(), frame_.app().settings().flag(SettingKey::ComboShowIcon));
 }
 
 void SearchFeature::focusPageFromBox() {
