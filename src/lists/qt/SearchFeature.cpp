@@ -94,11 +94,6 @@ void SearchFeature::bindCommands(CommandDispatcher& commands) {
                 return CommandState{listed, listed && engines_.at(static_cast<size_t>(i)).ticked};
             });
     }
-    commands.bind(
-        cmd::ToggleSearchBar, [this] { bar_->setVisible(bar_->isHidden()); },
-        [this] {
-            return CommandState{true, !bar_->isHidden()};
-        });
     commands.bind(cmd::SetupSearchEngines, [this] {
         DialogSearch dialog(engines_, frame_.app().layout().root, &frame_.window());
         if (dialog.exec() == QDialog::Accepted)
