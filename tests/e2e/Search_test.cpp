@@ -192,6 +192,12 @@ TEST_F(SearchApp, TheFindBarStepsThroughTheMatchesAndWraps) {
     EXPECT_TRUE(
         waitUntil([&] { return !findBar()->isVisible() && marks() == 0 && selection().isEmpty(); }, 5000));
 
+    // Opened again, the bar counts its word at once.
+    frame_->focusActivePage();
+    key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(
+        waitUntil([&] { return findBar()->isVisible() && findCount() == QLatin1String("1/4"); }, 5000));
+
     // A word the page lacks.
     typeInSearchBox(QStringLiteral("pear"));
     key(Qt::Key_Return, Qt::ControlModifier);

@@ -156,6 +156,8 @@ void SearchBar::setSearchMenu(QMenu* menu) {
 
 void SearchBar::setButtonsShown(bool shown) {
     buttonsShown_ = shown;
+    // Without its buttons the box covers the bar.
+    box_->setSizePolicy(shown ? QSizePolicy::Preferred : QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (QAction* a : buttons_)
         a->setVisible(shown);
     engineSeparator_->setVisible(shown && !engineButtons_.isEmpty());

@@ -186,7 +186,11 @@ void SearchFeature::bindCommands(CommandDispatcher& commands) {
             if (text.isEmpty())
                 text = bar_->keyword().trimmed();
             findBar_->setMatchCase(frame_.app().settings().flag(SettingKey::SearchMatchCase));
+            const bool opening = findBar_->isHidden();
             findBar_->open(text, true);
+            // Opened again with a word: its matches are counted at once, from the first.
+            if (opening && !text.isEmpty())
+                findBarStep(false, true);
         },
         pageOnly);
 }
