@@ -4,6 +4,7 @@
 #include "frame/PageWindowManager.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/MenuBuilder.h"
+#include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
@@ -135,6 +136,14 @@ TEST_F(SearchApp, TypingInTheSearchBarOpensEveryTickedEnginesResults) {
     QTest::qWait(300);
     EXPECT_EQ(server_.requestCount("/one?q=tarnel%20words"), 1);
     EXPECT_EQ(server_.requestCount("/two?q=tarnel%20words"), 1);
+
+    // The keywords are kept at exit, newest first, each once.
+    frame_->closeUnattended();
+    frame_ = nullptr;
+    const ProfileFile settings(dir_ / "User" / "Tarnel.ini");
+    EXPECT_EQ(settings.readString("SearchKey", "key0"), "dropped");
+    EXPECT_EQ(settings.readString("SearchKey", "key1"), "tarnel words");
+    EXPECT_EQ(settings.readString("SearchKey", "key2"), "");
 }
 
 TEST_F(SearchApp, TheFindBarStepsThroughTheMatchesAndWraps) {
