@@ -48,6 +48,21 @@ enum StringId : int {
     kSecureTip = 62004,
     kToolBarName = 62005,
 
+    // The search bar and the find bar.
+    kSearchBarName = 62050,
+    kSearchButtonTip = 62051,
+    kHighlightButtonTip = 62052,
+    kFindButtonTip = 62053,
+    kFindBarName = 62054,
+    kFindBarLabel = 62055,
+    kFindPreviousTip = 62056,
+    kFindNextTip = 62057,
+    kFindMatchCase = 62058,
+    kFindHighlightAll = 62059,
+    kFindCloseTip = 62060,
+    kColumnEnginePath = 62061, // the engine dialog's list headers
+    kColumnIcon = 62062,
+
     // Input boxes.
     kInputTitle = 62010,
     kPasswordPrompt = 62011,
@@ -174,20 +189,6 @@ enum StringId : int {
     kLinkNameLabel = 62322,
     kLinkAddressLabel = 62323,
     kLinkTickMatching = 62324,
-    // The search bar and the find bar.
-    kSearchBarName = 62380,
-    kSearchButtonTip = 62381,
-    kHighlightButtonTip = 62382,
-    kFindButtonTip = 62383,
-    kFindBarName = 62384,
-    kFindBarLabel = 62385,
-    kFindPreviousTip = 62386,
-    kFindNextTip = 62387,
-    kFindMatchCase = 62388,
-    kFindHighlightAll = 62389,
-    kFindCloseTip = 62390,
-    kColumnEnginePath = 62391, // the engine dialog's list headers
-    kColumnIcon = 62392,
 
     // The keyboard.
     kHotKeyUnsupported = 62100,
