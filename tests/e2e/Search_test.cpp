@@ -130,6 +130,11 @@ TEST_F(SearchApp, TypingInTheSearchBarOpensEveryTickedEnginesResults) {
 
     // Shift on the button leaves only that engine ticked; the next Enter asks it alone.
     QTest::mouseClick(button, Qt::LeftButton, Qt::ShiftModifier);
+    QAction* first = MenuBuilder::findAction(frame_->menuBar(), 30208);
+    ASSERT_TRUE(first);
+    emit qobject_cast<QMenu*>(first->parent())->aboutToShow();
+    EXPECT_FALSE(MenuBuilder::findAction(frame_->menuBar(), 30208)->isChecked());
+    EXPECT_TRUE(MenuBuilder::findAction(frame_->menuBar(), 30208 + 3)->isChecked());
     typeInSearchBox(QStringLiteral("tarnel words"));
     key(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/three?q=tarnel%20words") == 2; }));

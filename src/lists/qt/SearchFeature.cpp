@@ -352,13 +352,13 @@ void SearchFeature::runSearch(std::optional<size_t> engine, Qt::KeyboardModifier
     }
     if (engine) {
         switch (SearchRequest::engineClick(keys & Qt::ControlModifier, keys & Qt::ShiftModifier)) {
+        // The menu shows the ticks when it is next opened; rebuilding it here would delete the item being
+        // triggered.
         case EngineClick::InvertTick:
             engines_.invertTick(*engine);
-            fillEngineMenu();
             return;
         case EngineClick::TickOnly:
             engines_.tickOnly(*engine);
-            fillEngineMenu();
             return;
         case EngineClick::Search:
             break;
