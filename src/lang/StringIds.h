@@ -44,6 +44,14 @@ enum StringId : int {
     kAskBrowseAnyway = 61350,
     kNoCommand = 61348,
     kColumnName = 61295, // list headers
+    // Search and find.
+    kIconFileFilter = 108,
+    kEngineNeedsPlaceholder = 175,
+    kNameExists = 61220,
+    kNoSearchEngine = 61304,
+    kEnterKeywordFirst = 61306,
+    kHighlightCount = 61307,
+    kFindCount = 61315,
     kColumnAddress = 61296,
 
     // The main window's bars.
@@ -53,6 +61,21 @@ enum StringId : int {
     kSecureLabel = 62003,
     kSecureTip = 62004,
     kToolBarName = 62005,
+
+    // The search bar and the find bar.
+    kSearchBarName = 62050,
+    kSearchButtonTip = 62051,
+    kHighlightButtonTip = 62052,
+    kFindButtonTip = 62053,
+    kFindBarName = 62054,
+    kFindBarLabel = 62055,
+    kFindPreviousTip = 62056,
+    kFindNextTip = 62057,
+    kFindMatchCase = 62058,
+    kFindHighlightAll = 62059,
+    kFindCloseTip = 62060,
+    kColumnEnginePath = 62061, // the engine dialog's list headers
+    kColumnIcon = 62062,
 
     // Input boxes.
     kInputTitle = 62010,

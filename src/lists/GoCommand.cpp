@@ -3,6 +3,7 @@
 #include "base/Ascii.h"
 #include "base/UrlUtil.h"
 #include "lists/AliasTable.h"
+#include "lists/SearchTemplates.h"
 #include "platform/ProfileFile.h"
 
 #include <algorithm>
@@ -168,18 +169,7 @@ CompletionAffixes CompletionAffixes::load(const ProfileFile& ini) {
 }
 
 std::string SubstituteKeyword(std::string_view urlTemplate, std::string_view terms) {
-    const std::string encoded = url::percentEncode(terms);
-    std::string out;
-    for (size_t i = 0; i < urlTemplate.size(); ++i) {
-        if (urlTemplate[i] == '%' && i + 1 < urlTemplate.size() &&
-            (urlTemplate[i + 1] == 's' || urlTemplate[i + 1] == 'u')) {
-            out.append(encoded);
-            ++i;
-        } else {
-            out.push_back(urlTemplate[i]);
-        }
-    }
-    return out;
+    return SubstituteSearchTerms(urlTemplate, terms);
 }
 
 GoAction DecideGo(std::string_view typed, GoKeys keys, const GoContext& context) {

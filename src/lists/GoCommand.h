@@ -68,7 +68,8 @@ struct SearchEngineKeyword {
     std::string urlTemplate;
 };
 
-// The terms percent-encoded as UTF-8 in place of every "%s" and "%u".
+// The terms percent-encoded as UTF-8 in place of every "%u", or of every "%s" when there is no "%u"
+// (SubstituteSearchTerms without a legacy character set).
 std::string SubstituteKeyword(std::string_view urlTemplate, std::string_view terms);
 
 struct GoKeys {

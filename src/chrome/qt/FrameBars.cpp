@@ -19,7 +19,8 @@
 namespace tarnel {
 
 namespace {
-constexpr int kAllBars[] = {bar::kToolBar, bar::kAddressBar, bar::kTabBar, bar::kMenuBar, bar::kStatusBar};
+constexpr int kAllBars[] = {bar::kToolBar,  bar::kAddressBar, bar::kSearchBar,
+                            bar::kTabBar,   bar::kMenuBar,    bar::kStatusBar};
 // The pointer this close to the top of the window brings the hidden bars back.
 constexpr int kTopEdge = 4;
 } // namespace
@@ -35,6 +36,9 @@ QWidget* FrameBars::barOf(int bit) const {
         return window_.findChild<QToolBar*>(QStringLiteral("MainToolBar"));
     case bar::kAddressBar:
         return window_.findChild<QToolBar*>(QStringLiteral("AddressBar"));
+    case bar::kSearchBar:
+        // Made by the search feature; absent without it.
+        return window_.findChild<QToolBar*>(QStringLiteral("SearchBar"));
     case bar::kTabBar:
         return frame_.tabStrip();
     case bar::kMenuBar:
@@ -179,6 +183,7 @@ void FrameBars::frameShown() {
 void FrameBars::bindCommands(CommandDispatcher& commands) {
     const std::pair<int, int> toggles[] = {{cmd::ToggleToolbar, bar::kToolBar},
                                            {cmd::ToggleAddressBar, bar::kAddressBar},
+                                           {cmd::ToggleSearchBar, bar::kSearchBar},
                                            {cmd::ToggleTabBar, bar::kTabBar},
                                            {cmd::ToggleStatusBar, bar::kStatusBar}};
     for (auto [id, bit] : toggles)

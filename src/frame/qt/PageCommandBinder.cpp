@@ -237,18 +237,6 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
                  f->manager().OpenUrl(OpenMode::New, OpenKind::Text, "view-source:" + url, c.pageId(), true);
          }),
          pageEnabled);
-    bind(cmd::Find, onPage([f](CChildFrame& c) {
-             CTarnelView::Fields& fields = c.view().fields();
-             bool ok = false;
-             QString text = QInputDialog::getText(&f->window(), LangString(str::kFindTitle),
-                                                  LangString(str::kFindPrompt), QLineEdit::Normal,
-                                                  QString::fromStdString(fields.findText), &ok);
-             if (!ok)
-                 return;
-             fields.findText = text.toStdString();
-             c.control().page()->findText(text);
-         }),
-         pageEnabled);
     bind(cmd::Properties, onPage([f](CChildFrame& c) {
              QMessageBox::information(&f->window(), c.control().page()->title(),
                                       QString::fromStdString(c.view().locationUrl()));

@@ -92,7 +92,7 @@ class KeyboardFeature::Actions : public ShortcutActions {
     void postCommand(int id) override { frame_.postCommand(id); }
     void findInPage(bool backwards) override {
         if (frame_.commands().isBound(cmd::FindKeywordInPage)) {
-            frame_.runCommand(cmd::FindKeywordInPage);
+            frame_.runCommand(backwards ? cmd::FindPrevious : cmd::FindKeywordInPage);
             return;
         }
         CChildFrame* c = frame_.activeChild();
@@ -107,7 +107,14 @@ class KeyboardFeature::Actions : public ShortcutActions {
         c->control().page()->findText(QString::fromStdString(text),
                                       backwards ? QWebEnginePage::FindBackward : QWebEnginePage::FindFlags());
     }
-    void focusSearchBox() override {}
+    void focusSearchBox() override {
+        auto* box = frame_.window().findChild<QComboBox*>(QStringLiteral("searchBox"));
+        if (box && box->isVisible()) {
+            box->setFocus(Qt::ShortcutFocusReason);
+            if (box->lineEdit())
+                box->lineEdit()->selectAll();
+        }
+    }
 
   private:
     FrameServices& frame_;

@@ -296,6 +296,11 @@ void AddressInput::load() {
     aliases_.load(app_.settingsFile());
     history_.load(app_.registry());
     affixes_ = CompletionAffixes::load(app_.settingsFile());
+    loadEngines();
+    refreshList();
+}
+
+void AddressInput::loadEngines() {
     engines_.clear();
     firstEngine_.clear();
     bool haveTicked = false;
@@ -317,7 +322,6 @@ void AddressInput::load() {
             firstEngine_ = first;
         }
     }
-    refreshList();
 }
 
 void AddressInput::save() {
@@ -359,6 +363,8 @@ void AddressInput::go() {
     Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     GoKeys keys{(mods & Qt::ControlModifier) != 0, (mods & Qt::ShiftModifier) != 0,
                 (mods & Qt::AltModifier) != 0};
+    // The engine dialog may have changed the names since the start.
+    loadEngines();
     GoAction a = DecideGo(box_->currentText().toStdString(), keys, context());
     if (!a.historyText.empty()) {
         history_.add(a.historyText);
@@ -372,7 +378,14 @@ void AddressInput::go() {
         runOutside(a.outside);
         return;
     case GoActionKind::Search:
-        // The search bar is not there yet: the first chosen engine searches.
+        // A plain word goes to the search bar: the ticked engines search, Shift highlights it in the page.
+        if (auto* searchBox = dialogParent_->findChild<QComboBox*>(QStringLiteral("searchBox"));
+            searchBox && frame_.commands().isBound(cmd::Search)) {
+            searchBox->setEditText(QString::fromStdString(a.url));
+            frame_.runCommand(a.searchMode == 4 ? cmd::HighlightKeyword : cmd::Search);
+            return;
+        }
+        // Without a search bar the first chosen engine searches.
         if (firstEngine_.empty())
             return;
         url = SubstituteKeyword(firstEngine_, a.url);

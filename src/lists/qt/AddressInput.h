@@ -58,6 +58,8 @@ class AddressInput : public QObject, public Feature {
     void assignTabAlias();
     void runOutside(const OutsideDecision& d);
     void refreshList();
+    // The engines' names and first templates from "SearchEngine.ini".
+    void loadEngines();
     GoContext context() const;
 
     FrameServices& frame_;

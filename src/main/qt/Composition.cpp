@@ -17,6 +17,7 @@
 #include "lists/qt/AddressInput.h"
 #include "lists/qt/GroupController.h"
 #include "lists/qt/ProxyFeature.h"
+#include "lists/qt/SearchFeature.h"
 #include "tools/qt/CollectorFeature.h"
 #include "tools/qt/DownloadFeature.h"
 #include "tools/qt/LinkListWindow.h"
@@ -45,6 +46,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<FilterController>(frame));
     frame.addFeature(std::make_unique<GroupController>(frame));
     frame.addFeature(std::make_unique<AddressInput>(frame));
+    frame.addFeature(std::make_unique<SearchFeature>(frame));
     frame.addFeature(std::make_unique<ProxyFeature>(frame));
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));

@@ -222,7 +222,7 @@ TEST_F(EnglishEverywhere, EveryDialogACommandOpens) {
         {cmd::SaveAllAsGroup, "tarnel::DialogGroupSelect", chineseTexts},
         {cmd::PageManager, "tarnel::DialogPageManager", chineseTexts},
         {cmd::SelectLanguage, "tarnel::DialogLanguage", chineseTexts},
-        {cmd::Find, "QInputDialog", chineseTexts},
+        {cmd::SetupSearchEngines, "tarnel::DialogSearch", chineseTexts},
         {cmd::SetRefreshInterval, "QInputDialog", chineseTexts},
     };
     for (const auto& c : cases) {
