@@ -149,7 +149,8 @@ TEST_F(OptionsApplied, TabNumberingSwitchedInTheOptionsRenumbersTheOpenTabs) {
                 for (int i = 0; i < dialog->pageCount(); ++i)
                     if (dialog->page(i)->isAncestorOf(box))
                         dialog->showPage(i);
-                QTest::mouseClick(box, Qt::LeftButton);
+                // On the tick itself: a wide box takes clicks only on its tick and its words.
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
             }
         QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                           Qt::LeftButton);
