@@ -255,6 +255,15 @@ TEST_F(Drags, LinkDraggedRightOpensInANewPage) {
               server_.url("/drag.html").toStdString());
     EXPECT_EQ(frame_->manager().Page(frame_->manager().PageAtTab(1))->url,
               server_.url("/target.html").toStdString());
+
+    // The same link dragged again: the duplicate filter brings the page that shows it forward instead.
+    frame_->manager().ActivatePage(frame_->manager().PageAtTab(0));
+    ASSERT_NO_FATAL_FAILURE(reload());
+    const int tabs = tabCount();
+    drag(centreOf("link"), centreOf("link") + QPoint(150, -20));
+    EXPECT_TRUE(waitUntil([&] { return activeUrl() == server_.url("/target.html").toStdString(); }));
+    EXPECT_EQ(tabCount(), tabs);
+    EXPECT_EQ(server_.requestCount("/target.html"), 1);
 }
 
 TEST_F(Drags, SelectedWordDraggedRightIsSearchedFor) {
