@@ -26,6 +26,9 @@ enum StringId : int {
     kWebProxiesName = 61313,
     kSystemProxyName = 61317,
     kAskDeleteGroup = 167,
+    kAskDeleteProxyCategory = 171,
+    kNameEmpty = 61323,
+    kAddressEmpty = 61324,
     kImageNotSaved = 179,
     kCannotArrangeProtected = 779,
     kTextSaved = 790, // followed by the file

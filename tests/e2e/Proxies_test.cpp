@@ -4,12 +4,21 @@
 #include "base/CommandIds.h"
 #include "frame/qt/MainFrame.h"
 #include "lists/qt/ProxyFeature.h"
+#include "platform/ProfileFile.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -123,4 +132,58 @@ TEST_F(Proxies, AWebProxyPickedFromTheMenuCarriesTheActivePageAgain) {
     EXPECT_TRUE(
         waitUntil([&] { return site_.requestCountWithPrefix("/relay?u=http%3A%2F%2F127.0.0.1") == 1; }));
     EXPECT_EQ(app_->settings().text(SettingKey::DefaultWebProxy), site_.url("/relay?u=%s").toStdString());
+}
+
+TEST_F(Proxies, TheDialogChoosesAServerThatCarriesThePagesAndKeepsTheLists) {
+    const std::string address = "127.0.0.1:" + std::to_string(proxy_.serverPort());
+    frame_->activateWindow();
+    QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->title().contains(QStringLiteral("代理"));
+    }));
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == cmd::SetupProxy)
+            menu->setActiveAction(a);
+    bool done = false;
+    // In the dialog: the group "Servers", its entry Fake, the server switch, a renamed group, OK.
+    QTimer::singleShot(300, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* groups = dialog->findChild<QListWidget*>("categories");
+        const auto found = groups->findItems(QStringLiteral("Servers"), Qt::MatchExactly);
+        if (found.size() == 1) {
+            groups->setCurrentItem(found.front());
+            found.front()->setText(QStringLiteral("Office"));
+        }
+        auto* entries = dialog->findChild<QTreeWidget*>("entries");
+        if (entries->topLevelItemCount() > 0)
+            entries->setCurrentItem(entries->topLevelItem(0));
+        auto* on = dialog->findChild<QCheckBox*>("serverOn");
+        QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(8, on->height() / 2));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+        done = true;
+    });
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return done && !QApplication::activeModalWidget(); }, 10000));
+    EXPECT_TRUE(app_->settings().flag(SettingKey::EnableProxy));
+    EXPECT_EQ(app_->settings().text(SettingKey::CurrentProxy), address);
+    EXPECT_EQ(app_->settings().text(SettingKey::CurrentProxyName), "Fake");
+    EXPECT_EQ(app_->settings().text(SettingKey::ProxyByPass), "<local>");
+
+    bool takenUp = false;
+    QObject::connect(&frame_->feature<ProxyFeature>(), &ProxyFeature::proxyTakenUp, [&] { takenUp = true; });
+    waitUntil([&] { return takenUp; }, 3000);
+    ASSERT_TRUE(load(QStringLiteral("http://proxied.test/p.html")));
+    EXPECT_EQ(proxy_.requestCount("http://proxied.test/p.html"), 1);
+
+    frame_->commitSession();
+    const ProfileFile file(dir_ / "User" / "Proxy.ini");
+    EXPECT_EQ(file.readString("Proxy", "CategoryName"), "Office");
+    EXPECT_EQ(file.readString("Proxy", "proxy1"), address);
 }

@@ -2,6 +2,7 @@
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
+#include "base/Ascii.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
 #include "frame/CommandDispatcher.h"
@@ -10,6 +11,7 @@
 #include "frame/qt/MenuBuilder.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
+#include "lists/qt/DialogProxy.h"
 #include "lists/qt/DialogSelectProxy.h"
 #include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
@@ -416,7 +418,51 @@ void ProxyFeature::importList() {
     listsChanged();
 }
 
+void ProxyFeature::setup() {
+    CChildFrame* page = frame_.activeChild();
+    SettingsStore& settings = frame_.app().settings();
+    ProxyServerState st = state();
+    DialogProxy::Choices choices;
+    choices.serverOn = st.enabled;
+    choices.server = st.currentName == systemName() ? std::string() : st.current;
+    choices.pageWebProxyOn = page && page->view().fields().webProxyOn;
+    choices.webTemplate = page && !page->view().fields().webProxyTemplate.empty()
+                              ? page->view().fields().webProxyTemplate
+                              : settings.text(SettingKey::DefaultWebProxy);
+    DialogProxy dialog(lists_, choices, page != nullptr, &frame_.window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    lists_ = dialog.lists();
+    listsChanged();
+    const DialogProxy::Choices out = dialog.choices();
+    if (page) {
+        CTarnelView::Fields& fields = page->view().fields();
+        fields.webProxyOn = out.pageWebProxyOn && !out.webTemplate.empty();
+        fields.webProxyTemplate = out.webTemplate;
+    }
+    if (!out.webTemplate.empty())
+        settings.set(SettingKey::DefaultWebProxy, out.webTemplate);
+    if (st.currentName == systemName()) {
+        const bool was = st.enabled;
+        st.enabled = out.serverOn;
+        setState(st);
+        if (was != st.enabled)
+            applyProxy();
+        return;
+    }
+    st.enabled = out.serverOn;
+    st.current = ascii::lower(out.server);
+    st.currentName = lists_.nameFor(st.current, systemProxy_, systemName());
+    // The bypass list of the group the server was chosen from (not of whichever group sits third).
+    st.bypass = dialog.serverBypass();
+    if (st.bypass.find("<local>") == std::string::npos)
+        st.bypass += st.bypass.empty() ? "<local>" : " <local>";
+    setState(st);
+    applyProxy();
+}
+
 void ProxyFeature::bindCommands(CommandDispatcher& commands) {
+    commands.bind(cmd::SetupProxy, [this] { setup(); });
     commands.bind(
         cmd::UseProxyServer,
         [this] {

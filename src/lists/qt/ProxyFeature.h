@@ -51,6 +51,7 @@ class ProxyFeature : public QObject, public Feature {
     void chooseServer(int menuIndex);
     void chooseSystem();
     void chooseWebProxy(ProxyKind kind, int index);
+    void setup();
     void importList();
     void exportList();
     void saveLists();
