@@ -12,6 +12,7 @@ constexpr char lower(char c) {
 }
 
 std::string lower(std::string_view text);
+std::string upper(std::string_view text);
 
 // a equals lowerB ignoring the case of a; lowerB is already lower case.
 bool equalsNoCase(std::string_view a, std::string_view lowerB);

@@ -30,6 +30,8 @@ inline constexpr std::string_view kAboutBlank = "about:blank";
 bool portFollows(std::string_view text, size_t colon);
 // Every byte except letters, digits and "-._~" as %XX: the text becomes one URL component.
 std::string percentEncode(std::string_view text);
+// "%20" and the like as their bytes; a '%' not followed by two hex digits stays.
+std::string percentDecode(std::string_view text);
 // The scheme in lower case ("http" for "HTTP://x"), or empty when the text has none. A drive letter
 // ("C:\x") is not a scheme.
 std::string schemeOf(std::string_view text);

@@ -11,33 +11,6 @@ bool controlByte(unsigned char c) {
     return c < 0x20 || c == 0x7F;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// "%20" and the like as their bytes; a '%' not followed by two hex digits stays.
-std::string percentDecode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int hi = hexValue(text[i + 1]);
-            const int lo = hexValue(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                out.push_back(static_cast<char>(hi * 16 + lo));
-                i += 2;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-    }
-    return out;
-}
 } // namespace
 
 std::string SaveFileName::clean(std::string_view text) {
@@ -78,7 +51,7 @@ std::string SaveFileName::fromAddress(std::string_view address, std::string_view
     const std::size_t slash = address.find_last_of("/\\");
     if (slash != std::string_view::npos)
         address = address.substr(slash + 1);
-    std::string name = clean(percentDecode(address));
+    std::string name = clean(url::percentDecode(address));
     return name.empty() ? std::string(fallback) : name;
 }
 

@@ -18,14 +18,6 @@ int clampSpeed(int speed) {
     return std::clamp(speed, 0, 5);
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 const std::string& defaultNameOf(ProxyKind kind, const ProxyLists::DefaultNames& names) {
     switch (kind) {
     case ProxyKind::Web:
@@ -208,7 +200,7 @@ std::vector<std::string> exportProxyLines(const ProxyEntry& entry) {
             continue;
         const std::size_t eq = piece.find('=');
         std::string line = eq != std::string::npos && eq > 0
-                               ? piece.substr(eq + 1) + "@" + upper(piece.substr(0, eq))
+                               ? piece.substr(eq + 1) + "@" + ascii::upper(piece.substr(0, eq))
                                : piece + "@HTTP";
         lines.push_back(line + "#" + cleanProxyText(entry.name));
     }

@@ -49,34 +49,6 @@ bool looksLikeFolderUrl(std::string_view url) {
            url::isDriveForm(url);
 }
 
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-} // namespace
-
 std::optional<std::filesystem::path> localPathOfFileUrl(std::string_view url) {
     if (!textStartsWith(url, "file://"))
         return std::nullopt;
@@ -85,7 +57,7 @@ std::optional<std::filesystem::path> localPathOfFileUrl(std::string_view url) {
         rest.remove_prefix(9);
     if (!textStartsWith(rest, "/"))
         return std::nullopt; // another host: not a local folder
-    std::string path = percentDecode(rest.substr(0, rest.find_first_of("?#")));
+    std::string path = url::percentDecode(rest.substr(0, rest.find_first_of("?#")));
     if (path.find('\0') != std::string::npos)
         return std::nullopt;
     return std::filesystem::path(path);

@@ -68,6 +68,17 @@ CChildFrame::CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* pr
     connect(control_->view(), &QWebEngineView::loadStarted, this, &CChildFrame::watchInput);
 }
 
+CChildFrame* CChildFrame::ofEngineSurface(QWidget* widget, const QWidget& mainWindow) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* child = qobject_cast<CChildFrame*>(w)) {
+            if (child->window() != &mainWindow || child->control().view()->focusProxy() != widget)
+                return nullptr;
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 CChildFrame::~CChildFrame() {
     scrollTimer_.stop();
     refreshTimer_.stop();

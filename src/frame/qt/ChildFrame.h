@@ -26,6 +26,8 @@ class CChildFrame : public QMdiSubWindow,
                     public BrowserEvents {
     Q_OBJECT
   public:
+    // The page window whose engine surface this widget is, in that main window; nothing for any other widget.
+    static CChildFrame* ofEngineSurface(QWidget* widget, const QWidget& mainWindow);
     CChildFrame(PageWindowSite& frame, PageId id, QWebEngineProfile* profile);
     ~CChildFrame() override;
 

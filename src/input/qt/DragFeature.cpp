@@ -94,17 +94,6 @@ std::string DragFeature::hitScript(double x, double y) {
            point + ")";
 }
 
-CChildFrame* DragFeature::pageOfWidget(QWidget* widget) const {
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* child = qobject_cast<CChildFrame*>(w)) {
-            if (child->window() != &frame_.window() || child->control().view()->focusProxy() != widget)
-                return nullptr;
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 bool DragFeature::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -119,7 +108,7 @@ bool DragFeature::eventFilter(QObject* watched, QEvent* event) {
     if (forwarding_ || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    CChildFrame* page = pageOfWidget(widget);
+    CChildFrame* page = CChildFrame::ofEngineSurface(widget, frame_.window());
     if (!page)
         return false;
     switch (event->type()) {

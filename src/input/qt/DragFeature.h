@@ -42,8 +42,6 @@ class DragFeature : public QObject, public Feature {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The page whose engine widget this is, or nullptr.
-    CChildFrame* pageOfWidget(QWidget* widget) const;
     void pressed(CChildFrame* page, QWidget* surface, QPoint at);
     bool dragEvent(QWidget* surface, QDropEvent* event);
     void drop(QWidget* surface, QDropEvent* event);

@@ -129,17 +129,6 @@ void GestureFeature::toggleMode(bool drag) {
         s.set(other, 0);
 }
 
-CChildFrame* GestureFeature::pageOfWidget(QWidget* widget) const {
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* child = qobject_cast<CChildFrame*>(w)) {
-            if (child->window() != &frame_.window() || child->control().view()->focusProxy() != widget)
-                return nullptr;
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 bool GestureFeature::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -154,7 +143,7 @@ bool GestureFeature::eventFilter(QObject* watched, QEvent* event) {
     if (replaying_ || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    CChildFrame* page = pageOfWidget(widget);
+    CChildFrame* page = CChildFrame::ofEngineSurface(widget, frame_.window());
     return page && mouseEvent(widget, page, event);
 }
 

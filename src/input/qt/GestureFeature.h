@@ -47,8 +47,6 @@ class GestureFeature : public QObject, public Feature, private GestureActions {
     void strokesChanged(const std::string& letters, int command) override;
 
     MouseSettings readSettings() const;
-    // The page whose engine widget this is, or nullptr.
-    CChildFrame* pageOfWidget(QWidget* widget) const;
     bool mouseEvent(QWidget* widget, CChildFrame* page, QEvent* event);
     void replayRightClick(QWidget* widget, const QMouseEvent& release);
     bool openLinkUnderPointer(int mode);
