@@ -1,5 +1,7 @@
 #include "lang/InterfaceLocale.h"
 
+#include "base/Ascii.h"
+
 namespace tarnel {
 
 namespace {
@@ -17,22 +19,6 @@ bool isAsciiLetter(char c) {
 
 bool isAsciiDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -63,7 +49,7 @@ std::optional<InterfaceLocale> InterfaceLocale::parse(std::string_view name) {
         if (!letters && !digits)
             return std::nullopt;
     }
-    return InterfaceLocale(lower(language), upper(region));
+    return InterfaceLocale(ascii::lower(language), ascii::upper(region));
 }
 
 InterfaceLocale InterfaceLocale::choose(std::string_view named) {

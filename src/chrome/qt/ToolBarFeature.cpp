@@ -73,9 +73,15 @@ void ToolBarFeature::rebuild() {
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id] { frame_.runCommand(id); });
     }
-    tools->setToolButtonStyle(s.flag(SettingKey::TextLabel) ? Qt::ToolButtonTextUnderIcon
-                                                            : Qt::ToolButtonIconOnly);
+    applyLabels();
     emit buttonsRebuilt();
+}
+
+void ToolBarFeature::applyLabels() {
+    if (QToolBar* tools = bar())
+        tools->setToolButtonStyle(frame_.app().settings().flag(SettingKey::TextLabel)
+                                      ? Qt::ToolButtonTextUnderIcon
+                                      : Qt::ToolButtonIconOnly);
 }
 
 void ToolBarFeature::applyLock() {
@@ -114,9 +120,7 @@ void ToolBarFeature::bindCommands(CommandDispatcher& commands) {
             SettingsStore& s = frame_.app().settings();
             s.set(SettingKey::TextLabel, s.flag(SettingKey::TextLabel) ? 0 : 1);
             frame_.app().setSettingsDirty();
-            if (QToolBar* tools = bar())
-                tools->setToolButtonStyle(s.flag(SettingKey::TextLabel) ? Qt::ToolButtonTextUnderIcon
-                                                                        : Qt::ToolButtonIconOnly);
+            applyLabels();
         },
         [this] {
             return CommandState{bar() != nullptr, frame_.app().settings().flag(SettingKey::TextLabel)};

@@ -30,6 +30,7 @@ class ToolBarFeature : public QObject, public Feature {
 
   private:
     QToolBar* bar() const;
+    void applyLabels();
     void applyLock();
     void customize();
 

@@ -19,7 +19,6 @@
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
 #include "view/PageRecord.h"
-#include "view/TarnelView.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QApplication>
@@ -281,14 +280,8 @@ void DragCommands::openDraggedText(const std::string& text, bool foreground, int
 void DragCommands::openInNewPage(const std::string& address, bool foreground, int flags) {
     if (address.empty())
         return;
-    // With the duplicate filter on, a page that already shows the address is brought forward instead.
-    const SettingsStore& s = frame_.app().settings();
-    if (s.flag(SettingKey::KillPop) && s.flag(SettingKey::KillDupWin))
-        for (CTarnelView* view : frame_.pageViews())
-            if (view->page().url == address) {
-                frame_.manager().ActivatePage(view->id());
-                return;
-            }
+    // A page that already shows the address is brought forward by the duplicate filter of the new page's
+    // first navigation, the rule every window a page opens goes through.
     const PageId source = state_.page ? state_.page->pageId() : kNoPage;
     frame_.manager().OpenUrl(OpenMode::New, OpenKind::Text, address, source, foreground, -1, false,
                              TabPlacement::BySetting, flags);

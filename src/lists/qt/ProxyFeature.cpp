@@ -90,6 +90,11 @@ void addListSeparator(QMenu* menu, QAction* before, int list) {
     s->setProperty(kListItem, list);
     menu->insertAction(before, s);
 }
+// The groups' names in the interface's language, for a file that lacks them.
+ProxyLists::DefaultNames defaultNames() {
+    return {LangString(str::kProxyServersName).toStdString(), LangString(str::kWebProxiesName).toStdString(),
+            LangString(str::kTranslationProxiesName).toStdString()};
+}
 } // namespace
 
 ProxyFeature::ProxyFeature(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {}
@@ -121,10 +126,8 @@ void ProxyFeature::loadSettings() {
 
 void ProxyFeature::lateInit() {
     const ProfileFile file(frame_.app().layout().userDir / "Proxy.ini");
-    const ProxyLists::DefaultNames names{LangString(str::kProxyServersName).toStdString(),
-                                         LangString(str::kWebProxiesName).toStdString(),
-                                         LangString(str::kTranslationProxiesName).toStdString()};
-    lists_ = ProxyLists::load(*file.snapshot(), frame_.app().settings().text(SettingKey::ProxyByPass), names);
+    lists_ = ProxyLists::load(*file.snapshot(), frame_.app().settings().text(SettingKey::ProxyByPass),
+                              defaultNames());
     loaded_ = true;
 }
 
@@ -150,10 +153,7 @@ void ProxyFeature::listsChanged() {
 void ProxyFeature::saveLists() {
     if (!changed_ || !loaded_)
         return;
-    const ProxyLists::DefaultNames names{LangString(str::kProxyServersName).toStdString(),
-                                         LangString(str::kWebProxiesName).toStdString(),
-                                         LangString(str::kTranslationProxiesName).toStdString()};
-    if (writeFileAtomic(frame_.app().layout().userDir / "Proxy.ini", lists_.save(names)))
+    if (writeFileAtomic(frame_.app().layout().userDir / "Proxy.ini", lists_.save(defaultNames())))
         changed_ = false;
 }
 
@@ -189,31 +189,27 @@ bool ProxyFeature::applyProxy(bool interactive) {
     const ProxyApply how = decideProxyApply(s, systemProxy_, systemBypass_, systemName());
     if (s.enabled != before.enabled || s.current != before.current)
         setState(s);
-    if (how == ProxyApply::NoAddress) {
+    const auto endpoint = how == ProxyApply::Server ? parseProxyEndpoint(s.current) : std::nullopt;
+    // An address the engine cannot take goes direct rather than through the previous server.
+    setEngineProxy(
+        endpoint ? QNetworkProxy(endpoint->socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
+                                 QString::fromStdString(endpoint->host), static_cast<quint16>(endpoint->port))
+                 : QNetworkProxy(QNetworkProxy::NoProxy),
+        interactive);
+    if (how == ProxyApply::NoAddress)
         tell(str::kProxyNoServer, interactive);
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-        nudgeEngine();
-        return false;
-    }
-    if (how == ProxyApply::Direct) {
-        // Direct, not the system's: the program's switch is off.
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-        nudgeEngine();
-        return true;
-    }
-    const auto endpoint = parseProxyEndpoint(s.current);
-    if (!endpoint) {
-        // An address the engine cannot take: direct rather than the previous server.
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
-        nudgeEngine();
+    else if (how == ProxyApply::Server && !endpoint)
         tell(str::kProxySetFailed, interactive);
-        return false;
-    }
-    QNetworkProxy::setApplicationProxy(
-        QNetworkProxy(endpoint->socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
-                      QString::fromStdString(endpoint->host), static_cast<quint16>(endpoint->port)));
-    nudgeEngine();
-    return true;
+    return how == ProxyApply::Direct || endpoint.has_value();
+}
+
+void ProxyFeature::setEngineProxy(const QNetworkProxy& proxy, bool interactive) {
+    // At start no page has asked the engine for anything yet, so a direct connection needs no request of ours
+    // (which would cost a renderer at every start).
+    const bool changed = QNetworkProxy::applicationProxy() != proxy;
+    QNetworkProxy::setApplicationProxy(proxy);
+    if (interactive || (changed && proxy.type() != QNetworkProxy::NoProxy))
+        nudgeEngine();
 }
 
 void ProxyFeature::nudgeEngine() {
@@ -232,7 +228,6 @@ void ProxyFeature::nudgeEngine() {
 void ProxyFeature::fillServerMenu(QMenu* menu, QAction* marker) {
     constexpr int kList = kServerFirst;
     clearListItems(menu, kList);
-    refreshSystemProxy();
     const ProxyServerState s = state();
     QString systemText = QString::fromStdString(systemName()) + QLatin1Char('(') +
                          QString::fromStdString(systemProxy_) + QLatin1Char(')');
@@ -308,7 +303,6 @@ void ProxyFeature::chooseServer(int menuIndex) {
 }
 
 void ProxyFeature::chooseSystem() {
-    refreshSystemProxy();
     if (systemProxy_.empty()) {
         LangMessageBox(&frame_.window(), str::kSystemProxyUnset, QMessageBox::Ok, QMessageBox::Warning);
         return;
@@ -342,26 +336,30 @@ void ProxyFeature::chooseWebProxy(ProxyKind kind, int index) {
         c->view().Navigate(url, {}, true);
 }
 
-void ProxyFeature::exportList() {
+std::vector<std::string> ProxyFeature::serverGroupNames() const {
     std::vector<std::string> names;
     for (const ProxyCategory& c : lists_.categories())
         if (c.kind() == ProxyKind::Server)
             names.push_back(c.name);
-    DialogSelectProxy select(names, false, &frame_.window());
+    return names;
+}
+
+ProxyCategory* ProxyFeature::serverGroupAt(int position) {
+    for (ProxyCategory& c : lists_.categories())
+        if (c.kind() == ProxyKind::Server && position-- == 0)
+            return &c;
+    return nullptr;
+}
+
+void ProxyFeature::exportList() {
+    DialogSelectProxy select(serverGroupNames(), false, &frame_.window());
     if (select.exec() != QDialog::Accepted)
         return;
-    const ProxyCategory* category = nullptr;
-    int position = 0;
-    for (const ProxyCategory& c : lists_.categories()) {
-        if (c.kind() != ProxyKind::Server)
-            continue;
-        if ((select.position() >= 0 && position == select.position()) ||
-            (select.position() < 0 && c.name == select.typedName().toStdString())) {
-            category = &c;
-            break;
-        }
-        ++position;
-    }
+    const ProxyCategory* category = serverGroupAt(select.position());
+    if (!category && select.position() < 0)
+        for (const ProxyCategory& c : lists_.categories())
+            if (!category && c.kind() == ProxyKind::Server && c.name == select.typedName().toStdString())
+                category = &c;
     if (!category)
         return;
     const QString file = QFileDialog::getSaveFileName(&frame_.window(), QString(), QString(),
@@ -381,24 +379,10 @@ void ProxyFeature::importList() {
                                                       LangFileFilter(str::kTextFileFilter));
     if (file.isEmpty())
         return;
-    std::vector<std::string> names;
-    for (const ProxyCategory& c : lists_.categories())
-        if (c.kind() == ProxyKind::Server)
-            names.push_back(c.name);
-    DialogSelectProxy select(names, true, &frame_.window());
+    DialogSelectProxy select(serverGroupNames(), true, &frame_.window());
     if (select.exec() != QDialog::Accepted)
         return;
-    ProxyCategory* target = nullptr;
-    int position = 0;
-    for (ProxyCategory& c : lists_.categories()) {
-        if (c.kind() != ProxyKind::Server)
-            continue;
-        if (select.position() >= 0 && position == select.position()) {
-            target = &c;
-            break;
-        }
-        ++position;
-    }
+    ProxyCategory* target = serverGroupAt(select.position());
     if (!target) {
         const std::string name = cleanProxyText(select.typedName().toStdString());
         if (select.position() >= 0 || name.empty())

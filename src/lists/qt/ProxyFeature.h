@@ -9,6 +9,7 @@
 class QMenu;
 class QAction;
 class QWebEnginePage;
+class QNetworkProxy;
 
 namespace tarnel {
 
@@ -33,7 +34,8 @@ class ProxyFeature : public QObject, public Feature {
     // Hands the state of the settings to the engine; false (and a word to the user: a message when
     // interactive, else the status bar) when it cannot be used.
     bool applyProxy(bool interactive = true);
-    // The system's proxy server as the environment names it ("host:port"), and its bypass list.
+    // The system's proxy server as the environment names it ("host:port"), and its bypass list; read at
+    // start, since the environment does not change while the program runs.
     void refreshSystemProxy();
     const std::string& systemProxy() const { return systemProxy_; }
     // Marks the lists for the next settings save.
@@ -56,6 +58,11 @@ class ProxyFeature : public QObject, public Feature {
     void exportList();
     void saveLists();
     void nudgeEngine();
+    // Gives the engine its proxy; a request of ours follows when a page may already have used the old one.
+    void setEngineProxy(const QNetworkProxy& proxy, bool interactive);
+    std::vector<std::string> serverGroupNames() const;
+    // The proxy-server group at that place among the server groups, or nothing.
+    ProxyCategory* serverGroupAt(int position);
     std::string systemName() const;
     void tell(int stringId, bool interactive);
 
