@@ -4,6 +4,7 @@
 #include "base/CommandIds.h"
 #include "frame/qt/MainFrame.h"
 #include "lists/qt/ProxyFeature.h"
+#include "lists/qt/ProxyForwarder.h"
 #include "platform/ProfileFile.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
@@ -38,12 +39,13 @@ class Proxies : public tarnel::test::EngineAppTest {
                      "<html><head><title>through the proxy</title></head></html>");
         proxy_.serve("http://proxied.test/q.html", "<html><head><title>again</title></head></html>");
         site_.serve("/page.html", "<html><head><title>plain</title></head></html>");
-        TempDir::writeFile(dir_ / "User" / "Proxy.ini",
-                           "[Proxy]\nproxy1=127.0.0.1:" + std::to_string(proxy_.serverPort()) +
-                               "\nalias1=Fake\nspeed1=4\nCategoryName=Servers\nProxyByPass=<local>\n"
-                               "[Proxy1]\nproxy1=" +
-                               site_.url("/relay?u=%s").toStdString() +
-                               "\nalias1=Relay\nCategoryName=Relays\nProxyType=1\n");
+        TempDir::writeFile(
+            dir_ / "User" / "Proxy.ini",
+            "[Proxy]\nproxy1=127.0.0.1:" + std::to_string(proxy_.serverPort()) +
+                "\nalias1=Fake\nspeed1=4\nCategoryName=Servers\nProxyByPass=direct.test <local>\n"
+                "[Proxy1]\nproxy1=" +
+                site_.url("/relay?u=%s").toStdString() +
+                "\nalias1=Relay\nCategoryName=Relays\nProxyType=1\n");
         EngineAppTest::SetUp();
     }
     // 工具(&T) › 代理(&P) › 代理服务器(&S), opened by keys; returns the list's menu.
@@ -105,6 +107,24 @@ TEST_F(Proxies, AServerPickedFromTheMenuCarriesThePagesAndSwitchedOffTheyGoDirec
     EXPECT_FALSE(app_->settings().flag(SettingKey::EnableProxy));
     load(QStringLiteral("http://proxied.test/q.html"));
     EXPECT_EQ(proxy_.requestCount("http://proxied.test/q.html"), 0);
+}
+
+TEST_F(Proxies, AHostOnTheServersBypassListGoesDirect) {
+    // The engine itself skips the proxy for 127.0.0.1; a name that reaches the site only without the
+    // proxy shows which way the page went.
+    frame_->feature<ProxyFeature>().forwarder().setResolver([](const QString& host) {
+        return host == QStringLiteral("direct.test") ? QStringLiteral("127.0.0.1") : host;
+    });
+    ASSERT_NO_FATAL_FAILURE(pickFake(false));
+    EXPECT_EQ(app_->settings().text(SettingKey::ProxyByPass), "direct.test <local>");
+    QWebEnginePage* page = load(QStringLiteral("http://direct.test:%1/page.html").arg(site_.serverPort()));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(waitUntil([&] { return page->title() == QStringLiteral("plain"); }));
+    EXPECT_EQ(site_.requestCount("/page.html"), 1);
+    EXPECT_EQ(proxy_.totalRequests(), 0);
+    // Any other host still goes through the server.
+    ASSERT_TRUE(load(QStringLiteral("http://proxied.test/p.html")));
+    EXPECT_EQ(proxy_.requestCount("http://proxied.test/p.html"), 1);
 }
 
 TEST_F(Proxies, AWebProxyPickedFromTheMenuCarriesTheActivePageAgain) {
@@ -174,7 +194,7 @@ TEST_F(Proxies, TheDialogChoosesAServerThatCarriesThePagesAndKeepsTheLists) {
     EXPECT_TRUE(app_->settings().flag(SettingKey::EnableProxy));
     EXPECT_EQ(app_->settings().text(SettingKey::CurrentProxy), address);
     EXPECT_EQ(app_->settings().text(SettingKey::CurrentProxyName), "Fake");
-    EXPECT_EQ(app_->settings().text(SettingKey::ProxyByPass), "<local>");
+    EXPECT_EQ(app_->settings().text(SettingKey::ProxyByPass), "direct.test <local>");
 
     bool takenUp = false;
     QObject::connect(&frame_->feature<ProxyFeature>(), &ProxyFeature::proxyTakenUp, [&] { takenUp = true; });

@@ -13,6 +13,7 @@
 #include "lang/qt/LangUi.h"
 #include "lists/qt/DialogProxy.h"
 #include "lists/qt/DialogSelectProxy.h"
+#include "lists/qt/ProxyForwarder.h"
 #include "platform/IniDocument.h"
 #include "platform/ProfileFile.h"
 #include "view/TarnelView.h"
@@ -97,7 +98,8 @@ ProxyLists::DefaultNames defaultNames() {
 }
 } // namespace
 
-ProxyFeature::ProxyFeature(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {}
+ProxyFeature::ProxyFeature(FrameServices& frame)
+    : QObject(&frame.window()), frame_(frame), forwarder_(new ProxyForwarder(this)) {}
 
 std::string ProxyFeature::systemName() const {
     return LangString(str::kSystemProxyName).toStdString();
@@ -190,12 +192,15 @@ bool ProxyFeature::applyProxy(bool interactive) {
     if (s.enabled != before.enabled || s.current != before.current)
         setState(s);
     const auto endpoint = how == ProxyApply::Server ? parseProxyEndpoint(s.current) : std::nullopt;
-    // An address the engine cannot take goes direct rather than through the previous server.
-    setEngineProxy(
-        endpoint ? QNetworkProxy(endpoint->socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
-                                 QString::fromStdString(endpoint->host), static_cast<quint16>(endpoint->port))
-                 : QNetworkProxy(QNetworkProxy::NoProxy),
-        interactive);
+    forwarder_->setRoute({endpoint, endpoint ? s.bypass : std::string()});
+    QNetworkProxy proxy(
+        QNetworkProxy::NoProxy); // an address that cannot be used goes direct, not through the old one
+    if (endpoint && forwarder_->listen())
+        proxy = QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), forwarder_->port());
+    else if (endpoint) // without our forwarder the server still carries every page, bypass list or not
+        proxy = QNetworkProxy(endpoint->socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,
+                              QString::fromStdString(endpoint->host), static_cast<quint16>(endpoint->port));
+    setEngineProxy(proxy, interactive);
     if (how == ProxyApply::NoAddress)
         tell(str::kProxyNoServer, interactive);
     else if (how == ProxyApply::Server && !endpoint)

@@ -14,10 +14,12 @@ class QNetworkProxy;
 namespace tarnel {
 
 class FrameServices;
+class ProxyForwarder;
 
 // The proxy lists of "Proxy.ini" and the program's proxy server: the proxy menu's choices, the page's web and
 // translation proxies, the system's proxy (the environment's http_proxy and no_proxy), import and export of
-// the plain-text list. The server is the engine's application proxy, for every page at once.
+// the plain-text list. The server carries every page at once: the engine's application proxy is the program's
+// forwarding proxy, which applies the server's bypass list.
 class ProxyFeature : public QObject, public Feature {
     Q_OBJECT
   public:
@@ -38,6 +40,8 @@ class ProxyFeature : public QObject, public Feature {
     // start, since the environment does not change while the program runs.
     void refreshSystemProxy();
     const std::string& systemProxy() const { return systemProxy_; }
+    // The engine's proxy while a server is on: it applies the server's bypass list.
+    ProxyForwarder& forwarder() { return *forwarder_; }
     // Marks the lists for the next settings save.
     void listsChanged();
 
@@ -73,6 +77,7 @@ class ProxyFeature : public QObject, public Feature {
     std::string systemProxy_;
     std::string systemBypass_;
     QPointer<QWebEnginePage> nudge_;
+    ProxyForwarder* forwarder_;
 };
 
 } // namespace tarnel
