@@ -8,9 +8,15 @@
 namespace tarnel {
 
 const std::vector<int>& ToolBarLayout::catalogue() {
-    static const std::vector<int> buttons = {cmd::Back,   cmd::Forward,      cmd::Stop,   cmd::Refresh,
-                                             cmd::GoHome, cmd::NewBlankPage, cmd::Options};
+    // New buttons go at the end: a skin's images follow this order.
+    static const std::vector<int> buttons = {cmd::Back,    cmd::Forward,        cmd::Stop,
+                                             cmd::Refresh, cmd::GoHome,         cmd::NewBlankPage,
+                                             cmd::Options, cmd::UseProxyServer, cmd::UseWebProxy};
     return buttons;
+}
+
+std::vector<int> ToolBarLayout::defaults() {
+    return {cmd::Back, cmd::Forward, cmd::Stop, cmd::Refresh, cmd::GoHome, cmd::NewBlankPage, cmd::Options};
 }
 
 std::vector<int> ToolBarLayout::parse(std::string_view text) {

@@ -13,7 +13,8 @@ class ToolBarLayout {
 
     // The buttons the bar can hold, in the order of their images in the skin's tool bar strips.
     static const std::vector<int>& catalogue();
-    static std::vector<int> defaults() { return catalogue(); }
+    // The bar of a new profile (the setting's default), also what a damaged value gives.
+    static std::vector<int> defaults();
 
     // Unknown numbers and repeated buttons are dropped, and so are separators at either end or next to
     // another; a value that names no button at all but is not blank gives the default bar, so a damaged

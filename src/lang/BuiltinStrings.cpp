@@ -259,6 +259,8 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62386, "无法写入文件 %1."},
     {62387, "代理分组名称:"},
     {62388, "清除分组"},
+    {62389, "设置代理服务器..."},
+    {62390, "网页 %1 要添加一个代理:\n名称: %2\n地址: %3\n\n要添加吗?"},
 });
 
 constexpr bool sortedAndUnique() {

@@ -217,6 +217,8 @@ enum StringId : int {
     kFileWriteFailed = 62386,  // %1: the file
     kProxyCategoryLabel = 62387,
     kProxyClearCategory = 62388,
+    kSetupProxyServerItem = 62389, // at the head of the proxy buttons' menus
+    kAddProxyFromPage = 62390,
 
     // The keyboard.
     kHotKeyUnsupported = 62100,

@@ -325,6 +325,18 @@ std::optional<ProxyEndpoint> parseProxyEndpoint(std::string_view address) {
     return http ? http : socks;
 }
 
+bool isWebProxyTemplate(std::string_view address) {
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    const std::string lower = ascii::lower(address.substr(0, 8));
+    const std::size_t hostAt = lower.rfind("http://", 0) == 0 ? 7 : lower.rfind("https://", 0) == 0 ? 8 : 0;
+    if (hostAt == 0 || hostAt >= address.size())
+        return false;
+    const char first = address[hostAt];
+    return first != '/' && first != '?' && first != '#' && first != ':' && first != '@';
+}
+
 bool proxyBypassed(std::string_view bypassList, std::string_view host) {
     const std::string h = ascii::lower(host);
     std::string_view rest = bypassList;

@@ -74,6 +74,10 @@ class ProxyLists {
     std::vector<ProxyCategory> categories_;
 };
 
+// Whether a page may offer this as a web or translation proxy: an http or https address with a host, with no
+// blank or control character in it.
+bool isWebProxyTemplate(std::string_view address);
+
 // A proxy text without line breaks or NULs, trimmed.
 std::string cleanProxyText(std::string_view text);
 // Whether two addresses name the same proxy (ASCII case ignored).

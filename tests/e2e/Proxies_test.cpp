@@ -2,29 +2,37 @@
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
+#include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "lists/qt/ProxyFeature.h"
 #include "lists/qt/ProxyForwarder.h"
 #include "platform/ProfileFile.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
+#include "view/TarnelView.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace tarnel;
+using tarnel::test::evalMainWorld;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::TempDir;
 using tarnel::test::waitUntil;
@@ -206,4 +214,161 @@ TEST_F(Proxies, TheDialogChoosesAServerThatCarriesThePagesAndKeepsTheLists) {
     const ProfileFile file(dir_ / "User" / "Proxy.ini");
     EXPECT_EQ(file.readString("Proxy", "CategoryName"), "Office");
     EXPECT_EQ(file.readString("Proxy", "proxy1"), address);
+}
+
+namespace {
+
+// The proxy buttons on the tool bar, with their arrows.
+class ProxyButtons : public Proxies {
+  protected:
+    std::string extraSettings() const override { return "[Toolbar]\nButtons=32787,32828,32830\n"; }
+    void SetUp() override {
+        Proxies::SetUp();
+        // The lists are read in the second start-up phase.
+        ASSERT_TRUE(waitUntil([&] { return !frame_->feature<ProxyFeature>().lists().categories().empty(); }));
+    }
+    // Clicks the arrow of a tool button; `inMenu` runs once its menu is up (the menu runs its own loop).
+    void clickArrow(QToolButton* button, const std::function<void(QMenu*)>& inMenu) {
+        bool ran = false;
+        QTimer::singleShot(300, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+                inMenu(menu);
+            closeMenus(); // what is still open would hold the click that opened it
+            ran = true;
+        });
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 4, button->height() / 2));
+        waitUntil([&] { return ran; }, 5000);
+        closeMenus();
+    }
+    static void choose(QMenu* menu, const QString& textStart) {
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(textStart)) {
+                menu->setActiveAction(a);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        QStringList all;
+        for (QAction* a : menu->actions())
+            all << a->text();
+        ADD_FAILURE() << "no item " << textStart.toStdString() << " in "
+                      << all.join(QStringLiteral("|")).toStdString();
+    }
+    QToolButton* toolButton(int id) {
+        auto* bar = frame_->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+        for (QAction* a : bar->actions())
+            if (a->data().toInt() == id)
+                return qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(ProxyButtons, TheProxyButtonsArrowChoosesAServer) {
+    QToolButton* button = toolButton(cmd::UseProxyServer);
+    ASSERT_TRUE(button);
+    QStringList items;
+    clickArrow(button, [&](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            items << a->text();
+        choose(menu, QStringLiteral("Fake"));
+    });
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.front(), QStringLiteral("设置代理服务器..."));
+    EXPECT_TRUE(items.contains(QStringLiteral("Fake(快)")));
+    EXPECT_TRUE(app_->settings().flag(SettingKey::EnableProxy));
+    EXPECT_EQ(app_->settings().text(SettingKey::CurrentProxyName), "Fake");
+}
+
+TEST_F(ProxyButtons, AWebProxyFromTheGoButtonCarriesTheTypedAddressOnce) {
+    ASSERT_TRUE(load(site_.url("/page.html")));
+    QComboBox* box = frame_->findChild<QComboBox*>(QStringLiteral("address"));
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), site_.url("/other.html"));
+    auto* bar = frame_->findChild<QToolBar*>(QStringLiteral("AddressBar"));
+    auto* go = frame_->findChild<QAction*>(QStringLiteral("goButton"));
+    auto* goButton = qobject_cast<QToolButton*>(bar->widgetForAction(go));
+    ASSERT_TRUE(goButton);
+    clickArrow(goButton, [&](QMenu* menu) { choose(menu, QStringLiteral("Relay")); });
+    EXPECT_TRUE(
+        waitUntil([&] { return site_.requestCountWithPrefix("/relay?u=http%3A%2F%2F127.0.0.1") == 1; }));
+    EXPECT_EQ(site_.requestCount("/other.html"), 0);
+    // The page's own switch is off again: the next address goes direct.
+    EXPECT_FALSE(frame_->activeChild()->view().fields().webProxyOn);
+
+    // Without "GoProxyMenu" the arrow offers the search menu instead.
+    app_->settings().set(SettingKey::GoProxyMenu, 0);
+    QStringList items;
+    clickArrow(goButton, [&](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            items << a->text();
+    });
+    EXPECT_FALSE(items.filter(QStringLiteral("Relay")).size());
+    EXPECT_TRUE(items.filter(QStringLiteral("设置搜索引擎")).size());
+}
+
+namespace {
+// Acts on the next message box once it is up, from a timer that the box's own loop runs (a wait started
+// before the box opened would sit under it until it closed).
+QTimer* onNextMessageBox(QMessageBox* skip, std::function<void(QMessageBox*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, skip, act] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == skip || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(box);
+    });
+    timer->start(50);
+    return timer;
+}
+} // namespace
+
+TEST_F(Proxies, AProgramPageAddsAWebProxyOnlyWhenTheUserSaysYes) {
+    QWebEnginePage* page = load(QStringLiteral("tarnel://resource/index.html"));
+    ASSERT_TRUE(page);
+    const QString call = QStringLiteral("window.external.addProxy('Mine', 'http://mine.test/?u=%s', 4, 1)");
+    const auto webEntries = [&] {
+        return frame_->feature<ProxyFeature>().lists().first(ProxyKind::Web)->entries.size();
+    };
+    const std::size_t before = webEntries();
+
+    // The question's default is No: Enter refuses.
+    bool asked = false;
+    onNextMessageBox(nullptr, [&](QMessageBox* box) {
+        asked = box->text().contains(QStringLiteral("http://mine.test/?u=%s"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    evalMainWorld(page, call);
+    EXPECT_TRUE(waitUntil([&] { return asked && !QApplication::activeModalWidget(); }, 8000));
+    EXPECT_EQ(webEntries(), before);
+
+    // Yes adds it, and says so.
+    QString said;
+    onNextMessageBox(nullptr, [&](QMessageBox* box) {
+        onNextMessageBox(box, [&](QMessageBox* done) {
+            said = done->text();
+            QTest::keyClick(done, Qt::Key_Return);
+        });
+        QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+    });
+    evalMainWorld(page, call);
+    EXPECT_TRUE(waitUntil([&] { return !said.isEmpty() && !QApplication::activeModalWidget(); }, 8000));
+    EXPECT_EQ(said, QStringLiteral("代理添加成功."));
+    ASSERT_EQ(webEntries(), before + 1);
+    EXPECT_EQ(frame_->feature<ProxyFeature>().lists().first(ProxyKind::Web)->entries.back().name, "Mine");
+
+    // A page cannot offer a script or local address: nothing is asked.
+    bool askedAgain = false;
+    QPointer<QTimer> watch(onNextMessageBox(nullptr, [&](QMessageBox* box) {
+        askedAgain = true;
+        box->reject();
+    }));
+    evalMainWorld(page, QStringLiteral("window.external.addProxy('Bad', 'javascript:alert(1)//%s', 4, 1)"));
+    waitUntil([] { return false; }, 800);
+    delete watch.data();
+    EXPECT_FALSE(askedAgain);
+    EXPECT_EQ(webEntries(), before + 1);
 }

@@ -29,6 +29,14 @@ TEST(ProxyLists, AnEmptyFileGivesTheThreeCategoriesAndSavesThemAsThreeSections) 
     EXPECT_EQ(saved.value("Proxy1", "Translation").value_or(""), "1");
 }
 
+TEST(ProxyLists, APageMayOfferOnlyAnHttpTemplateWithAHost) {
+    for (const char* ok : {"http://relay.test/?u=%s", "HTTPS://relay.test/%u", "https://relay.test"})
+        EXPECT_TRUE(isWebProxyTemplate(ok)) << ok;
+    for (const char* bad : {"", "http://", "https:///x", "javascript:alert(1)//%s", "file:///etc/%s",
+                            "relay.test/?u=%s", "http://relay.test/\r\n[Proxy9]", "http://a b/", "ftp://x/"})
+        EXPECT_FALSE(isWebProxyTemplate(bad)) << bad;
+}
+
 TEST(ProxyLists, AGapEndsTheEntriesAndTheFileRoundTrips) {
     ProxyLists lists = loadText("[Proxy]\nproxy1=a:1\nalias1=A\nspeed1=9\nproxy3=c:3\nCategoryName=Servers\n"
                                 "[Proxy1]\nCategoryName=Empty\nProxyType=1\n");

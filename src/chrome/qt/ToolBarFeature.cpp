@@ -12,8 +12,11 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
+#include <optional>
 
 namespace tarnel {
 
@@ -37,6 +40,18 @@ QIcon fallbackIcon(const QStyle* style, int id) {
         return style->standardIcon(QStyle::SP_FileDialogDetailedView);
     default:
         return {};
+    }
+}
+
+// The buttons whose arrow opens a menu, and the menu the features fill there.
+std::optional<MenuKind> arrowMenu(int id) {
+    switch (id) {
+    case cmd::UseProxyServer:
+        return MenuKind::ProxyServerButton;
+    case cmd::UseWebProxy:
+        return MenuKind::WebProxyButton;
+    default:
+        return std::nullopt;
     }
 }
 } // namespace
@@ -72,9 +87,24 @@ void ToolBarFeature::rebuild() {
         QAction* a = tools->addAction(fallbackIcon(tools->style(), id), CommandButtonText(id));
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id] { frame_.runCommand(id); });
+        if (const auto kind = arrowMenu(id))
+            addArrow(tools, a, *kind);
     }
     applyLabels();
     emit buttonsRebuilt();
+}
+
+void ToolBarFeature::addArrow(QToolBar* tools, QAction* button, MenuKind kind) {
+    auto* b = qobject_cast<QToolButton*>(tools->widgetForAction(button));
+    if (!b)
+        return;
+    auto* menu = new QMenu(b);
+    b->setMenu(menu);
+    b->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu, kind] {
+        menu->clear();
+        frame_.fillMenu(kind, menu);
+    });
 }
 
 void ToolBarFeature::applyLabels() {

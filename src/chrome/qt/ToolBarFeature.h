@@ -4,6 +4,7 @@
 #include <QObject>
 #include <vector>
 
+class QAction;
 class QToolBar;
 
 namespace tarnel {
@@ -30,6 +31,7 @@ class ToolBarFeature : public QObject, public Feature {
 
   private:
     QToolBar* bar() const;
+    void addArrow(QToolBar* tools, QAction* button, MenuKind kind);
     void applyLabels();
     void applyLock();
     void customize();

@@ -18,8 +18,11 @@ enum class ExitStep {
 
 // Menus the frame builds on demand; a feature adds the items of the dynamic lists it owns.
 enum class MenuKind {
-    Tab,      // a tab's menu
-    DragLink, // the menu of a link dragged in a page (the command target is the dragged link)
+    Tab,               // a tab's menu
+    DragLink,          // the menu of a link dragged in a page (the command target is the dragged link)
+    ProxyServerButton, // the arrow of the proxy server's tool bar button
+    WebProxyButton,    // the arrow of the web proxy's tool bar button
+    GoButton,          // the arrow of the address bar's Go button
 };
 
 // One feature of the frame: it binds its commands, adds its options pages and menu items, and takes part

@@ -104,6 +104,16 @@ class FrameServices {
     virtual int filteredPages() const = 0;
     virtual void setFilteredPages(std::function<int()> count) = 0;
 
+    // What the program's own pages may ask of the features through window.external ("addProxy",
+    // "addFavorite"): a feature sets the calls it answers; pages made earlier reach them too.
+    struct PageScriptCalls {
+        std::function<void(const QString& url, const QString& title)> addFavorite;
+        std::function<void(const QString& site, const QString& name, const QString& address, int speed,
+                           int list)>
+            addProxy;
+    };
+    virtual PageScriptCalls& pageScriptCalls() = 0;
+
     virtual CollectorSink& collector() = 0;
     // The collector feature offers its output here.
     virtual void setCollector(CollectorSink* sink) = 0;

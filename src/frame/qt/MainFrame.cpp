@@ -44,6 +44,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -190,6 +191,17 @@ void CMainFrame::createBars() {
     QAction* go = addressBar->addAction(LangString(str::kGoButton));
     go->setObjectName(QStringLiteral("goButton"));
     connect(go, &QAction::triggered, address_->lineEdit(), &QLineEdit::returnPressed);
+    // Its arrow holds what the features offer there (the web proxies, or the search engines).
+    auto* goMenu = new QMenu(addressBar);
+    goMenu->setObjectName(QStringLiteral("goMenu"));
+    if (auto* button = qobject_cast<QToolButton*>(addressBar->widgetForAction(go))) {
+        button->setMenu(goMenu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    connect(goMenu, &QMenu::aboutToShow, this, [this, goMenu] {
+        goMenu->clear();
+        fillMenu(MenuKind::GoButton, goMenu); // the lists set their own ticks
+    });
 
     statusText_ = new QLabel(this);
     progress_ = new QProgressBar(this);
@@ -571,6 +583,16 @@ ExternalBridge::Handlers CMainFrame::bridgeHandlers() {
     h.runCommand = [this](int id) { postCommand(id); };
     // The address as the page gives it, lowercased as the request filter sees it.
     h.isAdContent = [this](const QString& url) { return policies_.isAdContent(url.toStdString()); };
+    // Looked up at each call: the features set them after the first page may have been made.
+    h.addFavorite = [this](const QString& url, const QString& title) {
+        if (pageScriptCalls_.addFavorite)
+            pageScriptCalls_.addFavorite(url, title);
+    };
+    h.addProxy = [this](const QString& site, const QString& name, const QString& address, int speed,
+                        int list) {
+        if (pageScriptCalls_.addProxy)
+            pageScriptCalls_.addProxy(site, name, address, speed, list);
+    };
     h.confirm = [this](const QString& question) {
         return QMessageBox::question(this, appTitle(), question) == QMessageBox::Yes;
     };

@@ -146,6 +146,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     PageChrome& pageChrome() override;
     PageDesktop& pageDesktop() override;
     ExternalBridge::Handlers bridgeHandlers() override;
+    PageScriptCalls& pageScriptCalls() override { return pageScriptCalls_; }
 
     FramePageHost& pages() { return *pages_; }
     bool anyPageLoading() const;
@@ -215,6 +216,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     std::function<bool(const std::string& text)> outsideOpener_;
     Searcher searcher_;
     DraggedLink draggedLink_;
+    PageScriptCalls pageScriptCalls_;
     std::function<void(const std::string& pattern)> contentFilterAdder_;
     // Texts other starts handed over while a dialog was open, opened once it closes.
     std::vector<std::pair<bool, std::string>> pendingHandOffs_;

@@ -19,13 +19,16 @@
 #include "view/TarnelView.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QTextStream>
+#include <QTimer>
 #include <QWebEnginePage>
 
 namespace tarnel {
@@ -298,6 +301,46 @@ void ProxyFeature::fillWebMenu(QMenu* menu, QAction* marker, ProxyKind kind, int
     }
 }
 
+void ProxyFeature::addSetupItem(QMenu* menu) {
+    QAction* setup = menu->addAction(LangString(str::kSetupProxyServerItem));
+    setup->setData(cmd::SetupProxy);
+    connect(setup, &QAction::triggered, this, [this] { frame_.runCommand(cmd::SetupProxy); });
+    menu->addSeparator();
+}
+
+void ProxyFeature::fillMenu(MenuKind kind, QMenu* menu) {
+    switch (kind) {
+    case MenuKind::ProxyServerButton:
+        addSetupItem(menu);
+        fillServerMenu(menu, nullptr);
+        break;
+    case MenuKind::GoButton:
+        if (!frame_.app().settings().flag(SettingKey::GoProxyMenu))
+            return; // the search engines' place
+        [[fallthrough]];
+    case MenuKind::WebProxyButton: {
+        const WebMenuOrigin origin =
+            kind == MenuKind::GoButton ? WebMenuOrigin::GoButton : WebMenuOrigin::WebProxyButton;
+        // A choice knows where its menu was opened; the main menu's lists count as the button's. The menu
+        // hides before its item runs, so the origin goes back only after that.
+        webMenuOrigin_ = origin;
+        if (!menu->property("proxyOrigin").toBool()) {
+            menu->setProperty("proxyOrigin", true);
+            connect(menu, &QMenu::aboutToHide, this, [this] {
+                QTimer::singleShot(0, this, [this] { webMenuOrigin_ = WebMenuOrigin::WebProxyButton; });
+            });
+        }
+        addSetupItem(menu);
+        fillWebMenu(menu, nullptr, ProxyKind::Web, kWebFirst);
+        menu->addSeparator();
+        fillWebMenu(menu, nullptr, ProxyKind::Translation, kTranslationFirst);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void ProxyFeature::chooseServer(int menuIndex) {
     const ProxyCategory* category = nullptr;
     const ProxyEntry* entry = lists_.serverEntry(menuIndex, &category);
@@ -336,6 +379,15 @@ void ProxyFeature::chooseWebProxy(ProxyKind kind, int index) {
     fields.webProxyTemplate = e.address;
     frame_.app().settings().set(SettingKey::DefaultWebProxy, e.address);
     frame_.app().setSettingsDirty();
+    if (webMenuOrigin_ == WebMenuOrigin::GoButton) {
+        // From the Go button a web proxy carries the typed address once.
+        const PageId id = c->pageId();
+        if (QComboBox* box = frame_.addressBar(); box && box->lineEdit())
+            emit box->lineEdit()->returnPressed();
+        if (CChildFrame* page = frame_.page(id))
+            page->view().fields().webProxyOn = false;
+        return;
+    }
     const std::string url = c->view().locationUrl();
     if (!url.empty() && url != url::kAboutBlank)
         c->view().Navigate(url, {}, true);
@@ -450,7 +502,30 @@ void ProxyFeature::setup() {
     applyProxy();
 }
 
+void ProxyFeature::addFromPage(const QString& site, const QString& name, const QString& address, int speed,
+                               int list) {
+    if (list < 1 || !loaded_)
+        return;
+    const std::string clean = cleanProxyText(address.toStdString());
+    if (!isWebProxyTemplate(clean))
+        return;
+    // A page changes what the program sends pages through only when the user says so.
+    QMessageBox ask(QMessageBox::Question, LangString(str::kAppTitle),
+                    LangString(str::kAddProxyFromPage)
+                        .arg(site.left(200), name.left(100), QString::fromStdString(clean).left(300)),
+                    QMessageBox::Yes | QMessageBox::No, &frame_.window());
+    ask.setDefaultButton(QMessageBox::No);
+    if (ask.exec() != QMessageBox::Yes)
+        return;
+    if (lists_.addIfAbsent(list, clean, name.toStdString(), speed))
+        LangMessageBox(&frame_.window(), str::kProxyAdded, QMessageBox::Ok, QMessageBox::Information);
+    listsChanged();
+}
+
 void ProxyFeature::bindCommands(CommandDispatcher& commands) {
+    frame_.pageScriptCalls().addProxy = [this](const QString& site, const QString& name,
+                                               const QString& address, int speed,
+                                               int list) { addFromPage(site, name, address, speed, list); };
     commands.bind(cmd::SetupProxy, [this] { setup(); });
     commands.bind(
         cmd::UseProxyServer,

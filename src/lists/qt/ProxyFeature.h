@@ -31,6 +31,7 @@ class ProxyFeature : public QObject, public Feature {
     void frameShown() override;
     void saveChanged() override;
     void exitStep(ExitStep step) override;
+    void fillMenu(MenuKind kind, QMenu* menu) override;
 
     ProxyLists& lists() { return lists_; }
     // Hands the state of the settings to the engine; false (and a word to the user: a message when
@@ -57,7 +58,11 @@ class ProxyFeature : public QObject, public Feature {
     void chooseServer(int menuIndex);
     void chooseSystem();
     void chooseWebProxy(ProxyKind kind, int index);
+    // The proxy dialog's item and a separator, at the head of a button's proxy menu.
+    void addSetupItem(QMenu* menu);
     void setup();
+    // window.external.addProxy of a program page: the user is asked first.
+    void addFromPage(const QString& site, const QString& name, const QString& address, int speed, int list);
     void importList();
     void exportList();
     void saveLists();
@@ -78,6 +83,9 @@ class ProxyFeature : public QObject, public Feature {
     std::string systemBypass_;
     QPointer<QWebEnginePage> nudge_;
     ProxyForwarder* forwarder_;
+    // Where the web proxy menu was opened: the web proxy button (that page again through the proxy) or
+    // the Go button (the typed address through it once).
+    enum class WebMenuOrigin { WebProxyButton, GoButton } webMenuOrigin_ = WebMenuOrigin::WebProxyButton;
 };
 
 } // namespace tarnel

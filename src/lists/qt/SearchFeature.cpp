@@ -26,6 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEnginePage>
 
 namespace tarnel {
@@ -232,6 +233,22 @@ void SearchFeature::lateInit() {
         bar_->setSearchMenu(searchMenu_);
     }
     optionsApplied();
+}
+
+void SearchFeature::fillMenu(MenuKind kind, QMenu* menu) {
+    // The Go button's arrow offers the search menu for the typed text, unless it offers the web proxies.
+    if (kind != MenuKind::GoButton || !searchMenu_ || frame_.app().settings().flag(SettingKey::GoProxyMenu))
+        return;
+    fillEngineMenu();
+    menu->addActions(searchMenu_->actions());
+    request_.setSource(KeywordSource::AddressBox);
+    if (!menu->property("searchSource").toBool()) {
+        menu->setProperty("searchSource", true);
+        // The menu hides before its item runs: the source goes back only after that.
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [this] { request_.setSource(KeywordSource::SearchBox); });
+        });
+    }
 }
 
 void SearchFeature::optionsApplied() {

@@ -34,6 +34,7 @@ class SearchFeature : public QObject, public Feature, public PageObserver {
     void bindCommands(CommandDispatcher& commands) override;
     void lateInit() override;
     void optionsApplied() override;
+    void fillMenu(MenuKind kind, QMenu* menu) override;
     void saveChanged() override;
     void exitStep(ExitStep step) override;
 
