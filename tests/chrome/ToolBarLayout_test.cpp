@@ -30,6 +30,9 @@ TEST(ToolBarLayout, FormatsBackToTheSameBarAndNamesTheUnusedButtons) {
     EXPECT_EQ(ToolBarLayout::format(bar), "32807,0,32787");
     EXPECT_EQ(ToolBarLayout::parse(ToolBarLayout::format(bar)), bar);
     EXPECT_EQ(ToolBarLayout::unused(bar),
-              (std::vector<int>{cmd::Forward, cmd::Stop, cmd::Refresh, cmd::GoHome, cmd::NewBlankPage}));
-    EXPECT_TRUE(ToolBarLayout::unused(ToolBarLayout::defaults()).empty());
+              (std::vector<int>{cmd::Forward, cmd::Stop, cmd::Refresh, cmd::GoHome, cmd::NewBlankPage,
+                                cmd::UseProxyServer, cmd::UseWebProxy}));
+    // The proxy buttons are offered but not on a new profile's bar.
+    EXPECT_EQ(ToolBarLayout::unused(ToolBarLayout::defaults()),
+              (std::vector<int>{cmd::UseProxyServer, cmd::UseWebProxy}));
 }
