@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -285,4 +286,91 @@ TEST_F(SearchApp, CtrlShiftEnterMarksAndUnmarksAndTheFunctionKeysStepThroughTheK
     key(Qt::Key_F6);
     EXPECT_TRUE(waitUntil([&] { return findCount() == QLatin1String("1/3"); }, 5000))
         << findCount().toStdString();
+}
+
+namespace {
+class SearchKeywords : public SearchApp {
+  protected:
+    std::string extraSettings() const override { return "[SearchKey]\nkey0=alpha\nkey1=beta\nkey2=gamma\n"; }
+};
+} // namespace
+
+TEST_F(SearchKeywords, TheClearPageThinsOutTheKeywordsAndTypedAddresses) {
+    server_.serve("/a.html", "<html><title>A</title>a</html>");
+    server_.serve("/b.html", "<html><title>B</title>b</html>");
+    auto* address = frame_->findChild<QComboBox*>("address");
+    for (const char* path : {"/a.html", "/b.html"}) {
+        frame_->activateWindow();
+        address->setFocus();
+        address->lineEdit()->selectAll();
+        QTest::keyClicks(address->lineEdit(), server_.url(path));
+        key(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return server_.requestCount(path) == 1; }));
+    }
+    ASSERT_TRUE(waitUntil([&] { return searchBox()->count() == 3; }));
+    QStringList typedBefore;
+    for (int i = 0; i < address->count(); ++i)
+        typedBefore << address->itemText(i);
+    ASSERT_TRUE(typedBefore.contains(server_.url("/b.html")));
+
+    // 工具 › 搜索 › 更多工具 › 清除关键字列表..., by keys.
+    frame_->activateWindow();
+    key(Qt::Key_T, Qt::AltModifier);
+    for (Qt::Key k : {Qt::Key_H, Qt::Key_M}) {
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), k);
+    }
+    QMenu* more = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        more = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return more && more->title().contains(QStringLiteral("更多工具"));
+    }));
+    QAction* item = nullptr;
+    for (QAction* a : more->actions())
+        if (a->data().toInt() == cmd::ClearKeywordsOptions)
+            item = a;
+    ASSERT_TRUE(item && item->isEnabled());
+    more->setActiveAction(item);
+
+    QStringList shownKeywords, shownTyped;
+    bool onThePage = false;
+    QTimer::singleShot(300, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        auto* keywords = dialog->findChild<QListWidget*>("keywords");
+        auto* typed = dialog->findChild<QListWidget*>("typedAddresses");
+        onThePage = keywords && keywords->isVisible();
+        for (int i = 0; keywords && i < keywords->count(); ++i)
+            shownKeywords << keywords->item(i)->text();
+        for (int i = 0; typed && i < typed->count(); ++i)
+            shownTyped << typed->item(i)->text();
+        if (keywords && typed) {
+            keywords->setCurrentRow(1); // beta
+            QTest::mouseClick(keywords->parentWidget()->findChild<QPushButton*>("remove"), Qt::LeftButton);
+            typed->setCurrentRow(0); // the newest
+            QTest::mouseClick(typed->parentWidget()->findChild<QPushButton*>("remove"), Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    QTest::keyClick(more, Qt::Key_Return);
+    ASSERT_TRUE(
+        waitUntil([&] { return !shownKeywords.isEmpty() && !QApplication::activeModalWidget(); }, 10000));
+    EXPECT_TRUE(onThePage);
+    EXPECT_EQ(shownKeywords, (QStringList{"alpha", "beta", "gamma"}));
+    EXPECT_EQ(shownTyped, typedBefore);
+
+    // Each list went back to its keeper, in the box and in the file.
+    QStringList box;
+    for (int i = 0; i < searchBox()->count(); ++i)
+        box << searchBox()->itemText(i);
+    EXPECT_EQ(box, (QStringList{"alpha", "gamma"}));
+    const ProfileFile settings(dir_ / "User" / "Tarnel.ini");
+    EXPECT_EQ(settings.readString("SearchKey", "key1"), "gamma");
+    EXPECT_EQ(settings.readString("SearchKey", "key2"), "");
+    QStringList typedAfter;
+    for (int i = 0; i < address->count(); ++i)
+        typedAfter << address->itemText(i);
+    EXPECT_EQ(typedAfter, typedBefore.mid(1));
 }

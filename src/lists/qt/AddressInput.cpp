@@ -324,6 +324,12 @@ void AddressInput::loadEngines() {
     }
 }
 
+void AddressInput::replaceHistory(const std::vector<std::string>& addresses) {
+    history_.replace(addresses);
+    history_.save(app_.registry());
+    refreshList();
+}
+
 void AddressInput::save() {
     history_.save(app_.registry());
 }

@@ -34,6 +34,8 @@ class AddressInput : public QObject, public Feature {
     // The history goes back to the registry (at exit).
     void save();
     const TypedUrlHistory& history() const { return history_; }
+    // The options page's edited list: kept, stored and shown in the box.
+    void replaceHistory(const std::vector<std::string>& addresses);
     const AliasTable& aliases() const { return aliases_; }
 
   signals:

@@ -8,6 +8,7 @@
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
+#include "frame/qt/OptionsDialog.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "lists/CharsetTermEncoding.h"
@@ -95,6 +96,7 @@ void SearchFeature::bindCommands(CommandDispatcher& commands) {
                 return CommandState{listed, listed && engines_.at(static_cast<size_t>(i)).ticked};
             });
     }
+    commands.bind(cmd::ClearKeywordsOptions, [this] { frame_.showOptions("DialogCleanProp"); });
     commands.bind(cmd::SetupSearchEngines, [this] {
         DialogSearch dialog(engines_, frame_.app().layout().root, &frame_.window());
         if (dialog.exec() == QDialog::Accepted)
@@ -249,6 +251,17 @@ void SearchFeature::fillMenu(MenuKind kind, QMenu* menu) {
             QTimer::singleShot(0, this, [this] { request_.setSource(KeywordSource::SearchBox); });
         });
     }
+}
+
+void SearchFeature::addOptionsPages(OptionsDialog& dialog) {
+    CCleanProp::List keywords;
+    keywords.read = [this] { return history_.entries(); };
+    keywords.write = [this](const std::vector<std::string>& list) {
+        history_.replace(list);
+        refreshHistory();
+        history_.save(frame_.app().settingsFile());
+    };
+    dialog.addPage(new CCleanProp(typed_, keywords));
 }
 
 void SearchFeature::optionsApplied() {

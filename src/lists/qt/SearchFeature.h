@@ -6,6 +6,7 @@
 #include "lists/PageFindState.h"
 #include "lists/SearchEngineList.h"
 #include "lists/SearchRequest.h"
+#include "lists/qt/CleanProp.h"
 
 #include <QObject>
 #include <QString>
@@ -35,6 +36,7 @@ class SearchFeature : public QObject, public Feature, public PageObserver {
     void lateInit() override;
     void optionsApplied() override;
     void fillMenu(MenuKind kind, QMenu* menu) override;
+    void addOptionsPages(OptionsDialog& dialog) override;
     void saveChanged() override;
     void exitStep(ExitStep step) override;
 
@@ -46,6 +48,8 @@ class SearchFeature : public QObject, public Feature, public PageObserver {
     const SearchEngineList& engines() const { return engines_; }
     // The engines as the dialog left them: kept, shown and written to "SearchEngine.ini".
     void setEngines(std::vector<SearchEngine> engines);
+    // The typed addresses the options page "清除" shows beside the keywords (kept by the address box).
+    void setTypedAddresses(CCleanProp::List typed) { typed_ = std::move(typed); }
 
   private:
     void loadEngines();
@@ -78,6 +82,7 @@ class SearchFeature : public QObject, public Feature, public PageObserver {
     bool hasPage() const;
 
     FrameServices& frame_;
+    CCleanProp::List typed_;
     SearchBar* bar_;
     FindBar* findBar_;
     QMenu* searchMenu_ = nullptr;

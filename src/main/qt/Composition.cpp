@@ -45,8 +45,14 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<PageCommandBinder>(frame));
     frame.addFeature(std::make_unique<FilterController>(frame));
     frame.addFeature(std::make_unique<GroupController>(frame));
-    frame.addFeature(std::make_unique<AddressInput>(frame));
-    frame.addFeature(std::make_unique<SearchFeature>(frame));
+    auto address = std::make_unique<AddressInput>(frame);
+    auto search = std::make_unique<SearchFeature>(frame);
+    // The options page of the search keywords also thins out the typed addresses.
+    search->setTypedAddresses(
+        {[a = address.get()] { return a->history().entries(); },
+         [a = address.get()](const std::vector<std::string>& list) { a->replaceHistory(list); }});
+    frame.addFeature(std::move(address));
+    frame.addFeature(std::move(search));
     frame.addFeature(std::make_unique<ProxyFeature>(frame));
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
