@@ -372,3 +372,78 @@ TEST_F(Proxies, AProgramPageAddsAWebProxyOnlyWhenTheUserSaysYes) {
     EXPECT_FALSE(askedAgain);
     EXPECT_EQ(webEntries(), before + 1);
 }
+
+TEST_F(Proxies, TheItemDialogInsertsAServerThatTheMenuThenOffers) {
+    frame_->activateWindow();
+    QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu && menu->title().contains(QStringLiteral("代理"));
+    }));
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == cmd::SetupProxy)
+            menu->setActiveAction(a);
+
+    // The dialog: the group Servers, its first entry, then 插入; in the item dialog the name and the address
+    // typed by keys and Enter; then OK. Each step acts once its window is up.
+    QString note;
+    auto* steps = new QTimer;
+    int step = 0;
+    QObject::connect(steps, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (step == 0 && modal && modal->findChild<QListWidget*>("categories")) {
+            auto* groups = modal->findChild<QListWidget*>("categories");
+            const auto found = groups->findItems(QStringLiteral("Servers"), Qt::MatchExactly);
+            if (found.size() != 1)
+                return void(note = "no group");
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, {},
+                              groups->visualItemRect(found.front()).center());
+            auto* entries = modal->findChild<QTreeWidget*>("entries");
+            QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
+                              entries->visualItemRect(entries->topLevelItem(0)).center());
+            step = 1;
+            // The item dialog runs its own loop: click once this tick is over, so the steps go on inside it.
+            QPushButton* insert = modal->findChild<QPushButton*>("insertEntry");
+            QTimer::singleShot(0, insert, [insert] { QTest::mouseClick(insert, Qt::LeftButton); });
+        } else if (step == 1 && modal && modal->findChild<QLineEdit*>("name")) {
+            step = 2;
+            QLineEdit* name = modal->findChild<QLineEdit*>("name");
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("Second"));
+            QLineEdit* address = modal->findChild<QLineEdit*>("address");
+            address->setFocus();
+            address->selectAll();
+            QTest::keyClicks(address, QStringLiteral("10.0.0.2:3128"));
+            QTest::keyClick(address, Qt::Key_Return);
+        } else if (step == 2 && modal && modal->findChild<QListWidget*>("categories")) {
+            auto* entries = modal->findChild<QTreeWidget*>("entries");
+            if (entries->topLevelItemCount() != 2 ||
+                entries->topLevelItem(1)->text(0) != QStringLiteral("Second"))
+                note = "not inserted";
+            step = 3;
+            QTest::mouseClick(modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        }
+    });
+    steps->start(50);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return step == 3 && !QApplication::activeModalWidget(); }, 15000)) << step;
+    delete steps;
+    EXPECT_EQ(note, QString());
+
+    frame_->commitSession();
+    const ProfileFile file(dir_ / "User" / "Proxy.ini");
+    EXPECT_EQ(file.readString("Proxy", "proxy2"), "10.0.0.2:3128");
+    EXPECT_EQ(file.readString("Proxy", "alias2"), "Second");
+    EXPECT_EQ(file.readString("Proxy", "speed2"), "3");
+    QMenu* servers = openServerMenu();
+    ASSERT_TRUE(servers);
+    QStringList items;
+    for (QAction* a : servers->actions())
+        items << a->text();
+    closeMenus();
+    EXPECT_TRUE(items.contains(QStringLiteral("Second(一般)"))) << items.join('|').toStdString();
+}
