@@ -261,6 +261,10 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62388, "清除分组"},
     {62389, "设置代理服务器..."},
     {62390, "网页 %1 要添加一个代理:\n名称: %2\n地址: %3\n\n要添加吗?"},
+    {62391, "缓存已清除"},
+    {62392, "Cookies 已清除"},
+    {62393, "历史已清除"},
+    {62394, "表单数据已清除"},
 });
 
 constexpr bool sortedAndUnique() {

@@ -219,6 +219,10 @@ enum StringId : int {
     kProxyClearCategory = 62388,
     kSetupProxyServerItem = 62389, // at the head of the proxy buttons' menus
     kAddProxyFromPage = 62390,
+    kCacheCleaned = 62391, // the status bar after a cleaning command
+    kCookiesCleaned = 62392,
+    kHistoryCleaned = 62393,
+    kFormDataCleaned = 62394,
 
     // The keyboard.
     kHotKeyUnsupported = 62100,

@@ -20,6 +20,7 @@
 #include "lists/qt/SearchFeature.h"
 #include "tools/qt/CollectorFeature.h"
 #include "tools/qt/DownloadFeature.h"
+#include "tools/qt/PrivacyFeature.h"
 #include "tools/qt/LinkListWindow.h"
 #include "view/qt/ProgramScheme.h"
 
@@ -56,6 +57,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<ProxyFeature>(frame));
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
+    frame.addFeature(std::make_unique<PrivacyFeature>(frame));
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));
     frame.addFeature(std::make_unique<GestureFeature>(frame));
     frame.addFeature(std::make_unique<DragFeature>(frame));

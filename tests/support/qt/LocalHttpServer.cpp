@@ -9,8 +9,9 @@ LocalHttpServer::LocalHttpServer() {
     connect(this, &QTcpServer::newConnection, this, &LocalHttpServer::handle);
 }
 
-void LocalHttpServer::serve(const QString& path, QByteArray body, QByteArray contentType) {
-    resources_[path] = Resource{std::move(body), std::move(contentType), -1, {}};
+void LocalHttpServer::serve(const QString& path, QByteArray body, QByteArray contentType,
+                            QByteArray extraHeaders) {
+    resources_[path] = Resource{std::move(body), std::move(contentType), -1, std::move(extraHeaders)};
 }
 
 void LocalHttpServer::serveStalled(const QString& path, QByteArray body, qint64 declaredLength,

@@ -11,7 +11,9 @@ class LocalHttpServer : public QTcpServer {
     Q_OBJECT
   public:
     LocalHttpServer();
-    void serve(const QString& path, QByteArray body, QByteArray contentType = "text/html; charset=utf-8");
+    // extraHeaders: whole header lines, each ending with CR LF.
+    void serve(const QString& path, QByteArray body, QByteArray contentType = "text/html; charset=utf-8",
+               QByteArray extraHeaders = {});
     // Answers with the headers of `declaredLength` bytes, sends `body` and then keeps the connection open
     // without sending more: a transfer that never finishes.
     void serveStalled(const QString& path, QByteArray body, qint64 declaredLength,
