@@ -218,6 +218,28 @@ enum StringId : int {
     kProxyCategoryLabel = 62387,
     kProxyClearCategory = 62388,
 
+    // Favorites.
+    kFavOpenAll = 62400,
+    kFavImportTitle = 62401,
+    kFavExportTitle = 62402,
+    kFavBookmarkFilter = 62403,
+    kFavImported = 62404,
+    kFavImportFailed = 62405,
+    kFavResetAsk = 62406,
+    kFavPageAsks = 62407,
+    kFavBadName = 62408,
+    kFavNameTaken = 62409,
+    kFavFileFailed = 62410,
+    kFavRefused = 62411,
+    kFavNewFolder = 62412,
+    kFavFolderName = 62413,
+    kFavImportOrExport = 62414,
+    kFavImport = 62415,
+    kFavExport = 62416,
+    kFavLinksBar = 62417,
+    kFavRoot = 62418,
+    kFavAddressPrompt = 62419,
+
     // The keyboard.
     kHotKeyUnsupported = 62100,
     kAliasSaveFailed = 62101,

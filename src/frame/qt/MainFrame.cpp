@@ -5,6 +5,7 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
+#include "base/TabIcon.h"
 #include "base/UrlUtil.h"
 #include "frame/MenuLayout.h"
 #include "frame/OpenText.h"
@@ -135,6 +136,10 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
             face.text = QString::fromStdString(t.text);
             face.toolTip = QString::fromStdString(t.toolTip);
             face.icon = r->stateIcon;
+            // A page showing no state has its site's icon, once that is known.
+            if (face.icon == tabicon::kPlain && siteIconIndex_)
+                if (const int site = siteIconIndex_(r->url); site >= tabicon::kFirstSiteIcon)
+                    face.icon = site;
             face.protectedPage = r->isProtected;
         }
         return face;
@@ -571,6 +576,10 @@ ExternalBridge::Handlers CMainFrame::bridgeHandlers() {
     h.runCommand = [this](int id) { postCommand(id); };
     // The address as the page gives it, lowercased as the request filter sees it.
     h.isAdContent = [this](const QString& url) { return policies_.isAdContent(url.toStdString()); };
+    h.addFavorite = [this](const QString& url, const QString& title) {
+        if (favoriteAdder_)
+            favoriteAdder_(url, title);
+    };
     h.confirm = [this](const QString& question) {
         return QMessageBox::question(this, appTitle(), question) == QMessageBox::Yes;
     };

@@ -15,6 +15,7 @@
 #include "input/qt/GestureFeature.h"
 #include "input/qt/KeyboardFeature.h"
 #include "lists/qt/AddressInput.h"
+#include "lists/qt/FavoritesFeature.h"
 #include "lists/qt/GroupController.h"
 #include "lists/qt/ProxyFeature.h"
 #include "lists/qt/SearchFeature.h"
@@ -45,6 +46,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<PageCommandBinder>(frame));
     frame.addFeature(std::make_unique<FilterController>(frame));
     frame.addFeature(std::make_unique<GroupController>(frame));
+    frame.addFeature(std::make_unique<FavoritesFeature>(frame));
     frame.addFeature(std::make_unique<AddressInput>(frame));
     frame.addFeature(std::make_unique<SearchFeature>(frame));
     frame.addFeature(std::make_unique<ProxyFeature>(frame));

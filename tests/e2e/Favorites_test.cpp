@@ -1,0 +1,281 @@
+// Favorites with the real engine and a local server: adding the page by its key and dialog, the menus,
+// opening all links of a folder, import and export of a bookmarks file, the side panel and the site icons.
+#include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
+#include "base/CommandTable.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/ChildFrame.h"
+#include "frame/qt/MainFrame.h"
+#include "frame/qt/TabBar.h"
+#include "lists/BookmarksHtml.h"
+#include "lists/FavoritesFolder.h"
+#include "lists/qt/DialogAddToFav.h"
+#include "lists/qt/FavoritesFeature.h"
+#include "lists/qt/FavoritesPanel.h"
+#include "lists/qt/FavoritesTree.h"
+#include "lists/qt/SiteIcons.h"
+#include "support/TempDir.h"
+#include "support/qt/EngineAppTest.h"
+#include "support/qt/LocalHttpServer.h"
+#include "view/qt/WebEngineControl.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace tarnel;
+using tarnel::test::LocalHttpServer;
+using tarnel::test::TempDir;
+using tarnel::test::waitUntil;
+namespace fs = std::filesystem;
+
+namespace {
+
+QByteArray pngIcon() {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(QColor(200, 30, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Where the pictures go when TARNEL_SHOTS names a folder (runs under Xvfb to look at the windows).
+void shot(QWidget* w, const char* name) {
+    const QByteArray folder = qgetenv("TARNEL_SHOTS");
+    if (!folder.isEmpty() && w)
+        w->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
+class Favorites : public tarnel::test::EngineAppTest {
+  protected:
+    std::string extraSettings() const override { return "DisplayOpenAll=1\nDisplayAddFav=1\n"; }
+
+    void SetUp() override {
+        EngineAppTest::SetUp();
+        ASSERT_TRUE(waitUntil([&] { return !favorites().root().empty(); }));
+    }
+    FavoritesFeature& favorites() { return frame_->feature<FavoritesFeature>(); }
+    fs::path root() { return favorites().root(); }
+    void serve(LocalHttpServer& server, const QString& path, const QString& title) {
+        server.serve(path, QStringLiteral("<html><head><title>%1</title></head><body><p>%1</p></body></html>")
+                               .arg(title)
+                               .toUtf8());
+    }
+    // The favorites menu of the menu bar, opened by a click on its title.
+    QMenu* openFavoritesMenu() {
+        QMenuBar* bar = frame_->menuBar();
+        for (QAction* a : bar->actions())
+            if (a->menu() && a->menu()->actions().size() > 3 &&
+                a->menu()->actions().at(0)->data().toInt() == cmd::AddToFavorites) {
+                frame_->activateWindow();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
+                waitUntil([&] { return a->menu()->isVisible(); }, 3000);
+                return a->menu();
+            }
+        return nullptr;
+    }
+    static QAction* findAction(QMenu* menu, const QString& text) {
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    }
+    // A click on an item of a shown menu.
+    static void clickItem(QMenu* menu, QAction* item) {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    }
+    // Runs answer on the next modal dialog of type T that shows.
+    template <class T> void whenModal(std::function<void(T*)> answer) {
+        auto* timer = new QTimer(frame_);
+        timer->setInterval(50);
+        QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+            if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                answer(d);
+            }
+        });
+        timer->start();
+    }
+    std::vector<std::string> tabUrls() {
+        std::vector<std::string> out;
+        PageWindowManager& m = frame_->manager();
+        for (int i = 0; i < m.TabCount(); ++i)
+            out.push_back(m.Page(m.PageAtTab(i))->url);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(Favorites, ThePageAddedByItsKeyIsAUrlFileInTheMenuThatOpensItWithItsSiteIcon) {
+    LocalHttpServer server;
+    serve(server, "/saved.html", "http://site/path/Saved Page");
+    serve(server, "/other.html", "Other");
+    server.serve("/favicon.ico", pngIcon(), "image/png");
+    ASSERT_TRUE(load(server.url("/saved.html")));
+
+    // Ctrl+D on the page: the dialog proposes the title's last piece, selected; typing replaces it.
+    bool dialogSeen = false;
+    QString proposed;
+    whenModal<DialogAddToFav>([&](DialogAddToFav* d) {
+        dialogSeen = true;
+        auto* name = qobject_cast<QLineEdit*>(d->focusWidget());
+        ASSERT_TRUE(name);
+        proposed = name->selectedText();
+        QTest::keyClicks(name, QStringLiteral("我的 Page"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QWidget* page = frame_->activeChild()->control().view()->focusProxy();
+    frame_->activateWindow();
+    page->setFocus();
+    QTest::keyClick(frame_->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "我的 Page.url"); }, 10000)) << dialogSeen;
+    EXPECT_EQ(proposed, "Saved Page");
+    const auto saved = favorites::ReadShortcut(root() / "我的 Page.url");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->url, server.url("/saved.html").toStdString());
+
+    // The tab shows the site's icon once it has come.
+    CTabBar* tabs = frame_->findChild<CTabBar*>();
+    ASSERT_TRUE(waitUntil([&] { return tabs->shownIcon(0) >= tabicon::kFirstSiteIcon; }, 10000))
+        << tabs->shownIcon(0);
+    EXPECT_FALSE(favorites().siteIcons().icon(tabs->shownIcon(0)).isNull());
+    EXPECT_GE(server.requestCount("/favicon.ico"), 1);
+
+    // Elsewhere now; the favorite from the menu opens its page again (in a new page, the default).
+    ASSERT_TRUE(load(server.url("/other.html")));
+    QMenu* menu = openFavoritesMenu();
+    ASSERT_TRUE(menu);
+    QAction* item = findAction(menu, "我的 Page");
+    ASSERT_TRUE(item) << "not in the menu";
+    EXPECT_FALSE(item->icon().isNull());
+    shot(menu, "favorites-menu");
+    const int before = frame_->manager().TabCount();
+    clickItem(menu, item);
+    ASSERT_TRUE(waitUntil([&] { return frame_->manager().TabCount() == before + 1; }));
+    PageWindowManager& m = frame_->manager();
+    ASSERT_TRUE(waitUntil([&] { return m.Page(m.ActivePage())->url == saved->url && m.Page(m.ActivePage())->title == "http://site/path/Saved Page"; }));
+}
+
+TEST_F(Favorites, ImportedFoldersShowInTheMenuOpenAllOpensThemAndExportReadsBack) {
+    LocalHttpServer server;
+    for (const char* p : {"/a.html", "/b.html", "/c.html"})
+        serve(server, p, QString::fromLatin1(p).mid(1, 1).toUpper());
+    TempDir files;
+    const std::string a = server.url("/a.html").toStdString(), b = server.url("/b.html").toStdString(),
+                      c = server.url("/c.html").toStdString();
+    TempDir::writeFile(files / "in.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>工作</H3>\n<DL><p>\n"
+                                          "<DT><A HREF=\"" + a + "\">Page A</A>\n<DT><A HREF=\"" + b +
+                                          "\">Page B</A>\n<DT><H3>Deep</H3>\n<DL><p>\n<DT><A HREF=\"" + c +
+                                          "\">Page C</A>\n</DL><p>\n</DL><p>\n</DL><p>\n");
+    ASSERT_TRUE(load(server.url("/a.html")));
+
+    // Import through its command and the file dialog, by keys.
+    whenModal<QFileDialog>([&](QFileDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        QTest::keyClicks(name, QString::fromStdString((files / "in.html").string()));
+        QTest::keyClick(name, Qt::Key_Return);
+        whenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    });
+    frame_->runCommand(cmd::ImportFavorites);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "工作" / "Deep" / "Page C.url"); }, 10000));
+    EXPECT_EQ(favorites::ReadShortcut(root() / "工作" / "Page B.url")->url, b);
+
+    QMenu* menu = openFavoritesMenu();
+    ASSERT_TRUE(menu);
+    QAction* folder = findAction(menu, "工作");
+    ASSERT_TRUE(folder && folder->menu());
+    QTest::mouseMove(menu, menu->actionGeometry(folder).center());
+    clickItem(menu, folder);
+    ASSERT_TRUE(waitUntil([&] { return folder->menu()->isVisible(); }, 5000));
+    QMenu* sub = folder->menu();
+    QAction* openAll = findAction(sub, "打开全部链接");
+    ASSERT_TRUE(openAll);
+    ASSERT_TRUE(findAction(sub, "添加链接到这里..."));
+    ASSERT_TRUE(findAction(sub, "Deep"));
+    shot(sub, "favorites-folder-menu");
+    const int before = frame_->manager().TabCount();
+    clickItem(sub, openAll);
+    // The folder's two links, in order; the sub-folder's link stays.
+    ASSERT_TRUE(waitUntil([&] { return frame_->manager().TabCount() == before + 2; }));
+    std::vector<std::string> urls = tabUrls();
+    EXPECT_EQ(std::vector<std::string>(urls.end() - 2, urls.end()), (std::vector<std::string>{a, b}));
+
+    // Export by its command; the file reads back as the same tree.
+    const fs::path out = files / "out.html";
+    whenModal<QFileDialog>([&](QFileDialog* d) {
+        auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QString::fromStdString(out.string()));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    frame_->runCommand(cmd::ExportFavorites);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(out); }, 10000));
+    const auto nodes = BookmarksHtml::parse(TempDir::readFile(out));
+    const auto work = std::find_if(nodes.begin(), nodes.end(), [](const BookmarkNode& n) { return n.title == "工作"; });
+    ASSERT_NE(work, nodes.end());
+    ASSERT_EQ(work->children.size(), 3u);
+    EXPECT_EQ(work->children[0].title, "Deep");
+    EXPECT_EQ(work->children[0].children.at(0).url, c);
+    EXPECT_EQ(work->children[1].url, a);
+    EXPECT_EQ(work->children[2].title, "Page B");
+}
+
+TEST_F(Favorites, ThePanelOpensALinkByAClickAndMovesItIntoAFolderByADrop) {
+    LocalHttpServer server;
+    serve(server, "/p.html", "P");
+    serve(server, "/start.html", "Start");
+    fs::create_directories(root() / "Folder");
+    ASSERT_TRUE(favorites::WriteShortcut(root() / "Pick.url", {server.url("/p.html").toStdString(), -1, 0}, false));
+    ASSERT_TRUE(load(server.url("/start.html")));
+
+    // The side panel from its menu command; the tree lists the root.
+    ASSERT_TRUE(frame_->runCommand(cmd::SidebarFavorites));
+    FavoritesPanel* panel = favorites().panel();
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible() && panel->tree()->topLevelItemCount() == 3; }))
+        << panel->tree()->topLevelItemCount();
+    FavoritesTree* tree = panel->tree();
+    QTreeWidgetItem* link = panel->itemFor(root() / "Pick.url");
+    QTreeWidgetItem* folder = panel->itemFor(root() / "Folder");
+    ASSERT_TRUE(link && folder);
+    shot(&frame_->window(), "favorites-panel");
+
+    // A click on the link opens it (in a new page, the default).
+    const int before = frame_->manager().TabCount();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(link).center());
+    ASSERT_TRUE(waitUntil([&] { return frame_->manager().TabCount() == before + 1; }));
+    EXPECT_EQ(tabUrls().back(), server.url("/p.html").toStdString());
+
+    // Dropped on the lower half of the folder, the link goes into it; on the upper half of the folder (the
+    // first item), before it. The drop's place comes from the tree's rule for the point.
+    QTreeWidgetItem* target = nullptr;
+    DropPlace place = DropPlace::After;
+    ASSERT_TRUE(tree->dropTargetAt(tree->visualItemRect(folder).center() - QPoint(0, 3), &target, &place));
+    EXPECT_EQ(target, folder);
+    EXPECT_EQ(place, DropPlace::Before);
+    ASSERT_TRUE(tree->dropTargetAt(tree->visualItemRect(folder).center() + QPoint(0, 3), &target, &place));
+    EXPECT_EQ(target, folder);
+    EXPECT_EQ(place, DropPlace::Into);
+    panel->drop(link, target, place, false);
+    EXPECT_TRUE(fs::exists(root() / "Folder" / "Pick.url"));
+    EXPECT_FALSE(fs::exists(root() / "Pick.url"));
+    ASSERT_TRUE(panel->itemFor(root() / "Folder" / "Pick.url"));
+}
