@@ -129,6 +129,8 @@ TEST_F(Favorites, ThePageAddedByItsKeyIsAUrlFileInTheMenuThatOpensItWithItsSiteI
     serve(server, "/other.html", "Other");
     server.serve("/favicon.ico", pngIcon(), "image/png");
     ASSERT_TRUE(load(server.url("/saved.html")));
+    PageWindowManager& m = frame_->manager();
+    ASSERT_TRUE(waitUntil([&] { return m.Page(m.ActivePage())->title == "http://site/path/Saved Page"; }));
 
     // Ctrl+D on the page: the dialog proposes the title's last piece, selected; typing replaces it.
     bool dialogSeen = false;
@@ -138,38 +140,39 @@ TEST_F(Favorites, ThePageAddedByItsKeyIsAUrlFileInTheMenuThatOpensItWithItsSiteI
         auto* name = qobject_cast<QLineEdit*>(d->focusWidget());
         ASSERT_TRUE(name);
         proposed = name->selectedText();
-        QTest::keyClicks(name, QStringLiteral("我的 Page"));
+        QTest::keyClicks(name, QStringLiteral("Kept Page"));
         QTest::keyClick(name, Qt::Key_Return);
     });
     QWidget* page = frame_->activeChild()->control().view()->focusProxy();
     frame_->activateWindow();
     page->setFocus();
     QTest::keyClick(frame_->windowHandle(), Qt::Key_D, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "我的 Page.url"); }, 10000)) << dialogSeen;
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "Kept Page.url"); }, 10000)) << dialogSeen;
     EXPECT_EQ(proposed, "Saved Page");
-    const auto saved = favorites::ReadShortcut(root() / "我的 Page.url");
+    const auto saved = favorites::ReadShortcut(root() / "Kept Page.url");
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->url, server.url("/saved.html").toStdString());
 
     // The tab shows the site's icon once it has come.
     CTabBar* tabs = frame_->findChild<CTabBar*>();
-    ASSERT_TRUE(waitUntil([&] { return tabs->shownIcon(0) >= tabicon::kFirstSiteIcon; }, 10000))
-        << tabs->shownIcon(0);
-    EXPECT_FALSE(favorites().siteIcons().icon(tabs->shownIcon(0)).isNull());
+    const int tab = m.FindPageTab(m.ActivePage());
+    ASSERT_TRUE(waitUntil([&] { return tabs->shownIcon(tab) >= tabicon::kFirstSiteIcon; }, 10000))
+        << tabs->shownIcon(tab);
+    EXPECT_FALSE(favorites().siteIcons().icon(tabs->shownIcon(tab)).isNull());
+    shot(tabs, "tab-site-icon");
     EXPECT_GE(server.requestCount("/favicon.ico"), 1);
 
     // Elsewhere now; the favorite from the menu opens its page again (in a new page, the default).
     ASSERT_TRUE(load(server.url("/other.html")));
     QMenu* menu = openFavoritesMenu();
     ASSERT_TRUE(menu);
-    QAction* item = findAction(menu, "我的 Page");
+    QAction* item = findAction(menu, "Kept Page");
     ASSERT_TRUE(item) << "not in the menu";
     EXPECT_FALSE(item->icon().isNull());
     shot(menu, "favorites-menu");
     const int before = frame_->manager().TabCount();
     clickItem(menu, item);
     ASSERT_TRUE(waitUntil([&] { return frame_->manager().TabCount() == before + 1; }));
-    PageWindowManager& m = frame_->manager();
     ASSERT_TRUE(waitUntil([&] { return m.Page(m.ActivePage())->url == saved->url && m.Page(m.ActivePage())->title == "http://site/path/Saved Page"; }));
 }
 
