@@ -19,6 +19,8 @@
 #include "support/qt/LocalHttpServer.h"
 #include "view/qt/WebEngineControl.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
@@ -281,4 +283,51 @@ TEST_F(Favorites, ThePanelOpensALinkByAClickAndMovesItIntoAFolderByADrop) {
     EXPECT_TRUE(fs::exists(root() / "Folder" / "Pick.url"));
     EXPECT_FALSE(fs::exists(root() / "Pick.url"));
     ASSERT_TRUE(panel->itemFor(root() / "Folder" / "Pick.url"));
+}
+
+TEST_F(Favorites, TheTabMenuAndTheProgramsOwnPagesAddFavoritesOnlyWhenAsked) {
+    LocalHttpServer server;
+    serve(server, "/t.html", "Tab Page");
+    ASSERT_TRUE(load(server.url("/t.html")));
+    PageWindowManager& m = frame_->manager();
+    ASSERT_TRUE(waitUntil([&] { return m.Page(m.ActivePage())->title == "Tab Page"; }));
+
+    // The tab's own menu, by a right click on the tab.
+    CTabBar* tabs = frame_->findChild<CTabBar*>();
+    const QPoint onTab = tabs->tabRect(m.FindPageTab(m.ActivePage())).center();
+    QTest::mouseClick(tabs, Qt::RightButton, {}, onTab);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
+    QAction* add = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == cmd::AddTabToFavorites)
+            add = a;
+    ASSERT_TRUE(add && add->isEnabled());
+    whenModal<DialogAddToFav>([](DialogAddToFav* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); });
+    clickItem(menu, add);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "Tab Page.url"); }, 10000));
+
+    // A program page asks; the question's default is No, and No writes nothing.
+    QWebEnginePage* page = load("tarnel://resource/index.html");
+    ASSERT_TRUE(page);
+    bool noByDefault = false, asked = false;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        asked = true;
+        noByDefault = box->defaultButton() == static_cast<QAbstractButton*>(box->button(QMessageBox::No));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    tarnel::test::evalMainWorld(page, "window.external.addFavorite('http://x.example/', 'X site'); 1");
+    ASSERT_TRUE(waitUntil([&] { return asked; }, 10000));
+    EXPECT_TRUE(noByDefault);
+    waitUntil([] { return false; }, 300);
+    EXPECT_FALSE(fs::exists(root() / "X site.url"));
+
+    // Yes leads to the dialog, and its OK writes the favorite.
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        whenModal<DialogAddToFav>([](DialogAddToFav* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); });
+        box->button(QMessageBox::Yes)->click();
+    });
+    tarnel::test::evalMainWorld(page, "window.external.addFavorite('http://x.example/', 'X site'); 1");
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "X site.url"); }, 10000));
+    EXPECT_EQ(favorites::ReadShortcut(root() / "X site.url")->url, "http://x.example/");
 }
