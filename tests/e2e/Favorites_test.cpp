@@ -250,7 +250,24 @@ TEST_F(Favorites, ThePanelOpensALinkByAClickAndMovesItIntoAFolderByADrop) {
     serve(server, "/start.html", "Start");
     fs::create_directories(root() / "Folder");
     ASSERT_TRUE(favorites::WriteShortcut(root() / "Pick.url", {server.url("/p.html").toStdString(), -1, 0}, false));
+    ASSERT_TRUE(favorites::WriteShortcut(root() / "Links" / "Bar Link.url", {server.url("/p.html").toStdString(), -1, 0},
+                                         false));
+    fs::create_directories(root() / "Links" / "More");
+    favorites().rebuildMenus();
     ASSERT_TRUE(load(server.url("/start.html")));
+
+    // The links bar holds the links folder: a click on its link opens the page.
+    QToolBar* bar = favorites().linksBar();
+    ASSERT_TRUE(bar->isVisible());
+    QAction* barLink = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == "Bar Link")
+            barLink = a;
+    ASSERT_TRUE(barLink);
+    const int tabsBefore = frame_->manager().TabCount();
+    QTest::mouseClick(bar->widgetForAction(barLink), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return frame_->manager().TabCount() == tabsBefore + 1; }));
+    EXPECT_EQ(tabUrls().back(), server.url("/p.html").toStdString());
 
     // The side panel from its menu command; the tree lists the root.
     ASSERT_TRUE(frame_->runCommand(cmd::SidebarFavorites));

@@ -23,6 +23,8 @@
 #include "view/TarnelView.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QStyle>
 #include <algorithm>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -77,6 +79,14 @@ FavoritesFeature::FavoritesFeature(FrameServices& frame) : QObject(&frame.window
 }
 
 FavoritesFeature::~FavoritesFeature() = default;
+
+QIcon FavoritesFeature::folderIcon() {
+    return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+}
+
+QIcon FavoritesFeature::linkIcon() {
+    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+}
 
 bool FavoritesFeature::showHidden() const {
     return frame_.app().settings().integer(SettingKey::ShowHiddenFav) != 0;
@@ -187,7 +197,7 @@ void FavoritesFeature::fillFolder(QMenu* menu, QAction* before, const fs::path& 
         if (!item.isFolder())
             continue;
         auto* sub = new QMenu(menuText(favorites::TruncateMenuText(item.label(), menuSize)), menu);
-        sub->setIcon(QIcon::fromTheme(QStringLiteral("folder")));
+        sub->setIcon(folderIcon());
         add(sub->menuAction());
         const fs::path path = item.path;
         connect(sub, &QMenu::aboutToShow, this, [this, sub, path] {
@@ -211,8 +221,7 @@ void FavoritesFeature::fillFolder(QMenu* menu, QAction* before, const fs::path& 
         const std::string url = favorites::ResolveItem(item).url;
         a->setStatusTip(QString::fromStdString(url));
         const QIcon icon = icons_->knownIcon(url);
-        if (!icon.isNull())
-            a->setIcon(icon);
+        a->setIcon(icon.isNull() ? linkIcon() : icon);
     }
 }
 
@@ -234,7 +243,7 @@ void FavoritesFeature::fillLinksBar() {
             button->setPopupMode(QToolButton::InstantPopup);
             button->setToolButtonStyle(compact ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
             if (!compact)
-                button->setIcon(QIcon::fromTheme(QStringLiteral("folder")));
+                button->setIcon(folderIcon());
             auto* menu = new QMenu(button);
             const fs::path path = item.path;
             connect(menu, &QMenu::aboutToShow, this, [this, menu, path] {
@@ -255,7 +264,7 @@ void FavoritesFeature::fillLinksBar() {
         a->setToolTip(item.kind == FavoriteItem::Kind::Shortcut ? QString::fromStdString(s.url) : QString());
         if (!compact) {
             const QIcon icon = icons_->knownIcon(s.url);
-            a->setIcon(icon.isNull() ? QIcon::fromTheme(QStringLiteral("text-html")) : icon);
+            a->setIcon(icon.isNull() ? linkIcon() : icon);
         }
         const fs::path path = item.path;
         connect(a, &QAction::triggered, this, [this, path] { openFavorite(path); });

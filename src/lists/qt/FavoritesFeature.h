@@ -4,6 +4,7 @@
 #include "lists/FavoritesFolder.h"
 #include "lists/FavoritesOrder.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -59,6 +60,9 @@ class FavoritesFeature : public QObject, public Feature {
     BookmarksHtml::ImportCount importFrom(const std::filesystem::path& file, bool* ok);
     bool exportTo(const std::filesystem::path& file);
     void toggleSidePanel();
+    // The pictures of a folder and of a link without a site icon.
+    static QIcon folderIcon();
+    static QIcon linkIcon();
     // The folders below the root (the root first), for choosing where a favorite goes.
     std::vector<std::filesystem::path> allFolders() const;
 

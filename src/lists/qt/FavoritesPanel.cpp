@@ -15,6 +15,8 @@
 #include "platform/HandOffMessage.h"
 
 #include <QAction>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
@@ -45,11 +47,12 @@ FavoritesPanel::FavoritesPanel(FavoritesFeature& feature, FrameServices& frame)
     bar->setObjectName(QStringLiteral("favoritesPanelBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
-    bar->addAction(QIcon::fromTheme(QStringLiteral("bookmark-new")), LangString(762),
-                   [this] { frame_.runCommand(cmd::AddToFavorites); });
-    bar->addAction(QIcon::fromTheme(QStringLiteral("folder-new")), LangString(str::kFavNewFolder).remove(QLatin1Char('&')).remove(QStringLiteral("...")),
-                   [this] { newFolderIn(nullptr); });
-    foldersOnlyAction_ = bar->addAction(QIcon::fromTheme(QStringLiteral("folder")), LangString(776),
+    bar->addAction(FavoritesFeature::linkIcon(), LangString(762), [this] { frame_.runCommand(cmd::AddToFavorites); });
+    // The menu item's text without its key and dots.
+    QString newFolder = LangString(str::kFavNewFolder);
+    newFolder.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$")));
+    bar->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), newFolder, [this] { newFolderIn(nullptr); });
+    foldersOnlyAction_ = bar->addAction(FavoritesFeature::folderIcon(), LangString(776),
                                         [this](bool on) { setFoldersOnly(on); });
     foldersOnlyAction_->setCheckable(true);
     tree_ = new FavoritesTree(body);
@@ -140,7 +143,7 @@ void FavoritesPanel::listInto(QTreeWidgetItem* parent, const fs::path& folder) {
         item->setData(0, FavoritesTree::kFolderRole, entry.isFolder());
         item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
         if (entry.isFolder()) {
-            item->setIcon(0, QIcon::fromTheme(QStringLiteral("folder")));
+            item->setIcon(0, FavoritesFeature::folderIcon());
             item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
             if (!start.empty() && pathText(entry.path) + QLatin1Char('/') == QString::fromStdString(start)) {
                 QFont bold = item->font(0);
@@ -151,7 +154,7 @@ void FavoritesPanel::listInto(QTreeWidgetItem* parent, const fs::path& folder) {
             const std::string url = favorites::ResolveItem(entry).url;
             item->setData(0, FavoritesTree::kUrlRole, QString::fromStdString(url));
             const QIcon icon = feature_.siteIcons().knownIcon(url);
-            item->setIcon(0, icon.isNull() ? QIcon::fromTheme(QStringLiteral("text-html")) : icon);
+            item->setIcon(0, icon.isNull() ? FavoritesFeature::linkIcon() : icon);
         }
     }
     if (parent)
