@@ -279,6 +279,12 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62417, "链接"},
     {62418, "收藏夹"},
     {62419, "收藏的地址:"},
+    {62420, "今天"},
+    {62421, "昨天"},
+    {62422, "搜索历史"},
+    {62423, "%1\n访问 %2 次"},
+    {62424, "在新窗口中打开(&O)"},
+    {62425, "删除(&D)"},
 });
 
 constexpr bool sortedAndUnique() {

@@ -240,6 +240,14 @@ enum StringId : int {
     kFavRoot = 62418,
     kFavAddressPrompt = 62419,
 
+    // The history panel.
+    kHistoryToday = 62420,
+    kHistoryYesterday = 62421,
+    kHistorySearch = 62422,
+    kHistoryVisits = 62423,
+    kHistoryOpenNew = 62424,
+    kHistoryDelete = 62425,
+
     // The keyboard.
     kHotKeyUnsupported = 62100,
     kAliasSaveFailed = 62101,

@@ -23,6 +23,7 @@
 #include "view/TarnelView.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QApplication>
 #include <QStyle>
 #include <algorithm>
@@ -127,10 +128,13 @@ void FavoritesFeature::lateInit() {
 void FavoritesFeature::exitStep(ExitStep step) {
     if (step != ExitStep::FinalSettings || !panel_)
         return;
+    // The side bar's caption names the panel shown; another panel's caption is left alone.
     SettingsStore& s = frame_.app().settings();
-    const std::string shown = panel_->isVisible() ? LangString(761).toStdString() : std::string();
-    if (s.text(SettingKey::ExpBar) != shown)
-        s.set(SettingKey::ExpBar, shown);
+    const std::string caption = LangString(761).toStdString();
+    if (panel_->isVisible() && s.text(SettingKey::ExpBar) != caption)
+        s.set(SettingKey::ExpBar, caption);
+    else if (!panel_->isVisible() && s.text(SettingKey::ExpBar) == caption)
+        s.set(SettingKey::ExpBar, std::string());
     if (panel_->isVisible() && panel_->width() > 0 && s.integer(SettingKey::ExpWidth) != panel_->width())
         s.set(SettingKey::ExpWidth, panel_->width());
 }
@@ -443,6 +447,10 @@ void FavoritesFeature::toggleSidePanel() {
         panel_->hide();
         return;
     }
+    // One side panel at a time.
+    for (QDockWidget* dock : frame_.window().findChildren<QDockWidget*>())
+        if (dock != panel_ && dock->isVisible() && frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+            dock->hide();
     panel_->show();
     panel_->refill();
 }

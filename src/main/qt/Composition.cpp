@@ -17,6 +17,7 @@
 #include "lists/qt/AddressInput.h"
 #include "lists/qt/FavoritesFeature.h"
 #include "lists/qt/GroupController.h"
+#include "lists/qt/HistoryFeature.h"
 #include "lists/qt/ProxyFeature.h"
 #include "lists/qt/SearchFeature.h"
 #include "tools/qt/CollectorFeature.h"
@@ -47,6 +48,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<FilterController>(frame));
     frame.addFeature(std::make_unique<GroupController>(frame));
     frame.addFeature(std::make_unique<FavoritesFeature>(frame));
+    frame.addFeature(std::make_unique<HistoryFeature>(frame));
     frame.addFeature(std::make_unique<AddressInput>(frame));
     frame.addFeature(std::make_unique<SearchFeature>(frame));
     frame.addFeature(std::make_unique<ProxyFeature>(frame));
