@@ -285,6 +285,7 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62423, "%1\n访问 %2 次"},
     {62424, "在新窗口中打开(&O)"},
     {62425, "删除(&D)"},
+    {62426, "历史"},
 });
 
 constexpr bool sortedAndUnique() {

@@ -247,6 +247,7 @@ enum StringId : int {
     kHistoryVisits = 62423,
     kHistoryOpenNew = 62424,
     kHistoryDelete = 62425,
+    kHistoryCaption = 62426,
 
     // The keyboard.
     kHotKeyUnsupported = 62100,

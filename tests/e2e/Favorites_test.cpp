@@ -244,7 +244,7 @@ TEST_F(Favorites, ImportedFoldersShowInTheMenuOpenAllOpensThemAndExportReadsBack
     EXPECT_EQ(work->children[2].title, "Page B");
 }
 
-TEST_F(Favorites, ThePanelOpensALinkByAClickAndMovesItIntoAFolderByADrop) {
+TEST_F(Favorites, ThePanelOpensByAClickMovesByADropRenamesByKeysAndDeletes) {
     LocalHttpServer server;
     serve(server, "/p.html", "P");
     serve(server, "/start.html", "Start");
@@ -300,6 +300,43 @@ TEST_F(Favorites, ThePanelOpensALinkByAClickAndMovesItIntoAFolderByADrop) {
     EXPECT_TRUE(fs::exists(root() / "Folder" / "Pick.url"));
     EXPECT_FALSE(fs::exists(root() / "Pick.url"));
     ASSERT_TRUE(panel->itemFor(root() / "Folder" / "Pick.url"));
+
+    // Its menu by a right click: rename in place by keys, keeping the file's extension, then delete.
+    auto itemMenu = [&](QTreeWidgetItem* item) -> QMenu* {
+        tree->scrollToItem(item);
+        const QPoint at = tree->viewport()->mapTo(frame_, tree->visualItemRect(item).center());
+        QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, at);
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000);
+        return menu;
+    };
+    auto commandIn = [](QMenu* menu, int id) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == id)
+                return a;
+        return nullptr;
+    };
+    QMenu* menu = itemMenu(panel->itemFor(root() / "Folder" / "Pick.url"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->objectName(), "MenuFavUrl");
+    QAction* rename = commandIn(menu, cmd::FavRename);
+    ASSERT_TRUE(rename);
+    clickItem(menu, rename);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (editor = tree->viewport()->findChild<QLineEdit*>()) && editor->isVisible(); }, 5000));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Renamed");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "Folder" / "Renamed.url"); }, 5000));
+    EXPECT_FALSE(fs::exists(root() / "Folder" / "Pick.url"));
+
+    menu = itemMenu(panel->itemFor(root() / "Folder" / "Renamed.url"));
+    ASSERT_TRUE(menu);
+    QAction* remove = commandIn(menu, cmd::FavDelete);
+    ASSERT_TRUE(remove);
+    clickItem(menu, remove);
+    ASSERT_TRUE(waitUntil([&] { return !fs::exists(root() / "Folder" / "Renamed.url"); }, 5000));
+    EXPECT_FALSE(panel->itemFor(root() / "Folder" / "Renamed.url"));
 }
 
 TEST_F(Favorites, TheTabMenuAndTheProgramsOwnPagesAddFavoritesOnlyWhenAsked) {

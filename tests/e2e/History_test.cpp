@@ -24,6 +24,13 @@ using tarnel::test::waitUntil;
 
 namespace {
 
+// Where the pictures go when TARNEL_SHOTS names a folder (runs under Xvfb to look at the windows).
+void shot(QWidget* w, const char* name) {
+    const QByteArray folder = qgetenv("TARNEL_SHOTS");
+    if (!folder.isEmpty() && w)
+        w->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
 class History : public tarnel::test::EngineAppTest {
   protected:
     void SetUp() override {
@@ -67,6 +74,8 @@ TEST_F(History, VisitedPagesAreListedFoundByAWordOpenedAndDeleted) {
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "今天");
     EXPECT_EQ(panel->itemFor(urls[1])->text(0), "Beta Page");
     EXPECT_EQ(panel->itemFor(urls[1])->parent()->text(0), "127.0.0.1:" + QString::number(QUrl(QString::fromStdString(urls[1])).port()));
+
+    shot(frame_, "history-panel");
 
     // Typing a word of a title keeps that page only.
     QTest::keyClicks(panel->searchBox(), "beta");

@@ -6,6 +6,7 @@
 #include "frame/CommandDispatcher.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/FrameServices.h"
+#include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "lists/HistoryStore.h"
 #include "lists/qt/HistoryPanel.h"
@@ -34,7 +35,7 @@ void HistoryFeature::lateInit() {
     panel_ = new HistoryPanel(frame_, *writer_, *reader_);
     frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
     panel_->hide();
-    if (frame_.app().settings().text(SettingKey::ExpBar) == CommandName(cmd::SidebarHistory).toStdString())
+    if (frame_.app().settings().text(SettingKey::ExpBar) == LangString(str::kHistoryCaption).toStdString())
         togglePanel();
 }
 
@@ -43,7 +44,7 @@ void HistoryFeature::exitStep(ExitStep step) {
         return;
     // The side bar's caption names the panel shown; another panel's caption is left alone.
     SettingsStore& s = frame_.app().settings();
-    const std::string caption = CommandName(cmd::SidebarHistory).toStdString();
+    const std::string caption = LangString(str::kHistoryCaption).toStdString();
     if (panel_->isVisible() && s.text(SettingKey::ExpBar) != caption)
         s.set(SettingKey::ExpBar, caption);
     else if (!panel_->isVisible() && s.text(SettingKey::ExpBar) == caption)

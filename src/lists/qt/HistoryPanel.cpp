@@ -23,7 +23,7 @@ constexpr int kUrlRole = Qt::UserRole;
 }
 
 HistoryPanel::HistoryPanel(FrameServices& frame, HistoryWriter& writer, HistoryStore& reader)
-    : QDockWidget(CommandName(32842), &frame.window()), frame_(frame), writer_(writer), reader_(reader) {
+    : QDockWidget(LangString(str::kHistoryCaption), &frame.window()), frame_(frame), writer_(writer), reader_(reader) {
     setObjectName(QStringLiteral("HistoryPanel"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     auto* body = new QWidget(this);
