@@ -249,6 +249,16 @@ enum StringId : int {
     kHistoryDelete = 62425,
     kHistoryCaption = 62426,
 
+    // The folders and resources panels.
+    kResImages = 62427,
+    kResScripts = 62428,
+    kResStyles = 62429,
+    kResMedia = 62430,
+    kResRefresh = 62431,
+    kResOpen = 62432,
+    kResCopy = 62433,
+    kResSave = 62434,
+
     // The keyboard.
     kHotKeyUnsupported = 62100,
     kAliasSaveFailed = 62101,

@@ -20,6 +20,7 @@
 #include "lists/qt/HistoryFeature.h"
 #include "lists/qt/ProxyFeature.h"
 #include "lists/qt/SearchFeature.h"
+#include "lists/qt/SidePanelsFeature.h"
 #include "tools/qt/CollectorFeature.h"
 #include "tools/qt/DownloadFeature.h"
 #include "tools/qt/LinkListWindow.h"
@@ -49,6 +50,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<GroupController>(frame));
     frame.addFeature(std::make_unique<FavoritesFeature>(frame));
     frame.addFeature(std::make_unique<HistoryFeature>(frame));
+    frame.addFeature(std::make_unique<SidePanelsFeature>(frame));
     frame.addFeature(std::make_unique<AddressInput>(frame));
     frame.addFeature(std::make_unique<SearchFeature>(frame));
     frame.addFeature(std::make_unique<ProxyFeature>(frame));
