@@ -294,6 +294,7 @@ constexpr std::array kEntries = std::to_array<BuiltinStrings::Entry>({
     {62432, "打开(&O)"},
     {62433, "复制地址(&C)"},
     {62434, "保存(&S)..."},
+    {62435, "这个文件夹中已经有名为 \"%1\" 的收藏。要替换它吗?"},
 });
 
 constexpr bool sortedAndUnique() {

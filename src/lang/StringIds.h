@@ -239,6 +239,7 @@ enum StringId : int {
     kFavLinksBar = 62417,
     kFavRoot = 62418,
     kFavAddressPrompt = 62419,
+    kFavReplaceAsk = 62435, // %1: the name
 
     // The history panel.
     kHistoryToday = 62420,

@@ -361,6 +361,32 @@ TEST_F(Favorites, TheTabMenuAndTheProgramsOwnPagesAddFavoritesOnlyWhenAsked) {
     clickItem(menu, add);
     ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "Tab Page.url"); }, 10000));
 
+    // Adding under a name that is taken asks first; No (the default) keeps the favorite that was there.
+    ASSERT_TRUE(favorites::WriteShortcut(root() / "Tab Page.url", {"http://old.example/", -1, 0}, true));
+    auto addAgain = [&](bool replace) {
+        bool asked = false;
+        whenModal<DialogAddToFav>([&, replace](DialogAddToFav* d) {
+            whenModal<QMessageBox>([&, replace](QMessageBox* box) {
+                asked = box->defaultButton() == static_cast<QAbstractButton*>(box->button(QMessageBox::No));
+                if (replace)
+                    box->button(QMessageBox::Yes)->click();
+                else
+                    QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+        });
+        QWidget* view = frame_->activeChild()->control().view()->focusProxy();
+        frame_->activateWindow();
+        view->setFocus();
+        QTest::keyClick(frame_->windowHandle(), Qt::Key_D, Qt::ControlModifier);
+        waitUntil([&] { return asked; }, 10000);
+        return asked;
+    };
+    ASSERT_TRUE(addAgain(false));
+    EXPECT_EQ(favorites::ReadShortcut(root() / "Tab Page.url")->url, "http://old.example/");
+    ASSERT_TRUE(addAgain(true));
+    ASSERT_TRUE(waitUntil([&] { return favorites::ReadShortcut(root() / "Tab Page.url")->url == server.url("/t.html").toStdString(); }));
+
     // A program page asks; the question's default is No, and No writes nothing.
     QWebEnginePage* page = load("tarnel://resource/index.html");
     ASSERT_TRUE(page);

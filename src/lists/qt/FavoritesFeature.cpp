@@ -7,6 +7,7 @@
 #include "base/CommandTable.h"
 #include "base/TabIcon.h"
 #include "frame/CommandDispatcher.h"
+#include "frame/OpenText.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
@@ -292,6 +293,9 @@ void FavoritesFeature::openFavorite(const fs::path& file, bool forceNew) {
     PageWindowManager& m = frame_.manager();
     const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
     const bool newWindow = forceNew || ctrl || frame_.app().settings().flag(SettingKey::FavInNewWindow);
+    // Script addresses never run from a file, in whichever page (new pages refuse them the same way).
+    if (HoldsRefusedScheme(s.url))
+        return;
     if (m.Page(m.ActivePage()) && !newWindow) {
         // An address from a file counts as a page's: the hand-off decides as it does for links.
         if (!frame_.openOutside(s.url))
@@ -346,6 +350,16 @@ std::optional<fs::path> FavoritesFeature::addWithDialog(const std::string& title
     if (!favorites::IsAcceptableName(c.name) || c.folder < 0 || c.folder >= static_cast<int>(folders.size()))
         return std::nullopt;
     const fs::path file = folders[static_cast<std::size_t>(c.folder)] / (c.name + ".url");
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) {
+        // Another favorite of that name would be lost: only when the user says so (No by default).
+        QMessageBox box(QMessageBox::Question, LangString(str::kAppTitle),
+                        LangString(str::kFavReplaceAsk).arg(QString::fromStdString(c.name)),
+                        QMessageBox::Yes | QMessageBox::No, &frame_.window());
+        box.setDefaultButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return std::nullopt;
+    }
     if (!favorites::WriteShortcut(file, {c.url, c.property, c.autoRunCmd}, true)) {
         QMessageBox::warning(&frame_.window(), LangString(str::kAppTitle),
                              LangString(str::kFileWriteFailed).arg(QString::fromStdString(file.string())));
