@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
 
@@ -255,6 +256,18 @@ TEST_F(Favorites, ThePanelOpensByAClickMovesByADropRenamesByKeysAndDeletes) {
     fs::create_directories(root() / "Links" / "More");
     favorites().rebuildMenus();
     ASSERT_TRUE(load(server.url("/start.html")));
+
+    // The favorites bar holds the root's folders (its links only with "FavShowUrl"), and 32953 hides it.
+    QToolBar* favoritesBar = favorites().favoritesBar();
+    ASSERT_TRUE(favoritesBar->isVisible());
+    QStringList onBar;
+    for (QAction* a : favoritesBar->actions())
+        if (auto* button = qobject_cast<QToolButton*>(favoritesBar->widgetForAction(a)))
+            onBar << button->text();
+    EXPECT_EQ(onBar, (QStringList{"Folder", "Links"}));
+    shot(frame_, "favorites-bars");
+    ASSERT_TRUE(frame_->runCommand(cmd::ToggleFavoritesBar));
+    EXPECT_FALSE(favoritesBar->isVisible());
 
     // The links bar holds the links folder: a click on its link opens the page.
     QToolBar* bar = favorites().linksBar();

@@ -80,6 +80,20 @@ FavoritesFeature::FavoritesFeature(FrameServices& frame) : QObject(&frame.window
         tabs->setSiteIconProvider([this](int index) { return icons_->icon(index); });
 }
 
+void FavoritesFeature::loadSettings() {
+    // The bars exist before the frame shows, so the shown bars of the last run come back with the others;
+    // made after every feature's own bars, they share the row below the address bar.
+    auto makeBar = [this](const QString& title, const char* name) {
+        auto* bar = new QToolBar(title, &frame_.window());
+        bar->setObjectName(QLatin1String(name));
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        frame_.window().addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
+    };
+    favoritesBar_ = makeBar(LangString(761), "FavoritesBar");
+    linksBar_ = makeBar(LangString(str::kFavLinksBar), "LinksBar");
+}
+
 FavoritesFeature::~FavoritesFeature() = default;
 
 QIcon FavoritesFeature::folderIcon() {
@@ -114,10 +128,6 @@ void FavoritesFeature::lateInit() {
     panel_ = new FavoritesPanel(*this, frame_);
     frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
     panel_->hide();
-    linksBar_ = new QToolBar(LangString(str::kFavLinksBar), &frame_.window());
-    linksBar_->setObjectName(QStringLiteral("LinksBar"));
-    linksBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    frame_.window().addToolBar(Qt::TopToolBarArea, linksBar_);
     rebuildMenus();
     // The side panel comes back as it was left.
     if (s.text(SettingKey::ExpBar) == LangString(761).toStdString()) {
@@ -159,7 +169,10 @@ void FavoritesFeature::rebuildMenus() {
                 delete a;
         fillFolder(slot.menu, slot.marker, root_);
     }
-    fillLinksBar();
+    if (favoritesBar_ && linksBar_) {
+        fillBar(favoritesBar_, root_, s.integer(SettingKey::FavShowUrl) != 0);
+        fillBar(linksBar_, links_, true);
+    }
     if (panel_ && panel_->isVisible())
         panel_->refill();
 }
@@ -230,20 +243,18 @@ void FavoritesFeature::fillFolder(QMenu* menu, QAction* before, const fs::path& 
     }
 }
 
-void FavoritesFeature::fillLinksBar() {
-    if (!linksBar_)
-        return;
+void FavoritesFeature::fillBar(QToolBar* bar, const fs::path& folder, bool links) {
     // Removing an action does not delete it; a button's action takes its button along.
-    for (QAction* a : linksBar_->actions()) {
-        linksBar_->removeAction(a);
+    for (QAction* a : bar->actions()) {
+        bar->removeAction(a);
         delete a;
     }
-    if (links_.empty())
+    if (folder.empty())
         return;
     const bool compact = frame_.app().settings().integer(SettingKey::CompactFavBar) != 0;
-    for (const FavoriteItem& item : order_->list(links_, showHidden())) {
+    for (const FavoriteItem& item : order_->list(folder, showHidden())) {
         if (item.isFolder()) {
-            auto* button = new QToolButton(linksBar_);
+            auto* button = new QToolButton(bar);
             button->setText(menuText(item.label()));
             button->setPopupMode(QToolButton::InstantPopup);
             button->setToolButtonStyle(compact ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
@@ -261,11 +272,13 @@ void FavoritesFeature::fillLinksBar() {
                 frame_.refreshMenu(menu);
             });
             button->setMenu(menu);
-            linksBar_->addWidget(button);
+            bar->addWidget(button);
             continue;
         }
+        if (!links)
+            continue;
         const InternetShortcut s = favorites::ResolveItem(item);
-        QAction* a = linksBar_->addAction(menuText(item.label()));
+        QAction* a = bar->addAction(menuText(item.label()));
         a->setToolTip(item.kind == FavoriteItem::Kind::Shortcut ? QString::fromStdString(s.url) : QString());
         if (!compact) {
             const QIcon icon = icons_->knownIcon(s.url);
@@ -541,6 +554,13 @@ void FavoritesFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::SidebarFavorites, [this] { toggleSidePanel(); },
         [this] { return CommandState{panel_ != nullptr, panel_ && panel_->isVisible(), 0}; });
+    commands.bind(
+        cmd::ToggleFavoritesBar,
+        [this] {
+            if (favoritesBar_)
+                favoritesBar_->setVisible(!favoritesBar_->isVisible());
+        },
+        [this] { return CommandState{favoritesBar_ != nullptr, favoritesBar_ && favoritesBar_->isVisible(), 0}; });
     commands.bind(
         cmd::ToggleLinksBar,
         [this] {

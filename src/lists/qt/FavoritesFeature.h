@@ -35,6 +35,7 @@ class FavoritesFeature : public QObject, public Feature {
 
     // --- Feature
     void bindCommands(CommandDispatcher& commands) override;
+    void loadSettings() override;
     void lateInit() override;
     void optionsApplied() override { rebuildMenus(); }
     void exitStep(ExitStep step) override;
@@ -45,6 +46,7 @@ class FavoritesFeature : public QObject, public Feature {
     SiteIcons& siteIcons() { return *icons_; }
     FavoritesPanel* panel() const { return panel_; }
     QToolBar* linksBar() const { return linksBar_; }
+    QToolBar* favoritesBar() const { return favoritesBar_; }
     bool showHidden() const;
 
     // The menus, the links bar and the panel made again from the folders (after any change).
@@ -68,7 +70,8 @@ class FavoritesFeature : public QObject, public Feature {
 
   private:
     void fillFolder(QMenu* menu, QAction* before, const std::filesystem::path& folder);
-    void fillLinksBar();
+    // A bar of a folder's contents: its folders as buttons with their menus, and its links when links is set.
+    void fillBar(QToolBar* bar, const std::filesystem::path& folder, bool links);
     void addPage(int target);
     void addFromPage(const QString& url, const QString& title);
     void importCommand();
@@ -83,6 +86,7 @@ class FavoritesFeature : public QObject, public Feature {
     SiteIcons* icons_ = nullptr;
     FavoritesPanel* panel_ = nullptr;
     QToolBar* linksBar_ = nullptr;
+    QToolBar* favoritesBar_ = nullptr;
     // What the menu ids of this build of the menus mean: link n, folder k.
     std::vector<std::filesystem::path> linkFiles_;
     std::vector<std::filesystem::path> menuFolders_;
