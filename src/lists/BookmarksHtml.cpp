@@ -62,7 +62,8 @@ std::string decodeEntities(std::string_view s) {
             const bool hex = name[1] == 'x' || name[1] == 'X';
             const std::string digits(name.substr(hex ? 2 : 1));
             if (digits.empty() || digits.size() > 8 ||
-                digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos) {
+                digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
+                    std::string::npos) {
                 out.push_back('&');
                 continue;
             }
@@ -80,11 +81,20 @@ std::string encode(std::string_view s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out.push_back(c);
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;
@@ -117,7 +127,8 @@ std::string attribute(std::string_view tag, std::string_view name) {
         std::size_t end;
         if (q == '"' || q == '\'') {
             end = tag.find(q, p + 1);
-            return decodeEntities(tag.substr(p + 1, (end == std::string_view::npos ? tag.size() : end) - p - 1));
+            return decodeEntities(
+                tag.substr(p + 1, (end == std::string_view::npos ? tag.size() : end) - p - 1));
         }
         end = tag.find_first_of(" \t\r\n>", p);
         return decodeEntities(tag.substr(p, (end == std::string_view::npos ? tag.size() : end) - p));
@@ -177,7 +188,8 @@ std::string fileBase(const std::string& title, const std::string& fallback) {
     return name.empty() ? fallback : name;
 }
 
-void importInto(const std::vector<BookmarkNode>& nodes, const fs::path& folder, BookmarksHtml::ImportCount& count) {
+void importInto(const std::vector<BookmarkNode>& nodes, const fs::path& folder,
+                BookmarksHtml::ImportCount& count) {
     std::error_code ec;
     for (const BookmarkNode& n : nodes) {
         if (n.folder) {
@@ -297,7 +309,8 @@ std::vector<BookmarkNode> BookmarksHtml::fromFolder(const FavoritesOrder& order,
     return out;
 }
 
-BookmarksHtml::ImportCount BookmarksHtml::toFolder(const std::vector<BookmarkNode>& nodes, const fs::path& folder) {
+BookmarksHtml::ImportCount BookmarksHtml::toFolder(const std::vector<BookmarkNode>& nodes,
+                                                   const fs::path& folder) {
     ImportCount count;
     importInto(nodes, folder, count);
     return count;

@@ -24,7 +24,8 @@ class BookmarksHtml {
     static std::string write(const std::vector<BookmarkNode>& nodes);
 
     // The favorites below folder as nodes, in display order.
-    static std::vector<BookmarkNode> fromFolder(const FavoritesOrder& order, const std::filesystem::path& folder);
+    static std::vector<BookmarkNode> fromFolder(const FavoritesOrder& order,
+                                                const std::filesystem::path& folder);
     struct ImportCount {
         int folders = 0;
         int links = 0;

@@ -17,15 +17,19 @@ bool isRealFolder(const fs::path& p) {
 }
 
 // The folder's items with moved placed relative to target (first when target is not among them).
-std::vector<FavoriteItem> placed(std::vector<FavoriteItem> items, const fs::path& moved, const fs::path& target,
-                                 DropPlace place) {
-    auto same = [](const fs::path& a, const fs::path& b) { return a.lexically_normal() == b.lexically_normal(); };
-    auto it = std::find_if(items.begin(), items.end(), [&](const FavoriteItem& i) { return same(i.path, moved); });
+std::vector<FavoriteItem> placed(std::vector<FavoriteItem> items, const fs::path& moved,
+                                 const fs::path& target, DropPlace place) {
+    auto same = [](const fs::path& a, const fs::path& b) {
+        return a.lexically_normal() == b.lexically_normal();
+    };
+    auto it =
+        std::find_if(items.begin(), items.end(), [&](const FavoriteItem& i) { return same(i.path, moved); });
     if (it == items.end())
         return items;
     FavoriteItem item = std::move(*it);
     items.erase(it);
-    auto at = std::find_if(items.begin(), items.end(), [&](const FavoriteItem& i) { return same(i.path, target); });
+    auto at =
+        std::find_if(items.begin(), items.end(), [&](const FavoriteItem& i) { return same(i.path, target); });
     if (place == DropPlace::Into || at == items.end())
         items.insert(items.begin(), std::move(item));
     else

@@ -61,8 +61,8 @@ std::string FavoriteItem::label() const {
 
 namespace favorites {
 
-std::vector<FavoriteItem> ListFolder(const fs::path& folder, const std::optional<std::vector<MenuOrderEntry>>& order,
-                                     bool showHidden) {
+std::vector<FavoriteItem>
+ListFolder(const fs::path& folder, const std::optional<std::vector<MenuOrderEntry>>& order, bool showHidden) {
     std::vector<FavoriteItem> folders, links;
     std::error_code ec;
     std::vector<fs::directory_entry> entries;
@@ -83,7 +83,8 @@ std::vector<FavoriteItem> ListFolder(const fs::path& folder, const std::optional
         }
         if (isHiddenName(name))
             continue;
-        if (symlink || (e.is_regular_file(sec) && name.size() > 4 && name.compare(name.size() - 4, 4, ".lnk") == 0))
+        if (symlink ||
+            (e.is_regular_file(sec) && name.size() > 4 && name.compare(name.size() - 4, 4, ".lnk") == 0))
             links.push_back({FavoriteItem::Kind::Link, name, e.path()});
         else if (e.is_regular_file(sec) && endsWithFolded(name, ".url"))
             links.push_back({FavoriteItem::Kind::Shortcut, name, e.path()});
@@ -93,8 +94,9 @@ std::vector<FavoriteItem> ListFolder(const fs::path& folder, const std::optional
         std::vector<const MenuOrderEntry*> byIndex;
         for (const auto& e : *order)
             byIndex.push_back(&e);
-        std::stable_sort(byIndex.begin(), byIndex.end(),
-                         [](const MenuOrderEntry* a, const MenuOrderEntry* b) { return a->index < b->index; });
+        std::stable_sort(
+            byIndex.begin(), byIndex.end(),
+            [](const MenuOrderEntry* a, const MenuOrderEntry* b) { return a->index < b->index; });
         auto take = [&](std::vector<FavoriteItem>& from, const std::string& name) {
             auto it = std::find_if(from.begin(), from.end(),
                                    [&](const FavoriteItem& f) { return folded(f.fileName) == folded(name); });
@@ -259,7 +261,8 @@ MenuOrderEntry EntryFor(const FavoriteItem& item, int index) {
         const std::time_t t = std::chrono::system_clock::to_time_t(sys);
         std::tm tm{};
         if (localtime_r(&t, &tm) && tm.tm_year >= 80) {
-            e.date = static_cast<std::uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+            e.date =
+                static_cast<std::uint16_t>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
             e.time = static_cast<std::uint16_t>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
         }
     }
@@ -291,7 +294,8 @@ FileResult MoveInto(const fs::path& item, const fs::path& folder, bool copy) {
         return renameNoReplace(item, target);
     if (fs::is_symlink(item, ec)) {
         fs::copy_symlink(item, target, ec);
-        return ec ? (ec == std::errc::file_exists ? FileResult::Exists : FileResult::Failed) : FileResult::Done;
+        return ec ? (ec == std::errc::file_exists ? FileResult::Exists : FileResult::Failed)
+                  : FileResult::Done;
     }
     bool ok = false;
     const std::string bytes = readWholeFile(item, &ok);

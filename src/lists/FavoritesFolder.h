@@ -25,7 +25,7 @@ struct FavoriteItem {
 // What an Internet shortcut holds.
 struct InternetShortcut {
     std::string url;
-    int property = -1; // the page's download-control flags, -1 for the defaults
+    int property = -1;  // the page's download-control flags, -1 for the defaults
     int autoRunCmd = 0; // a command to run once the page has loaded, 0 for none
 };
 
@@ -37,7 +37,8 @@ inline constexpr std::size_t kMaxUrlBytes = 2047;
 // counted), then the links left (by name, case ignored). Hidden entries (names starting with '.') are left
 // out, hidden folders only unless showHidden.
 std::vector<FavoriteItem> ListFolder(const std::filesystem::path& folder,
-                                     const std::optional<std::vector<MenuOrderEntry>>& order, bool showHidden);
+                                     const std::optional<std::vector<MenuOrderEntry>>& order,
+                                     bool showHidden);
 
 std::optional<InternetShortcut> ReadShortcut(const std::filesystem::path& file);
 // The file text of a shortcut; nullopt when the address cannot be stored (empty, or holding a line break).

@@ -20,7 +20,8 @@ std::optional<std::vector<MenuOrderEntry>> FavoritesOrder::read(const std::files
 }
 
 void FavoritesOrder::write(const std::filesystem::path& folder, const std::vector<MenuOrderEntry>& entries) {
-    registry_.writeString(keyOf(folder), kValueName, MenuOrderValue::toHex(MenuOrderValue::serialize(entries)));
+    registry_.writeString(keyOf(folder), kValueName,
+                          MenuOrderValue::toHex(MenuOrderValue::serialize(entries)));
 }
 
 void FavoritesOrder::writeFrom(const std::filesystem::path& folder, const std::vector<FavoriteItem>& items) {

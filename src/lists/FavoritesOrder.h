@@ -18,7 +18,8 @@ class FavoritesOrder {
     static constexpr std::string_view kRootKey = "MenuOrder\\Favorites";
     static constexpr std::string_view kValueName = "Order";
 
-    FavoritesOrder(Registry& registry, std::filesystem::path root) : registry_(registry), root_(std::move(root)) {}
+    FavoritesOrder(Registry& registry, std::filesystem::path root)
+        : registry_(registry), root_(std::move(root)) {}
 
     const std::filesystem::path& root() const { return root_; }
     // The stored order of a folder, nullopt when there is none or it is malformed.

@@ -74,10 +74,11 @@ HistoryStore::HistoryStore(const std::filesystem::path& file) {
         return;
     }
     sqlite3_busy_timeout(db_, 2000);
-    const char* setup = "PRAGMA journal_mode=WAL;"
-                        "CREATE TABLE IF NOT EXISTS visits(url TEXT PRIMARY KEY, title TEXT NOT NULL DEFAULT '',"
-                        " last_visit INTEGER NOT NULL, visit_count INTEGER NOT NULL DEFAULT 1);"
-                        "CREATE INDEX IF NOT EXISTS visits_by_time ON visits(last_visit);";
+    const char* setup =
+        "PRAGMA journal_mode=WAL;"
+        "CREATE TABLE IF NOT EXISTS visits(url TEXT PRIMARY KEY, title TEXT NOT NULL DEFAULT '',"
+        " last_visit INTEGER NOT NULL, visit_count INTEGER NOT NULL DEFAULT 1);"
+        "CREATE INDEX IF NOT EXISTS visits_by_time ON visits(last_visit);";
     if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -139,7 +140,8 @@ bool HistoryStore::clear() {
 
 // ------------------------------------------------------------------------------------------ writer
 
-HistoryWriter::HistoryWriter(std::filesystem::path file) : file_(std::move(file)), thread_([this] { run(); }) {}
+HistoryWriter::HistoryWriter(std::filesystem::path file)
+    : file_(std::move(file)), thread_([this] { run(); }) {}
 
 HistoryWriter::~HistoryWriter() {
     {
@@ -212,7 +214,8 @@ std::vector<HistoryDay> GroupHistory(const std::vector<HistoryEntry>& entries) {
             days.push_back({start, {}});
         std::vector<HistorySite>& sites = days.back().sites;
         const std::string site = HistorySiteOf(e.url);
-        auto it = std::find_if(sites.begin(), sites.end(), [&](const HistorySite& s) { return s.site == site; });
+        auto it =
+            std::find_if(sites.begin(), sites.end(), [&](const HistorySite& s) { return s.site == site; });
         if (it == sites.end())
             it = sites.insert(sites.end(), HistorySite{site, {}});
         it->pages.push_back(e);

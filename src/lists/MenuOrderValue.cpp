@@ -19,7 +19,8 @@ class Reader {
     bool u32(std::uint32_t& v) {
         if (end_ - pos_ < 4)
             return false;
-        v = byte(pos_) | (byte(pos_ + 1) << 8) | (byte(pos_ + 2) << 16) | (static_cast<std::uint32_t>(byte(pos_ + 3)) << 24);
+        v = byte(pos_) | (byte(pos_ + 1) << 8) | (byte(pos_ + 2) << 16) |
+            (static_cast<std::uint32_t>(byte(pos_ + 3)) << 24);
         pos_ += 4;
         return true;
     }
@@ -150,7 +151,8 @@ std::string MenuOrderValue::serialize(const std::vector<MenuOrderEntry>& entries
     std::vector<const MenuOrderEntry*> ordered;
     for (const auto& e : entries)
         ordered.push_back(&e);
-    std::stable_partition(ordered.begin(), ordered.end(), [](const MenuOrderEntry* e) { return e->isFolder(); });
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [](const MenuOrderEntry* e) { return e->isFolder(); });
     std::string body;
     for (const MenuOrderEntry* e : ordered) {
         const std::size_t names = e->longName.size() + e->shortName.size();

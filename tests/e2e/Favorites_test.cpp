@@ -20,7 +20,6 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QFileDialog>
@@ -29,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -176,7 +176,10 @@ TEST_F(Favorites, ThePageAddedByItsKeyIsAUrlFileInTheMenuThatOpensItWithItsSiteI
     const int before = frame_->manager().TabCount();
     clickItem(menu, item);
     ASSERT_TRUE(waitUntil([&] { return frame_->manager().TabCount() == before + 1; }));
-    ASSERT_TRUE(waitUntil([&] { return m.Page(m.ActivePage())->url == saved->url && m.Page(m.ActivePage())->title == "http://site/path/Saved Page"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return m.Page(m.ActivePage())->url == saved->url &&
+               m.Page(m.ActivePage())->title == "http://site/path/Saved Page";
+    }));
 }
 
 TEST_F(Favorites, ImportedFoldersShowInTheMenuOpenAllOpensThemAndExportReadsBack) {
@@ -186,10 +189,12 @@ TEST_F(Favorites, ImportedFoldersShowInTheMenuOpenAllOpensThemAndExportReadsBack
     TempDir files;
     const std::string a = server.url("/a.html").toStdString(), b = server.url("/b.html").toStdString(),
                       c = server.url("/c.html").toStdString();
-    TempDir::writeFile(files / "in.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>工作</H3>\n<DL><p>\n"
-                                          "<DT><A HREF=\"" + a + "\">Page A</A>\n<DT><A HREF=\"" + b +
-                                          "\">Page B</A>\n<DT><H3>Deep</H3>\n<DL><p>\n<DT><A HREF=\"" + c +
-                                          "\">Page C</A>\n</DL><p>\n</DL><p>\n</DL><p>\n");
+    TempDir::writeFile(files / "in.html",
+                       "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n<DT><H3>工作</H3>\n<DL><p>\n"
+                       "<DT><A HREF=\"" +
+                           a + "\">Page A</A>\n<DT><A HREF=\"" + b +
+                           "\">Page B</A>\n<DT><H3>Deep</H3>\n<DL><p>\n<DT><A HREF=\"" + c +
+                           "\">Page C</A>\n</DL><p>\n</DL><p>\n</DL><p>\n");
     ASSERT_TRUE(load(server.url("/a.html")));
 
     // Import through its command and the file dialog, by keys.
@@ -236,7 +241,8 @@ TEST_F(Favorites, ImportedFoldersShowInTheMenuOpenAllOpensThemAndExportReadsBack
     frame_->runCommand(cmd::ExportFavorites);
     ASSERT_TRUE(waitUntil([&] { return fs::exists(out); }, 10000));
     const auto nodes = BookmarksHtml::parse(TempDir::readFile(out));
-    const auto work = std::find_if(nodes.begin(), nodes.end(), [](const BookmarkNode& n) { return n.title == "工作"; });
+    const auto work =
+        std::find_if(nodes.begin(), nodes.end(), [](const BookmarkNode& n) { return n.title == "工作"; });
     ASSERT_NE(work, nodes.end());
     ASSERT_EQ(work->children.size(), 3u);
     EXPECT_EQ(work->children[0].title, "Deep");
@@ -250,9 +256,10 @@ TEST_F(Favorites, ThePanelOpensByAClickMovesByADropRenamesByKeysAndDeletes) {
     serve(server, "/p.html", "P");
     serve(server, "/start.html", "Start");
     fs::create_directories(root() / "Folder");
-    ASSERT_TRUE(favorites::WriteShortcut(root() / "Pick.url", {server.url("/p.html").toStdString(), -1, 0}, false));
-    ASSERT_TRUE(favorites::WriteShortcut(root() / "Links" / "Bar Link.url", {server.url("/p.html").toStdString(), -1, 0},
-                                         false));
+    ASSERT_TRUE(
+        favorites::WriteShortcut(root() / "Pick.url", {server.url("/p.html").toStdString(), -1, 0}, false));
+    ASSERT_TRUE(favorites::WriteShortcut(root() / "Links" / "Bar Link.url",
+                                         {server.url("/p.html").toStdString(), -1, 0}, false));
     fs::create_directories(root() / "Links" / "More");
     favorites().rebuildMenus();
     ASSERT_TRUE(load(server.url("/start.html")));
@@ -336,7 +343,8 @@ TEST_F(Favorites, ThePanelOpensByAClickMovesByADropRenamesByKeysAndDeletes) {
     ASSERT_TRUE(rename);
     clickItem(menu, rename);
     QLineEdit* editor = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (editor = tree->viewport()->findChild<QLineEdit*>()) && editor->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (editor = tree->viewport()->findChild<QLineEdit*>()) && editor->isVisible(); }, 5000));
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, "Renamed");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -364,7 +372,8 @@ TEST_F(Favorites, TheTabMenuAndTheProgramsOwnPagesAddFavoritesOnlyWhenAsked) {
     const QPoint onTab = tabs->tabRect(m.FindPageTab(m.ActivePage())).center();
     QTest::mouseClick(tabs, Qt::RightButton, {}, onTab);
     QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
+    ASSERT_TRUE(
+        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
     QAction* add = nullptr;
     for (QAction* a : menu->actions())
         if (a->data().toInt() == cmd::AddTabToFavorites)
@@ -398,7 +407,9 @@ TEST_F(Favorites, TheTabMenuAndTheProgramsOwnPagesAddFavoritesOnlyWhenAsked) {
     ASSERT_TRUE(addAgain(false));
     EXPECT_EQ(favorites::ReadShortcut(root() / "Tab Page.url")->url, "http://old.example/");
     ASSERT_TRUE(addAgain(true));
-    ASSERT_TRUE(waitUntil([&] { return favorites::ReadShortcut(root() / "Tab Page.url")->url == server.url("/t.html").toStdString(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return favorites::ReadShortcut(root() / "Tab Page.url")->url == server.url("/t.html").toStdString();
+    }));
 
     // A program page asks; the question's default is No, and No writes nothing.
     QWebEnginePage* page = load("tarnel://resource/index.html");
@@ -417,7 +428,8 @@ TEST_F(Favorites, TheTabMenuAndTheProgramsOwnPagesAddFavoritesOnlyWhenAsked) {
 
     // Yes leads to the dialog, and its OK writes the favorite.
     whenModal<QMessageBox>([&](QMessageBox* box) {
-        whenModal<DialogAddToFav>([](DialogAddToFav* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); });
+        whenModal<DialogAddToFav>(
+            [](DialogAddToFav* d) { QTest::keyClick(d->focusWidget(), Qt::Key_Return); });
         box->button(QMessageBox::Yes)->click();
     });
     tarnel::test::evalMainWorld(page, "window.external.addFavorite('http://x.example/', 'X site'); 1");

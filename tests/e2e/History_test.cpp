@@ -13,9 +13,9 @@
 #include "support/qt/LocalHttpServer.h"
 
 #include <QLineEdit>
-#include <QUrl>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace tarnel;
@@ -73,7 +73,8 @@ TEST_F(History, VisitedPagesAreListedFoundByAWordOpenedAndDeleted) {
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "今天");
     EXPECT_EQ(panel->itemFor(urls[1])->text(0), "Beta Page");
-    EXPECT_EQ(panel->itemFor(urls[1])->parent()->text(0), "127.0.0.1:" + QString::number(QUrl(QString::fromStdString(urls[1])).port()));
+    EXPECT_EQ(panel->itemFor(urls[1])->parent()->text(0),
+              "127.0.0.1:" + QString::number(QUrl(QString::fromStdString(urls[1])).port()));
 
     shot(frame_, "history-panel");
 

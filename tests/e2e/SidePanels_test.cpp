@@ -37,7 +37,8 @@ class SidePanels : public tarnel::test::EngineAppTest {
         // The folder tree starts at the home folder: a home of the test's own.
         oldHome_ = qgetenv("HOME");
         qputenv("HOME", QByteArray::fromStdString(home_.path().string()));
-        TempDir::writeFile(home_ / "docs" / "local.html", "<html><title>Local File</title><body>local</body></html>");
+        TempDir::writeFile(home_ / "docs" / "local.html",
+                           "<html><title>Local File</title><body>local</body></html>");
         EngineAppTest::SetUp();
         ASSERT_TRUE(waitUntil([&] { return panels().folders() != nullptr; }));
     }
@@ -62,11 +63,13 @@ TEST_F(SidePanels, AFileOfTheHomeFolderOpensFromTheFolderTreeByClicks) {
     QFileSystemModel* model = panel->model();
     const QString docs = QString::fromStdString((home_ / "docs").string());
     QModelIndex folder;
-    ASSERT_TRUE(waitUntil([&] { return (folder = model->index(docs)).isValid() && view->visualRect(folder).isValid(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return (folder = model->index(docs)).isValid() && view->visualRect(folder).isValid(); }));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(folder).center());
     QModelIndex file;
     const QString path = QString::fromStdString((home_ / "docs" / "local.html").string());
-    ASSERT_TRUE(waitUntil([&] { return (file = model->index(path)).isValid() && view->visualRect(file).isValid(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return (file = model->index(path)).isValid() && view->visualRect(file).isValid(); }));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(file).center());
     ASSERT_TRUE(waitUntil([&] {
         const PageRecord* r = m().Page(m().ActivePage());

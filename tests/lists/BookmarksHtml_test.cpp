@@ -40,7 +40,8 @@ std::string describe(const std::vector<BookmarkNode>& nodes) {
     std::string out;
     std::function<void(const std::vector<BookmarkNode>&, int)> walk = [&](const auto& list, int depth) {
         for (const BookmarkNode& n : list) {
-            out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + (n.folder ? "[" + n.title + "]" : n.title + " " + n.url) + "\n";
+            out += std::string(static_cast<std::size_t>(depth) * 2, ' ') +
+                   (n.folder ? "[" + n.title + "]" : n.title + " " + n.url) + "\n";
             walk(n.children, depth + 1);
         }
     };
@@ -70,7 +71,8 @@ TEST(BookmarksHtmlTest, ImportMakesFoldersAndShortcutsAndExportReadsBackTheSame)
     EXPECT_EQ(count.folders, 2);
     EXPECT_EQ(count.links, 3);
     EXPECT_EQ(count.skipped, 1);
-    EXPECT_EQ(favorites::ReadShortcut(root / "工具栏" / "Deeper" / "深处 \U0001F600.url")->url, "https://deep.example/");
+    EXPECT_EQ(favorites::ReadShortcut(root / "工具栏" / "Deeper" / "深处 \U0001F600.url")->url,
+              "https://deep.example/");
     // A separator in a title never makes a path.
     EXPECT_EQ(favorites::ReadShortcut(root / "Top_ one_two.url")->url, "http://top.example/");
 

@@ -41,9 +41,11 @@ class FavoritesDropTest : public ::testing::Test {
 
 TEST_F(FavoritesDropTest, ReorderingInAFolderWritesItsOrder) {
     // c after the first item, then News into the place before a.
-    ASSERT_EQ(ApplyDrop(order, root / "c.url", root / "News", DropPlace::After, false, false), FileResult::Done);
+    ASSERT_EQ(ApplyDrop(order, root / "c.url", root / "News", DropPlace::After, false, false),
+              FileResult::Done);
     EXPECT_EQ(listed(root), (std::vector<std::string>{"News", "c.url", "Tools", "a.url", "b.url"}));
-    ASSERT_EQ(ApplyDrop(order, root / "b.url", root / "News", DropPlace::Before, false, false), FileResult::Done);
+    ASSERT_EQ(ApplyDrop(order, root / "b.url", root / "News", DropPlace::Before, false, false),
+              FileResult::Done);
     EXPECT_EQ(listed(root), (std::vector<std::string>{"b.url", "News", "c.url", "Tools", "a.url"}));
     // The order is kept where the menus and the tree read it, and a reset forgets it.
     EXPECT_TRUE(order.read(root));
@@ -52,7 +54,8 @@ TEST_F(FavoritesDropTest, ReorderingInAFolderWritesItsOrder) {
 }
 
 TEST_F(FavoritesDropTest, ALinkMovesIntoAFolderAndCtrlCopiesIt) {
-    ASSERT_EQ(ApplyDrop(order, root / "b.url", root / "News", DropPlace::Into, false, false), FileResult::Done);
+    ASSERT_EQ(ApplyDrop(order, root / "b.url", root / "News", DropPlace::Into, false, false),
+              FileResult::Done);
     EXPECT_FALSE(fs::exists(root / "b.url"));
     EXPECT_EQ(listed(root / "News"), (std::vector<std::string>{"b.url", "Daily", "n.url"}));
     ASSERT_EQ(ApplyDrop(order, root / "c.url", root / "News" / "n.url", DropPlace::After, true, false),
@@ -73,7 +76,8 @@ TEST_F(FavoritesDropTest, ADropOntoATakenNameOrAFolderIntoItselfChangesNothing) 
                  {root / "News", root / "News" / "Daily", DropPlace::Into, false, FileResult::Refused},
                  {root / "News", root / "News" / "n.url", DropPlace::After, false, FileResult::Refused}};
     for (const Case& c : cases) {
-        EXPECT_EQ(ApplyDrop(order, c.item, c.target, c.place, c.copy, false), c.result) << c.item << " " << c.target;
+        EXPECT_EQ(ApplyDrop(order, c.item, c.target, c.place, c.copy, false), c.result)
+            << c.item << " " << c.target;
         EXPECT_TRUE(fs::exists(c.item));
     }
     EXPECT_EQ(TempDir::readFile(root / "Tools" / "a.url"), before);
@@ -82,12 +86,14 @@ TEST_F(FavoritesDropTest, ADropOntoATakenNameOrAFolderIntoItselfChangesNothing) 
 }
 
 TEST_F(FavoritesDropTest, AMovedFolderTakesItsOwnAndItsSubFoldersOrdersAlong) {
-    ASSERT_EQ(ApplyDrop(order, root / "News" / "n.url", root / "News" / "Daily", DropPlace::Before, false, false),
-              FileResult::Done);
+    ASSERT_EQ(
+        ApplyDrop(order, root / "News" / "n.url", root / "News" / "Daily", DropPlace::Before, false, false),
+        FileResult::Done);
     ASSERT_EQ(listed(root / "News"), (std::vector<std::string>{"n.url", "Daily"}));
     fs::create_directories(root / "News" / "Daily" / "Deep");
     order.writeFrom(root / "News" / "Daily", order.list(root / "News" / "Daily", false));
-    ASSERT_EQ(ApplyDrop(order, root / "News", root / "Tools", DropPlace::Into, false, false), FileResult::Done);
+    ASSERT_EQ(ApplyDrop(order, root / "News", root / "Tools", DropPlace::Into, false, false),
+              FileResult::Done);
     EXPECT_EQ(listed(root / "Tools" / "News"), (std::vector<std::string>{"n.url", "Daily"}));
     EXPECT_TRUE(order.read(root / "Tools" / "News" / "Daily"));
     EXPECT_FALSE(order.read(root / "News"));

@@ -64,9 +64,9 @@ TEST(FavoritesTextTest, MenuTextsAreCutAtCharactersWithWideCharactersCountingTwo
         const char* text;
         int size;
         const char* cut;
-    } cases[] = {{"abcdef", 4, "abcd..."},     {"abcdef", 6, "abcdef"},     {"abcdef", 0, "abcdef"},
-                 {"abcdef", -1, "abcdef"},     {"中文字", 4, "中文..."},    {"中文字", 5, "中文..."},
-                 {"中文字", 3, "中..."},       {"a中b", 2, "a..."},         {"中文字", 6, "中文字"}};
+    } cases[] = {{"abcdef", 4, "abcd..."}, {"abcdef", 6, "abcdef"},  {"abcdef", 0, "abcdef"},
+                 {"abcdef", -1, "abcdef"}, {"中文字", 4, "中文..."}, {"中文字", 5, "中文..."},
+                 {"中文字", 3, "中..."},   {"a中b", 2, "a..."},      {"中文字", 6, "中文字"}};
     for (const Case& c : cases)
         EXPECT_EQ(favorites::TruncateMenuText(c.text, c.size), c.cut) << c.text << " " << c.size;
 }
@@ -75,12 +75,9 @@ TEST(FavoritesTextTest, ProposedNamesTakeTheLastPieceOfAnAddressAndLoseForbidden
     struct Case {
         const char* title;
         const char* name;
-    } cases[] = {{"http://site/path/page", "page"},
-                 {"News", "News"},
-                 {"a:b*c?\"d<e>f|g", "a_b_c__d_e_f_g"},
-                 {"www.site.com/a\\b", "b"},
-                 {"http://site/path/page/", "page_"},
-                 {"Title: one / two", "Title_ one _ two"}};
+    } cases[] = {{"http://site/path/page", "page"},     {"News", "News"},
+                 {"a:b*c?\"d<e>f|g", "a_b_c__d_e_f_g"}, {"www.site.com/a\\b", "b"},
+                 {"http://site/path/page/", "page_"},   {"Title: one / two", "Title_ one _ two"}};
     for (const Case& c : cases)
         EXPECT_EQ(favorites::ProposeName(c.title), c.name) << c.title;
     for (const char* good : {"News", "中文 名称", "a.b"})
@@ -99,7 +96,8 @@ TEST(FavoritesShortcutTest, ShortcutsKeepTheirKeysAndAreNeverOverwrittenUnasked)
     EXPECT_EQ(read->property, 0x90);
     EXPECT_EQ(read->autoRunCmd, 32779);
     // A plain file manager reads the usual INI form.
-    EXPECT_EQ(TempDir::readFile(file), "[InternetShortcut]\r\nURL=http://site/a?b=1\r\nProperty=144\r\nAutoRunCmd=32779\r\n");
+    EXPECT_EQ(TempDir::readFile(file),
+              "[InternetShortcut]\r\nURL=http://site/a?b=1\r\nProperty=144\r\nAutoRunCmd=32779\r\n");
 
     EXPECT_FALSE(favorites::WriteShortcut(file, {"http://other/", -1, 0}, false));
     EXPECT_EQ(favorites::ReadShortcut(file)->url, "http://site/a?b=1");

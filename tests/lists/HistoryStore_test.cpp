@@ -54,13 +54,14 @@ TEST(HistoryStoreTest, VisitsAreCountedFoundByWordsAndDeleted) {
     struct Case {
         const char* words;
         std::vector<std::string> found;
-    } cases[] = {{"news", {"http://a.example/news"}},
-                 {"WINDOW shop", {"http://b.example/shop"}},
-                 {"example", {"http://a.example/news", "https://c.example/100%_real", "http://b.example/shop"}},
-                 {"100%", {"https://c.example/100%_real"}},
-                 {"%", {"https://c.example/100%_real"}},
-                 {"百分", {"https://c.example/100%_real"}},
-                 {"news shop", {}}};
+    } cases[] = {
+        {"news", {"http://a.example/news"}},
+        {"WINDOW shop", {"http://b.example/shop"}},
+        {"example", {"http://a.example/news", "https://c.example/100%_real", "http://b.example/shop"}},
+        {"100%", {"https://c.example/100%_real"}},
+        {"%", {"https://c.example/100%_real"}},
+        {"百分", {"https://c.example/100%_real"}},
+        {"news shop", {}}};
     for (const Case& c : cases)
         EXPECT_EQ(urls(store.find(c.words)), c.found) << c.words;
 
@@ -75,7 +76,9 @@ TEST(HistoryStoreTest, TheWriterThreadsWritesAreSeenByAnotherConnection) {
     {
         HistoryWriter writer(dir / "History.db");
         for (int i = 0; i < 50; ++i)
-            writer.post([i](HistoryStore& s) { s.recordVisit("http://site/" + std::to_string(i), "Page", 1000 + i); });
+            writer.post([i](HistoryStore& s) {
+                s.recordVisit("http://site/" + std::to_string(i), "Page", 1000 + i);
+            });
         writer.flush();
         EXPECT_EQ(reader.find("").size(), 50u);
         writer.post([](HistoryStore& s) { s.remove("http://site/49"); });
@@ -90,10 +93,11 @@ TEST(HistoryStoreTest, TheWriterThreadsWritesAreSeenByAnotherConnection) {
 }
 
 TEST(HistoryStoreTest, TheHistoryIsGroupedByDayThenSite) {
-    const std::vector<HistoryEntry> entries{{"http://a.example/2", "", localTime(2026, 12, 13, 15), 1},
-                                            {"http://b.example/", "", localTime(2026, 12, 13, 14), 1},
-                                            {"http://user@A.example:8080/1", "", localTime(2026, 12, 13, 9), 1},
-                                            {"file:///home/x.html", "", localTime(2026, 12, 12, 23), 1}};
+    const std::vector<HistoryEntry> entries{
+        {"http://a.example/2", "", localTime(2026, 12, 13, 15), 1},
+        {"http://b.example/", "", localTime(2026, 12, 13, 14), 1},
+        {"http://user@A.example:8080/1", "", localTime(2026, 12, 13, 9), 1},
+        {"file:///home/x.html", "", localTime(2026, 12, 12, 23), 1}};
     const auto days = GroupHistory(entries);
     ASSERT_EQ(days.size(), 2u);
     EXPECT_EQ(days[0].dayStart, localTime(2026, 12, 13, 0));

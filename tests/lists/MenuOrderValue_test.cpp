@@ -19,7 +19,8 @@ void put32(std::string& s, unsigned v) {
 }
 unsigned get32(const std::string& s, std::size_t at) {
     return static_cast<unsigned char>(s[at]) | static_cast<unsigned char>(s[at + 1]) << 8 |
-           static_cast<unsigned char>(s[at + 2]) << 16 | static_cast<unsigned>(static_cast<unsigned char>(s[at + 3])) << 24;
+           static_cast<unsigned char>(s[at + 2]) << 16 |
+           static_cast<unsigned>(static_cast<unsigned char>(s[at + 3])) << 24;
 }
 std::string utf16(const std::u16string& text) {
     std::string out;

@@ -136,7 +136,8 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
             face.text = QString::fromStdString(t.text);
             face.toolTip = QString::fromStdString(t.toolTip);
             face.icon = r->stateIcon;
-            // A loaded page with nothing to tell (plain, or already looked at) shows its site's icon once known.
+            // A loaded page with nothing to tell (plain, or already looked at) shows its site's icon once
+            // known.
             if ((face.icon == tabicon::kPlain || face.icon == tabicon::kRead) && siteIconIndex_)
                 if (const int site = siteIconIndex_(r->url); site >= tabicon::kFirstSiteIcon)
                     face.icon = site;

@@ -16,8 +16,9 @@
 
 namespace tarnel {
 
-DialogAddToFav::DialogAddToFav(const std::string& title, const std::string& url, const std::vector<QString>& folders,
-                               int folder, int pageFlags, const std::vector<int>& commands, QWidget* parent)
+DialogAddToFav::DialogAddToFav(const std::string& title, const std::string& url,
+                               const std::vector<QString>& folders, int folder, int pageFlags,
+                               const std::vector<int>& commands, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("DialogAddToFav"));
     setWindowTitle(QStringLiteral("添加到收藏夹"));
@@ -38,7 +39,8 @@ DialogAddToFav::DialogAddToFav(const std::string& title, const std::string& url,
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         boxes_[i] = withCtrlId(new QCheckBox(QString::fromUtf8(kBoxes[i].text), this), kBoxes[i].id);
     const DownloadChoices shown = DownloadChoices::fromFlags(pageFlags);
-    const bool values[] = {shown.images, shown.sounds, shown.videos, shown.scripts, shown.activeX, shown.java};
+    const bool values[] = {shown.images,  shown.sounds,  shown.videos,
+                           shown.scripts, shown.activeX, shown.java};
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         boxes_[i]->setChecked(values[i]);
     command_ = withCtrlId(new QComboBox(this), 1017);

@@ -24,18 +24,18 @@
 #include "view/TarnelView.h"
 
 #include <QAction>
-#include <QDockWidget>
 #include <QApplication>
-#include <QStyle>
-#include <algorithm>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <system_error>
 
 namespace tarnel {
@@ -64,7 +64,8 @@ FavoriteItem itemAt(const fs::path& file) {
 const int kAutoRunCommands[] = {cmd::Refresh, cmd::Stop, cmd::FullScreen, cmd::AutoScroll, cmd::AutoRefresh};
 
 bool allowedAutoRun(int id) {
-    return std::find(std::begin(kAutoRunCommands), std::end(kAutoRunCommands), id) != std::end(kAutoRunCommands);
+    return std::find(std::begin(kAutoRunCommands), std::end(kAutoRunCommands), id) !=
+           std::end(kAutoRunCommands);
 }
 
 } // namespace
@@ -181,7 +182,8 @@ void FavoritesFeature::fillFolder(QMenu* menu, QAction* before, const fs::path& 
     const SettingsStore& s = frame_.app().settings();
     const int menuSize = s.integer(SettingKey::MenuSize);
     const std::vector<FavoriteItem> items = order_->list(folder, showHidden());
-    const bool hasLinks = std::any_of(items.begin(), items.end(), [](const auto& i) { return !i.isFolder(); });
+    const bool hasLinks =
+        std::any_of(items.begin(), items.end(), [](const auto& i) { return !i.isFolder(); });
     auto add = [&](QAction* a) {
         a->setObjectName(QLatin1String(kItemName));
         menu->insertAction(before, a);
@@ -198,7 +200,8 @@ void FavoritesFeature::fillFolder(QMenu* menu, QAction* before, const fs::path& 
     const CommandRange* addRange = findCommandRange(range::FavoriteAddHere);
     const CommandRange* allRange = findCommandRange(range::FavoriteOpenAll);
     const int k = static_cast<int>(menuFolders_.size());
-    if ((addHere || openAll) && k <= addRange->last - addRange->first && k <= allRange->last - allRange->first) {
+    if ((addHere || openAll) && k <= addRange->last - addRange->first &&
+        k <= allRange->last - allRange->first) {
         menuFolders_.push_back(folder);
         if (addHere)
             command(LangString(str::kGroupAddLinkHere), addRange->first + k);
@@ -352,8 +355,9 @@ std::optional<fs::path> FavoritesFeature::addWithDialog(const std::string& title
     std::vector<QString> shown;
     for (const fs::path& f : folders) {
         const std::string rel = favorites::RelativeKey(root_, f);
-        shown.push_back(rel.empty() ? LangString(str::kFavRoot) : LangString(str::kFavRoot) + QLatin1Char('\\') +
-                                                                        QString::fromStdString(rel));
+        shown.push_back(rel.empty()
+                            ? LangString(str::kFavRoot)
+                            : LangString(str::kFavRoot) + QLatin1Char('\\') + QString::fromStdString(rel));
     }
     const std::vector<int> commands(std::begin(kAutoRunCommands), std::end(kAutoRunCommands));
     DialogAddToFav dialog(title.empty() ? url : title, url, shown, 0, pageFlags, commands, &frame_.window());
@@ -442,21 +446,22 @@ void FavoritesFeature::importCommand() {
     bool ok = false;
     const BookmarksHtml::ImportCount c = importFrom(file.toStdString(), &ok);
     if (!ok)
-        QMessageBox::warning(&frame_.window(), LangString(str::kAppTitle), LangString(str::kFavImportFailed).arg(file));
+        QMessageBox::warning(&frame_.window(), LangString(str::kAppTitle),
+                             LangString(str::kFavImportFailed).arg(file));
     else
         QMessageBox::information(&frame_.window(), LangString(str::kAppTitle),
                                  LangString(str::kFavImported).arg(c.folders).arg(c.links));
 }
 
 void FavoritesFeature::exportCommand() {
-    QString file = QFileDialog::getSaveFileName(&frame_.window(), LangString(str::kFavExportTitle),
-                                                QStringLiteral("bookmarks.html"),
-                                                LangString(str::kFavBookmarkFilter), nullptr,
-                                                QFileDialog::DontUseNativeDialog);
+    QString file = QFileDialog::getSaveFileName(
+        &frame_.window(), LangString(str::kFavExportTitle), QStringLiteral("bookmarks.html"),
+        LangString(str::kFavBookmarkFilter), nullptr, QFileDialog::DontUseNativeDialog);
     if (file.isEmpty())
         return;
     if (!exportTo(file.toStdString()))
-        QMessageBox::warning(&frame_.window(), LangString(str::kAppTitle), LangString(str::kFileWriteFailed).arg(file));
+        QMessageBox::warning(&frame_.window(), LangString(str::kAppTitle),
+                             LangString(str::kFileWriteFailed).arg(file));
 }
 
 void FavoritesFeature::resetOrder() {
@@ -476,7 +481,8 @@ void FavoritesFeature::toggleSidePanel() {
     }
     // One side panel at a time.
     for (QDockWidget* dock : frame_.window().findChildren<QDockWidget*>())
-        if (dock != panel_ && dock->isVisible() && frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+        if (dock != panel_ && dock->isVisible() &&
+            frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
             dock->hide();
     panel_->show();
     panel_->refill();
@@ -503,7 +509,8 @@ void FavoritesFeature::bindCommands(CommandDispatcher& commands) {
         const PageWindowManager& m = frame_.manager();
         const PageRecord* r = m.Page(m.ActivePage());
         if (k < menuFolders_.size() && r)
-            addWithDialog(r->shownTitle(), r->url, currentDownloadFlags(frame_.app().registry()), menuFolders_[k]);
+            addWithDialog(r->shownTitle(), r->url, currentDownloadFlags(frame_.app().registry()),
+                          menuFolders_[k]);
     });
     auto withPage = [this] {
         const PageWindowManager& m = frame_.manager();
@@ -522,7 +529,9 @@ void FavoritesFeature::bindCommands(CommandDispatcher& commands) {
         });
     commands.bind(
         cmd::DragAddToFavorites, [this] { addPage(2); },
-        [this] { return CommandState{order_ && !frame_.draggedLink().url.empty(), false, 0}; });
+        [this] {
+            return CommandState{order_ && !frame_.draggedLink().url.empty(), false, 0};
+        });
     // The favorites are organised in the side panel; with the panel shown there is nothing more to open.
     commands.bind(
         cmd::OrganizeFavorites,
@@ -530,7 +539,9 @@ void FavoritesFeature::bindCommands(CommandDispatcher& commands) {
             if (panel_ && !panel_->isVisible())
                 toggleSidePanel();
         },
-        [this] { return CommandState{panel_ && !panel_->isVisible(), false, 0}; });
+        [this] {
+            return CommandState{panel_ && !panel_->isVisible(), false, 0};
+        });
     commands.bind(
         cmd::ImportFavorites, [this] { importCommand(); }, ready);
     commands.bind(
@@ -538,8 +549,8 @@ void FavoritesFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::ImportExport,
         [this] {
-            QMessageBox box(QMessageBox::Question, LangString(str::kAppTitle), LangString(str::kFavImportOrExport),
-                            QMessageBox::Cancel, &frame_.window());
+            QMessageBox box(QMessageBox::Question, LangString(str::kAppTitle),
+                            LangString(str::kFavImportOrExport), QMessageBox::Cancel, &frame_.window());
             QPushButton* import = box.addButton(LangString(str::kFavImport), QMessageBox::AcceptRole);
             QPushButton* exportButton = box.addButton(LangString(str::kFavExport), QMessageBox::AcceptRole);
             box.exec();
@@ -553,21 +564,27 @@ void FavoritesFeature::bindCommands(CommandDispatcher& commands) {
         cmd::ResetFavoritesOrder, [this] { resetOrder(); }, ready);
     commands.bind(
         cmd::SidebarFavorites, [this] { toggleSidePanel(); },
-        [this] { return CommandState{panel_ != nullptr, panel_ && panel_->isVisible(), 0}; });
+        [this] {
+            return CommandState{panel_ != nullptr, panel_ && panel_->isVisible(), 0};
+        });
     commands.bind(
         cmd::ToggleFavoritesBar,
         [this] {
             if (favoritesBar_)
                 favoritesBar_->setVisible(!favoritesBar_->isVisible());
         },
-        [this] { return CommandState{favoritesBar_ != nullptr, favoritesBar_ && favoritesBar_->isVisible(), 0}; });
+        [this] {
+            return CommandState{favoritesBar_ != nullptr, favoritesBar_ && favoritesBar_->isVisible(), 0};
+        });
     commands.bind(
         cmd::ToggleLinksBar,
         [this] {
             if (linksBar_)
                 linksBar_->setVisible(!linksBar_->isVisible());
         },
-        [this] { return CommandState{linksBar_ != nullptr, linksBar_ && linksBar_->isVisible(), 0}; });
+        [this] {
+            return CommandState{linksBar_ != nullptr, linksBar_ && linksBar_->isVisible(), 0};
+        });
 }
 
 } // namespace tarnel

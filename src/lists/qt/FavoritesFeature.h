@@ -58,7 +58,8 @@ class FavoritesFeature : public QObject, public Feature {
     // Asks for a name and folder with DialogAddToFav and writes the shortcut; folder -1 offers every folder.
     // Returns the file written.
     std::optional<std::filesystem::path> addWithDialog(const std::string& title, const std::string& url,
-                                                        int pageFlags, std::optional<std::filesystem::path> folder);
+                                                       int pageFlags,
+                                                       std::optional<std::filesystem::path> folder);
     BookmarksHtml::ImportCount importFrom(const std::filesystem::path& file, bool* ok);
     bool exportTo(const std::filesystem::path& file);
     void toggleSidePanel();

@@ -15,14 +15,14 @@
 #include "platform/HandOffMessage.h"
 
 #include <QAction>
-#include <QRegularExpression>
-#include <QStyle>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <functional>
@@ -47,11 +47,13 @@ FavoritesPanel::FavoritesPanel(FavoritesFeature& feature, FrameServices& frame)
     bar->setObjectName(QStringLiteral("favoritesPanelBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
-    bar->addAction(FavoritesFeature::linkIcon(), LangString(762), [this] { frame_.runCommand(cmd::AddToFavorites); });
+    bar->addAction(FavoritesFeature::linkIcon(), LangString(762),
+                   [this] { frame_.runCommand(cmd::AddToFavorites); });
     // The menu item's text without its key and dots.
     QString newFolder = LangString(str::kFavNewFolder);
     newFolder.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$")));
-    bar->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), newFolder, [this] { newFolderIn(nullptr); });
+    bar->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), newFolder,
+                   [this] { newFolderIn(nullptr); });
     foldersOnlyAction_ = bar->addAction(FavoritesFeature::folderIcon(), LangString(776),
                                         [this](bool on) { setFoldersOnly(on); });
     foldersOnlyAction_->setCheckable(true);
@@ -179,7 +181,8 @@ void FavoritesPanel::clicked(QTreeWidgetItem* item) {
 fs::path FavoritesPanel::folderOf(QTreeWidgetItem* item) const {
     if (!item)
         return feature_.root();
-    return FavoritesTree::isFolder(item) ? FavoritesTree::pathOf(item) : FavoritesTree::pathOf(item).parent_path();
+    return FavoritesTree::isFolder(item) ? FavoritesTree::pathOf(item)
+                                         : FavoritesTree::pathOf(item).parent_path();
 }
 
 void FavoritesPanel::changed() {
@@ -238,7 +241,8 @@ bool FavoritesPanel::renameItem(QTreeWidgetItem* item, const QString& newLabel) 
     const std::string name = path.filename().string();
     // The file keeps its own extension (".url", or ".lnk" for a shell shortcut).
     std::string ext;
-    if (!FavoritesTree::isFolder(item) && name.size() > 4 && name.size() - 4 == item->text(0).toStdString().size())
+    if (!FavoritesTree::isFolder(item) && name.size() > 4 &&
+        name.size() - 4 == item->text(0).toStdString().size())
         ext = name.substr(name.size() - 4);
     if (!favorites::IsAcceptableName(label)) {
         LangMessageBox(this, str::kFavBadName, QMessageBox::Ok, QMessageBox::Warning);
@@ -263,8 +267,8 @@ void FavoritesPanel::editAddress(QTreeWidgetItem* item) {
     std::optional<InternetShortcut> s = favorites::ReadShortcut(path);
     if (!s || !endsWithUrlExtension(path.filename().string()))
         return;
-    const std::optional<QString> url = DialogInput::ask(this, LangString(str::kFavAddressPrompt),
-                                                        QString::fromStdString(s->url), DialogInput::Mode::Address);
+    const std::optional<QString> url = DialogInput::ask(
+        this, LangString(str::kFavAddressPrompt), QString::fromStdString(s->url), DialogInput::Mode::Address);
     if (!url || url->trimmed().isEmpty() || url->trimmed().toStdString() == s->url)
         return;
     s->url = url->trimmed().toStdString();
@@ -278,8 +282,8 @@ void FavoritesPanel::editAddress(QTreeWidgetItem* item) {
 
 void FavoritesPanel::newFolderIn(QTreeWidgetItem* folderItem) {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, LangString(str::kAppTitle), LangString(str::kFavFolderName),
-                                               QLineEdit::Normal, QString(), &ok);
+    const QString name = QInputDialog::getText(
+        this, LangString(str::kAppTitle), LangString(str::kFavFolderName), QLineEdit::Normal, QString(), &ok);
     if (!ok || name.trimmed().isEmpty())
         return;
     const fs::path parent = folderOf(folderItem);
@@ -318,8 +322,9 @@ void FavoritesPanel::setStartFolder(QTreeWidgetItem* folderItem) {
 void FavoritesPanel::drop(QTreeWidgetItem* item, QTreeWidgetItem* target, DropPlace place, bool copy) {
     if (!item || !target)
         return;
-    const favorites::FileResult r = ApplyDrop(feature_.order(), FavoritesTree::pathOf(item),
-                                              FavoritesTree::pathOf(target), place, copy, feature_.showHidden());
+    const favorites::FileResult r =
+        ApplyDrop(feature_.order(), FavoritesTree::pathOf(item), FavoritesTree::pathOf(target), place, copy,
+                  feature_.showHidden());
     report(static_cast<int>(r));
     if (r == favorites::FileResult::Done) {
         if (place == DropPlace::Into && FavoritesTree::isFolder(target))
@@ -338,7 +343,8 @@ void FavoritesPanel::showMenu(const QPoint& pos) {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto add = [&](int id, const std::function<void()>& run, bool enabled = true) {
-        QAction* a = menu->addAction(QString::fromUtf8(commandLabel(id).data(), static_cast<int>(commandLabel(id).size())));
+        QAction* a = menu->addAction(
+            QString::fromUtf8(commandLabel(id).data(), static_cast<int>(commandLabel(id).size())));
         a->setData(id);
         a->setEnabled(enabled);
         connect(a, &QAction::triggered, this, run);
@@ -374,7 +380,8 @@ void FavoritesPanel::showMenu(const QPoint& pos) {
         menu->addSeparator();
         add(cmd::FavDelete, [this, item] { deleteItem(item); });
         add(cmd::FavRename, rename);
-        add(cmd::FavProperties, [this, item] { editAddress(item); },
+        add(
+            cmd::FavProperties, [this, item] { editAddress(item); },
             endsWithUrlExtension(FavoritesTree::pathOf(item).filename().string()));
         TranslateMenu(menu, "MenuFavUrl");
     }

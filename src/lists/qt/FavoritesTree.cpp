@@ -18,7 +18,8 @@ FavoritesTree::FavoritesTree(QWidget* parent) : QTreeWidget(parent) {
 }
 
 std::filesystem::path FavoritesTree::pathOf(const QTreeWidgetItem* item) {
-    return item ? std::filesystem::path(item->data(0, kPathRole).toString().toStdString()) : std::filesystem::path();
+    return item ? std::filesystem::path(item->data(0, kPathRole).toString().toStdString())
+                : std::filesystem::path();
 }
 
 bool FavoritesTree::isFolder(const QTreeWidgetItem* item) {

@@ -77,7 +77,8 @@ void HistoryFeature::togglePanel() {
     }
     // One side panel at a time.
     for (QDockWidget* dock : frame_.window().findChildren<QDockWidget*>())
-        if (dock != panel_ && dock->isVisible() && frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+        if (dock != panel_ && dock->isVisible() &&
+            frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
             dock->hide();
     panel_->show();
     panel_->refill();
@@ -86,7 +87,9 @@ void HistoryFeature::togglePanel() {
 void HistoryFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::SidebarHistory, [this] { togglePanel(); },
-        [this] { return CommandState{panel_ != nullptr, panel_ && panel_->isVisible(), 0}; });
+        [this] {
+            return CommandState{panel_ != nullptr, panel_ && panel_->isVisible(), 0};
+        });
 }
 
 } // namespace tarnel

@@ -6,7 +6,6 @@
 #include "lists/HistoryStore.h"
 
 #include <QDateTime>
-#include <functional>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace tarnel {
 
@@ -23,7 +23,8 @@ constexpr int kUrlRole = Qt::UserRole;
 }
 
 HistoryPanel::HistoryPanel(FrameServices& frame, HistoryWriter& writer, HistoryStore& reader)
-    : QDockWidget(LangString(str::kHistoryCaption), &frame.window()), frame_(frame), writer_(writer), reader_(reader) {
+    : QDockWidget(LangString(str::kHistoryCaption), &frame.window()), frame_(frame), writer_(writer),
+      reader_(reader) {
     setObjectName(QStringLiteral("HistoryPanel"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     auto* body = new QWidget(this);
@@ -73,7 +74,8 @@ void HistoryPanel::refill() {
             site->setIcon(0, folder);
             for (const HistoryEntry& e : s.pages) {
                 const QString url = QString::fromStdString(e.url);
-                auto* item = new QTreeWidgetItem(site, {e.title.empty() ? url : QString::fromStdString(e.title)});
+                auto* item =
+                    new QTreeWidgetItem(site, {e.title.empty() ? url : QString::fromStdString(e.title)});
                 item->setData(0, kUrlRole, url);
                 item->setIcon(0, page);
                 item->setToolTip(0, LangString(str::kHistoryVisits).arg(url).arg(e.visits));

@@ -26,14 +26,16 @@ namespace {
 constexpr int kUrlRole = Qt::UserRole;
 }
 
-ResourcesPanel::ResourcesPanel(FrameServices& frame) : QDockWidget(LangString(782), &frame.window()), frame_(frame) {
+ResourcesPanel::ResourcesPanel(FrameServices& frame)
+    : QDockWidget(LangString(782), &frame.window()), frame_(frame) {
     setObjectName(QStringLiteral("ResourcesPanel"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     auto* body = new QWidget(this);
     auto* bar = new QToolBar(body);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
-    bar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), LangString(str::kResRefresh), [this] { refresh(); });
+    bar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), LangString(str::kResRefresh),
+                   [this] { refresh(); });
     tree_ = new QTreeWidget(body);
     tree_->setObjectName(QStringLiteral("resourcesTree"));
     tree_->setHeaderHidden(true);
@@ -107,7 +109,8 @@ void ResourcesPanel::showMenu(const QPoint& pos) {
             [this, url] { frame_.openAddress(url, true); });
     connect(menu->addAction(LangString(str::kResCopy)), &QAction::triggered, this,
             [url] { QGuiApplication::clipboard()->setText(url); });
-    connect(menu->addAction(LangString(str::kResSave)), &QAction::triggered, this, [this, url] { save(url); });
+    connect(menu->addAction(LangString(str::kResSave)), &QAction::triggered, this,
+            [this, url] { save(url); });
     menu->popup(tree_->viewport()->mapToGlobal(pos));
 }
 

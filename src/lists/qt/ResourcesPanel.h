@@ -8,8 +8,8 @@ namespace tarnel {
 
 class FrameServices;
 
-// "资源": the side panel with the active page's images, scripts, style sheets and media by their addresses, to
-// open (a click), copy or save (through the downloads).
+// "资源": the side panel with the active page's images, scripts, style sheets and media by their addresses,
+// to open (a click), copy or save (through the downloads).
 class ResourcesPanel : public QDockWidget {
     Q_OBJECT
   public:

@@ -57,7 +57,8 @@ void SidePanelsFeature::toggle(QDockWidget* panel) {
     }
     // One side panel at a time.
     for (QDockWidget* dock : frame_.window().findChildren<QDockWidget*>())
-        if (dock != panel && dock->isVisible() && frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+        if (dock != panel && dock->isVisible() &&
+            frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
             dock->hide();
     panel->show();
     if (panel == resources_)
@@ -77,10 +78,14 @@ void SidePanelsFeature::documentComplete(PageId page) {
 void SidePanelsFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::SidebarFolders, [this] { toggle(folders_); },
-        [this] { return CommandState{folders_ != nullptr, folders_ && folders_->isVisible(), 0}; });
+        [this] {
+            return CommandState{folders_ != nullptr, folders_ && folders_->isVisible(), 0};
+        });
     commands.bind(
         cmd::SidebarResources, [this] { toggle(resources_); },
-        [this] { return CommandState{resources_ != nullptr, resources_ && resources_->isVisible(), 0}; });
+        [this] {
+            return CommandState{resources_ != nullptr, resources_ && resources_->isVisible(), 0};
+        });
 }
 
 } // namespace tarnel

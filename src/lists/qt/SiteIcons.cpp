@@ -30,7 +30,8 @@ std::string SiteIcons::siteRoot(const std::string& url) {
 }
 
 fs::path SiteIcons::cacheFile(const std::string& root) const {
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(root), QCryptographicHash::Sha1);
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(root), QCryptographicHash::Sha1);
     return cacheFolder_ / (hash.toHex().toStdString() + ".png");
 }
 
