@@ -9,6 +9,7 @@
 #include "lists/qt/FavoritesPanel.h"
 #include "lists/qt/HistoryFeature.h"
 #include "lists/qt/HistoryPanel.h"
+#include "platform/ProfileFile.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 
@@ -102,4 +103,20 @@ TEST_F(History, VisitedPagesAreListedFoundByAWordOpenedAndDeleted) {
     tree->scrollToItem(alpha);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(alpha).center());
     ASSERT_TRUE(waitUntil([&] { return m.Page(m.ActivePage())->url == urls[0]; }));
+}
+
+namespace {
+class HistoryShownAtStart : public History {
+  protected:
+    std::string extraSettings() const override { return "ExpBar=历史\nExpWidth=260\n"; }
+};
+} // namespace
+
+TEST_F(HistoryShownAtStart, TheSidePanelLeftOpenComesBackAndStaysNamedAfterAnExit) {
+    HistoryPanel* panel = history().panel();
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
+    // Closed unattended (the window goes first): the panel was still the user's choice.
+    frame_->closeUnattended();
+    ProfileFile ini(dir_.path() / "User" / "Tarnel.ini");
+    EXPECT_EQ(ini.readString("Settings", "ExpBar"), "历史");
 }

@@ -131,10 +131,8 @@ void FavoritesFeature::lateInit() {
     panel_->hide();
     rebuildMenus();
     // The side panel comes back as it was left.
-    if (s.text(SettingKey::ExpBar) == LangString(761).toStdString()) {
-        panel_->show();
-        panel_->refill();
-    }
+    if (s.text(SettingKey::ExpBar) == LangString(761).toStdString())
+        toggleSidePanel();
 }
 
 void FavoritesFeature::exitStep(ExitStep step) {
@@ -142,12 +140,14 @@ void FavoritesFeature::exitStep(ExitStep step) {
         return;
     // The side bar's caption names the panel shown; another panel's caption is left alone.
     SettingsStore& s = frame_.app().settings();
+    // Shown by the user, even while the window itself is already hidden by the exit.
+    const bool shown = !panel_->isHidden();
     const std::string caption = LangString(761).toStdString();
-    if (panel_->isVisible() && s.text(SettingKey::ExpBar) != caption)
+    if (shown && s.text(SettingKey::ExpBar) != caption)
         s.set(SettingKey::ExpBar, caption);
-    else if (!panel_->isVisible() && s.text(SettingKey::ExpBar) == caption)
+    else if (!shown && s.text(SettingKey::ExpBar) == caption)
         s.set(SettingKey::ExpBar, std::string());
-    if (panel_->isVisible() && panel_->width() > 0 && s.integer(SettingKey::ExpWidth) != panel_->width())
+    if (shown && panel_->width() > 0 && s.integer(SettingKey::ExpWidth) != panel_->width())
         s.set(SettingKey::ExpWidth, panel_->width());
 }
 
@@ -485,6 +485,9 @@ void FavoritesFeature::toggleSidePanel() {
             frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
             dock->hide();
     panel_->show();
+    // The side bar keeps the width it was given.
+    frame_.window().resizeDocks({panel_}, {frame_.app().settings().integer(SettingKey::ExpWidth)},
+                                Qt::Horizontal);
     panel_->refill();
 }
 

@@ -65,7 +65,6 @@ FavoritesPanel::FavoritesPanel(FavoritesFeature& feature, FrameServices& frame)
     layout->addWidget(bar);
     layout->addWidget(tree_);
     setWidget(body);
-    resize(frame_.app().settings().integer(SettingKey::ExpWidth), height());
 
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { clicked(item); });
     connect(tree_, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* item) {

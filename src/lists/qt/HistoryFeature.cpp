@@ -44,11 +44,15 @@ void HistoryFeature::exitStep(ExitStep step) {
         return;
     // The side bar's caption names the panel shown; another panel's caption is left alone.
     SettingsStore& s = frame_.app().settings();
+    // Shown by the user, even while the window itself is already hidden by the exit.
+    const bool shown = !panel_->isHidden();
     const std::string caption = LangString(str::kHistoryCaption).toStdString();
-    if (panel_->isVisible() && s.text(SettingKey::ExpBar) != caption)
+    if (shown && s.text(SettingKey::ExpBar) != caption)
         s.set(SettingKey::ExpBar, caption);
-    else if (!panel_->isVisible() && s.text(SettingKey::ExpBar) == caption)
+    else if (!shown && s.text(SettingKey::ExpBar) == caption)
         s.set(SettingKey::ExpBar, std::string());
+    if (shown && s.integer(SettingKey::ExpWidth) != panel_->width())
+        s.set(SettingKey::ExpWidth, panel_->width());
 }
 
 void HistoryFeature::documentComplete(PageId page) {
@@ -81,6 +85,8 @@ void HistoryFeature::togglePanel() {
             frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
             dock->hide();
     panel_->show();
+    frame_.window().resizeDocks({panel_}, {frame_.app().settings().integer(SettingKey::ExpWidth)},
+                                Qt::Horizontal);
     panel_->refill();
 }
 

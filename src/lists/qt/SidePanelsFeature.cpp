@@ -41,10 +41,14 @@ void SidePanelsFeature::exitStep(ExitStep step) {
     SettingsStore& s = frame_.app().settings();
     for (QDockWidget* panel : {static_cast<QDockWidget*>(folders_), static_cast<QDockWidget*>(resources_)}) {
         const std::string caption = panel->windowTitle().toStdString();
-        if (panel->isVisible() && s.text(SettingKey::ExpBar) != caption)
+        // Shown by the user, even while the window itself is already hidden by the exit.
+        const bool shown = !panel->isHidden();
+        if (shown && s.text(SettingKey::ExpBar) != caption)
             s.set(SettingKey::ExpBar, caption);
-        else if (!panel->isVisible() && s.text(SettingKey::ExpBar) == caption)
+        else if (!shown && s.text(SettingKey::ExpBar) == caption)
             s.set(SettingKey::ExpBar, std::string());
+        if (shown && s.integer(SettingKey::ExpWidth) != panel->width())
+            s.set(SettingKey::ExpWidth, panel->width());
     }
 }
 
@@ -61,6 +65,8 @@ void SidePanelsFeature::toggle(QDockWidget* panel) {
             frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
             dock->hide();
     panel->show();
+    frame_.window().resizeDocks({panel}, {frame_.app().settings().integer(SettingKey::ExpWidth)},
+                                Qt::Horizontal);
     if (panel == resources_)
         resources_->refresh();
 }
