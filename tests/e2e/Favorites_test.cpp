@@ -1,5 +1,6 @@
 // Favorites with the real engine and a local server: adding the page by its key and dialog, the menus,
 // opening all links of a folder, import and export of a bookmarks file, the side panel and the site icons.
+#include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
@@ -114,6 +115,21 @@ class Favorites : public tarnel::test::EngineAppTest {
             }
         });
         timer->start();
+    }
+    // The menu of a tree item, opened by a right click through the window.
+    QMenu* itemMenu(QTreeWidget* tree, QTreeWidgetItem* item) {
+        tree->scrollToItem(item);
+        const QPoint at = tree->viewport()->mapTo(frame_, tree->visualItemRect(item).center());
+        QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, at);
+        QMenu* menu = nullptr;
+        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000);
+        return menu;
+    }
+    static QAction* commandIn(QMenu* menu, int id) {
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == id)
+                return a;
+        return nullptr;
     }
     std::vector<std::string> tabUrls() {
         std::vector<std::string> out;
@@ -322,21 +338,7 @@ TEST_F(Favorites, ThePanelOpensByAClickMovesByADropRenamesByKeysAndDeletes) {
     ASSERT_TRUE(panel->itemFor(root() / "Folder" / "Pick.url"));
 
     // Its menu by a right click: rename in place by keys, keeping the file's extension, then delete.
-    auto itemMenu = [&](QTreeWidgetItem* item) -> QMenu* {
-        tree->scrollToItem(item);
-        const QPoint at = tree->viewport()->mapTo(frame_, tree->visualItemRect(item).center());
-        QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, at);
-        QMenu* menu = nullptr;
-        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000);
-        return menu;
-    };
-    auto commandIn = [](QMenu* menu, int id) -> QAction* {
-        for (QAction* a : menu->actions())
-            if (a->data().toInt() == id)
-                return a;
-        return nullptr;
-    };
-    QMenu* menu = itemMenu(panel->itemFor(root() / "Folder" / "Pick.url"));
+    QMenu* menu = itemMenu(tree, panel->itemFor(root() / "Folder" / "Pick.url"));
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->objectName(), "MenuFavUrl");
     QAction* rename = commandIn(menu, cmd::FavRename);
@@ -351,7 +353,7 @@ TEST_F(Favorites, ThePanelOpensByAClickMovesByADropRenamesByKeysAndDeletes) {
     ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "Folder" / "Renamed.url"); }, 5000));
     EXPECT_FALSE(fs::exists(root() / "Folder" / "Pick.url"));
 
-    menu = itemMenu(panel->itemFor(root() / "Folder" / "Renamed.url"));
+    menu = itemMenu(tree, panel->itemFor(root() / "Folder" / "Renamed.url"));
     ASSERT_TRUE(menu);
     QAction* remove = commandIn(menu, cmd::FavDelete);
     ASSERT_TRUE(remove);
@@ -435,4 +437,43 @@ TEST_F(Favorites, TheTabMenuAndTheProgramsOwnPagesAddFavoritesOnlyWhenAsked) {
     tarnel::test::evalMainWorld(page, "window.external.addFavorite('http://x.example/', 'X site'); 1");
     ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "X site.url"); }, 10000));
     EXPECT_EQ(favorites::ReadShortcut(root() / "X site.url")->url, "http://x.example/");
+}
+
+TEST_F(Favorites, AFolderBecomesTheStartFolderAndALinkIsCopiedIntoItOnlyOnce) {
+    fs::create_directories(root() / "Start");
+    ASSERT_TRUE(favorites::WriteShortcut(root() / "Copy Me.url", {"http://copy.example/", -1, 0}, false));
+    ASSERT_TRUE(frame_->runCommand(cmd::SidebarFavorites));
+    FavoritesPanel* panel = favorites().panel();
+    FavoritesTree* tree = panel->tree();
+    ASSERT_TRUE(waitUntil(
+        [&] { return panel->itemFor(root() / "Start") && panel->itemFor(root() / "Copy Me.url"); }));
+
+    QMenu* menu = itemMenu(tree, panel->itemFor(root() / "Start"));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->objectName(), "MenuFavFolder");
+    clickItem(menu, commandIn(menu, cmd::FavSetStartFolder));
+    EXPECT_EQ(app_->settings().text(SettingKey::StartFolder), (root() / "Start").string() + "/");
+    EXPECT_TRUE(panel->itemFor(root() / "Start")->font(0).bold());
+
+    menu = itemMenu(tree, panel->itemFor(root() / "Copy Me.url"));
+    ASSERT_TRUE(menu);
+    QAction* copy = commandIn(menu, cmd::FavAddToStartFolder);
+    ASSERT_TRUE(copy && copy->isEnabled());
+    clickItem(menu, copy);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(root() / "Start" / "Copy Me.url"); }, 5000));
+    EXPECT_TRUE(fs::exists(root() / "Copy Me.url"));
+
+    // A second copy would replace the first: refused with a message, nothing changed.
+    ASSERT_TRUE(
+        favorites::WriteShortcut(root() / "Start" / "Copy Me.url", {"http://kept.example/", -1, 0}, true));
+    bool told = false;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        told = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    menu = itemMenu(tree, panel->itemFor(root() / "Copy Me.url"));
+    ASSERT_TRUE(menu);
+    clickItem(menu, commandIn(menu, cmd::FavAddToStartFolder));
+    ASSERT_TRUE(waitUntil([&] { return told; }, 5000));
+    EXPECT_EQ(favorites::ReadShortcut(root() / "Start" / "Copy Me.url")->url, "http://kept.example/");
 }

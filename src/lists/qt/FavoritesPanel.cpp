@@ -279,6 +279,18 @@ void FavoritesPanel::editAddress(QTreeWidgetItem* item) {
     changed();
 }
 
+void FavoritesPanel::addToStartFolder(QTreeWidgetItem* item) {
+    if (!item || FavoritesTree::isFolder(item))
+        return;
+    const fs::path start(frame_.app().settings().text(SettingKey::StartFolder));
+    const favorites::FileResult r = favorites::MoveInto(FavoritesTree::pathOf(item), start, true);
+    report(static_cast<int>(r));
+    if (r == favorites::FileResult::Done) {
+        changed();
+        refill();
+    }
+}
+
 void FavoritesPanel::newFolderIn(QTreeWidgetItem* folderItem) {
     bool ok = false;
     const QString name = QInputDialog::getText(
@@ -374,6 +386,13 @@ void FavoritesPanel::showMenu(const QPoint& pos) {
             start->setText(LangString(156));
     } else {
         menu->setObjectName(QStringLiteral("MenuFavUrl"));
+        const std::string start = frame_.app().settings().text(SettingKey::StartFolder);
+        std::error_code ec;
+        add(
+            cmd::FavAddToStartFolder, [this, item] { addToStartFolder(item); },
+            !start.empty() && fs::is_directory(start, ec) &&
+                FavoritesTree::pathOf(item).parent_path().lexically_normal() !=
+                    fs::path(start).lexically_normal().parent_path());
         add(cmd::FavOpenInNewWindow, [this, item] { openInNewWindow(item); });
         add(cmd::FavCopyAddress, [this, item] { copyAddress(item); });
         menu->addSeparator();

@@ -40,6 +40,8 @@ class FavoritesPanel : public QDockWidget {
     void newFolderIn(QTreeWidgetItem* folderItem);
     void reorder(QTreeWidgetItem* folderItem);
     void setStartFolder(QTreeWidgetItem* folderItem);
+    // Copies a link into the start-up favorites folder, never over a file there.
+    void addToStartFolder(QTreeWidgetItem* item);
     void drop(QTreeWidgetItem* item, QTreeWidgetItem* target, DropPlace place, bool copy);
 
   private:
