@@ -373,6 +373,8 @@ void FavoritesPanel::showMenu(const QPoint& pos) {
         QAction* start = add(cmd::FavSetStartFolder, [this, item] { setStartFolder(item); });
         if (isStart)
             start->setText(LangString(156));
+        add(
+            cmd::FavFindInFolder, [] {}, false);
         add(cmd::FavReorder, [this, item] { reorder(item); });
         add(cmd::FavRename, rename);
         menu->addSeparator();
@@ -394,6 +396,11 @@ void FavoritesPanel::showMenu(const QPoint& pos) {
                 FavoritesTree::pathOf(item).parent_path().lexically_normal() !=
                     fs::path(start).lexically_normal().parent_path());
         add(cmd::FavOpenInNewWindow, [this, item] { openInNewWindow(item); });
+        // Not built yet: shown, but disabled.
+        add(
+            cmd::FavAssignAlias, [] {}, false);
+        add(
+            cmd::FavAssignShortcutKey, [] {}, false);
         add(cmd::FavCopyAddress, [this, item] { copyAddress(item); });
         menu->addSeparator();
         add(cmd::FavDelete, [this, item] { deleteItem(item); });
