@@ -224,6 +224,48 @@ enum StringId : int {
     kHistoryCleaned = 62393,
     kFormDataCleaned = 62394,
 
+    // Favorites.
+    kFavOpenAll = 62400,
+    kFavImportTitle = 62401,
+    kFavExportTitle = 62402,
+    kFavBookmarkFilter = 62403,
+    kFavImported = 62404,
+    kFavImportFailed = 62405,
+    kFavResetAsk = 62406,
+    kFavPageAsks = 62407,
+    kFavBadName = 62408,
+    kFavNameTaken = 62409,
+    kFavFileFailed = 62410,
+    kFavRefused = 62411,
+    kFavNewFolder = 62412,
+    kFavFolderName = 62413,
+    kFavImportOrExport = 62414,
+    kFavImport = 62415,
+    kFavExport = 62416,
+    kFavLinksBar = 62417,
+    kFavRoot = 62418,
+    kFavAddressPrompt = 62419,
+    kFavReplaceAsk = 62435, // %1: the name
+
+    // The history panel.
+    kHistoryToday = 62420,
+    kHistoryYesterday = 62421,
+    kHistorySearch = 62422,
+    kHistoryVisits = 62423,
+    kHistoryOpenNew = 62424,
+    kHistoryDelete = 62425,
+    kHistoryCaption = 62426,
+
+    // The folders and resources panels.
+    kResImages = 62427,
+    kResScripts = 62428,
+    kResStyles = 62429,
+    kResMedia = 62430,
+    kResRefresh = 62431,
+    kResOpen = 62432,
+    kResCopy = 62433,
+    kResSave = 62434,
+
     // The keyboard.
     kHotKeyUnsupported = 62100,
     kAliasSaveFailed = 62101,

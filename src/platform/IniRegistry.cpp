@@ -46,6 +46,50 @@ void IniRegistry::deleteValue(std::string_view key, std::string_view name) {
     file_.deleteKey(key, name);
 }
 
+namespace {
+// Whether section names key or a key below it; the rest of the name (with its separator) goes to rest.
+bool inTree(std::string_view section, std::string_view key, std::string* rest) {
+    const std::string s = IniDocument::fold(section), k = IniDocument::fold(key);
+    if (s == k) {
+        *rest = {};
+        return true;
+    }
+    if (s.size() > k.size() && s.compare(0, k.size(), k) == 0 && s[k.size()] == '\\') {
+        *rest = std::string(section.substr(k.size()));
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void IniRegistry::deleteTree(std::string_view key) {
+    file_.edit([&](IniDocument& doc) {
+        std::string rest;
+        bool any = false;
+        for (const std::string& name : doc.sectionNames())
+            if (inTree(name, key, &rest))
+                any = doc.removeSection(name) || any;
+        return any;
+    });
+}
+
+void IniRegistry::moveTree(std::string_view from, std::string_view to) {
+    file_.edit([&](IniDocument& doc) {
+        std::string rest;
+        bool any = false;
+        for (const std::string& name : doc.sectionNames()) {
+            if (!inTree(name, from, &rest))
+                continue;
+            const std::string target = std::string(to) + rest;
+            for (const std::string& k : doc.keys(name))
+                doc.set(target, k, doc.value(name, k).value_or(""));
+            doc.removeSection(name);
+            any = true;
+        }
+        return any;
+    });
+}
+
 int currentDownloadFlags(const Registry& r) {
     auto yes = [&](std::string_view name) { return r.readString(reg::kBrowserMain, name) == "yes"; };
     return download::defaultFlags(yes(reg::kDisplayInlineImages), yes(reg::kDisplayInlineVideos),

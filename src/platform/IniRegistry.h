@@ -14,6 +14,8 @@ class IniRegistry : public Registry {
                            std::string_view def = {}) const override;
     void writeString(std::string_view key, std::string_view name, std::string_view value) override;
     void deleteValue(std::string_view key, std::string_view name) override;
+    void deleteTree(std::string_view key) override;
+    void moveTree(std::string_view from, std::string_view to) override;
 
     // What a fresh system browser holds for a value, if anything.
     static const char* freshValue(std::string_view key, std::string_view name);

@@ -13,6 +13,9 @@ class Registry {
                                    std::string_view def = {}) const = 0;
     virtual void writeString(std::string_view key, std::string_view name, std::string_view value) = 0;
     virtual void deleteValue(std::string_view key, std::string_view name) = 0;
+    // A key with every key below it; and the same tree moved under another name (values kept).
+    virtual void deleteTree(std::string_view key) = 0;
+    virtual void moveTree(std::string_view from, std::string_view to) = 0;
 };
 
 namespace reg {

@@ -472,3 +472,29 @@ TEST_F(Drags, TheLinkMenuAddsTheDraggedLinkToAGroup) {
     // The page the link was in is not what was added.
     EXPECT_EQ(group.find("drag.html"), std::string::npos) << group;
 }
+
+TEST_F(Drags, TheLinkMenuAddsTheDraggedLinkToTheFavorites) {
+    drag(centreOf("link"), centreOf("link") + QPoint(-15, 5));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = frame_->findChild<QMenu*>(QStringLiteral("MenuDragLink"));
+        return menu && menu->isVisible();
+    }));
+    QAction* add = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == 33191)
+            add = a;
+    ASSERT_TRUE(add);
+    EXPECT_TRUE(add->isEnabled());
+    menu->close();
+    QTimer::singleShot(200, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    add->trigger();
+    const auto file = dir_.path() / "Favorites" / "target link.url";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(tarnel::test::TempDir::readFile(file),
+              "[InternetShortcut]\r\nURL=" + server_.url("/target.html").toStdString() + "\r\n");
+}

@@ -3,6 +3,8 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "frame/qt/MainFrame.h"
+#include "lists/qt/HistoryFeature.h"
+#include "lists/qt/HistoryPanel.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 
@@ -31,6 +33,7 @@ class Privacy : public tarnel::test::EngineAppTest {
   protected:
     void SetUp() override {
         server_.serve("/p.html", "<html><head><title>P</title><script src='/c.js'></script></head>p</html>");
+        server_.serve("/q.html", "<html><head><title>Q</title><script src='/c.js'></script></head>q</html>");
         server_.serve("/c.js", "document.title = 'cached';", "text/javascript",
                       "Cache-Control: max-age=3600\r\n");
         EngineAppTest::SetUp();
@@ -91,9 +94,20 @@ TEST_F(Privacy, CookiesGoFromTheMenu) {
 }
 
 TEST_F(Privacy, CleanAllErasesTheTickedKindsAndRemembersThem) {
-    ASSERT_TRUE(load(server_.url("/p.html")));
-    ASSERT_TRUE(load(server_.url("/p.html")));
-    ASSERT_EQ(server_.requestCount("/c.js"), 1); // the second load took it from the cache
+    QWebEnginePage* page = load(server_.url("/p.html"));
+    ASSERT_TRUE(page);
+    // The same page loads the address again and waits for it.
+    // The same page goes to another page with the same script, and waits for it.
+    const auto go = [&](const char* path) {
+        bool done = false;
+        auto c = QObject::connect(page, &QWebEnginePage::loadFinished, [&] { done = true; });
+        page->setUrl(QUrl(server_.url(path)));
+        const bool ok = waitUntil([&] { return done; }, 10000);
+        QObject::disconnect(c);
+        return ok;
+    };
+    ASSERT_TRUE(go("/q.html"));
+    ASSERT_EQ(server_.requestCount("/c.js"), 1); // the script came from the cache
 
     QMenu* menu = openCleanMenu();
     ASSERT_TRUE(menu);
@@ -114,7 +128,7 @@ TEST_F(Privacy, CleanAllErasesTheTickedKindsAndRemembersThem) {
     EXPECT_EQ(app_->settings().integer(SettingKey::CleanAllMode), 4);
     EXPECT_EQ(app_->settingsFile().readInt("Settings", "CleanAllMode", -1), 4); // written at once
     // Only the cache went: the script is fetched again.
-    ASSERT_TRUE(load(server_.url("/p.html")));
+    ASSERT_TRUE(go("/p.html"));
     EXPECT_EQ(server_.requestCount("/c.js"), 2);
 }
 
@@ -132,4 +146,22 @@ TEST_F(PrivacyAtExit, TheKindsTickedForExitAreErasedAsTheProgramEnds) {
             return page && cookies(page).isEmpty();
         },
         10000));
+}
+
+TEST_F(Privacy, HistoryGoesFromTheListAndThePanel) {
+    const std::string url = server_.url("/p.html").toStdString();
+    ASSERT_TRUE(load(server_.url("/p.html")));
+    ASSERT_TRUE(frame_->runCommand(cmd::SidebarHistory));
+    HistoryPanel* panel = frame_->feature<HistoryFeature>().panel();
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(waitUntil([&] {
+        panel->refill();
+        return panel->itemFor(url) != nullptr;
+    }));
+    QMenu* menu = openCleanMenu();
+    ASSERT_TRUE(menu);
+    choose(menu, cmd::CleanHistory);
+    EXPECT_FALSE(panel->itemFor(url));
+    panel->refill(); // read again from the file
+    EXPECT_FALSE(panel->itemFor(url));
 }

@@ -39,6 +39,11 @@ QWidget* FrameBars::barOf(int bit) const {
     case bar::kSearchBar:
         // Made by the search feature; absent without it.
         return window_.findChild<QToolBar*>(QStringLiteral("SearchBar"));
+    case bar::kFavoritesBar1:
+        // The favorites bar and the links bar, made by the favorites; absent without them.
+        return window_.findChild<QToolBar*>(QStringLiteral("FavoritesBar"));
+    case bar::kFavoritesBar2:
+        return window_.findChild<QToolBar*>(QStringLiteral("LinksBar"));
     case bar::kTabBar:
         return frame_.tabStrip();
     case bar::kMenuBar:

@@ -69,6 +69,10 @@ class FrameServices {
     // Who decides whether a text the program opens goes to an outside program (a folder, a download
     // manager) instead of a page; it returns true when it took the text.
     virtual void setOutsideOpener(std::function<bool(const std::string& text)> opener) = 0;
+    // Asks that opener about a text a page gave (true when an outside program took it).
+    virtual bool openOutside(const std::string& text) = 0;
+    // Who gives a tab its site icon: the icon index (above 10) for a page's address, -1 for none.
+    virtual void setSiteIconIndex(std::function<int(const std::string& url)> index) = 0;
     // Who makes search addresses: the names of the search engines, and the address that searches for a
     // text with engine (an index into the names, -1 for the chosen engine); empty when there is none.
     struct Searcher {

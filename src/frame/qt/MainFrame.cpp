@@ -5,6 +5,7 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
+#include "base/TabIcon.h"
 #include "base/UrlUtil.h"
 #include "frame/MenuLayout.h"
 #include "frame/OpenText.h"
@@ -136,6 +137,11 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
             face.text = QString::fromStdString(t.text);
             face.toolTip = QString::fromStdString(t.toolTip);
             face.icon = r->stateIcon;
+            // A loaded page with nothing to tell (plain, or already looked at) shows its site's icon once
+            // known.
+            if ((face.icon == tabicon::kPlain || face.icon == tabicon::kRead) && siteIconIndex_)
+                if (const int site = siteIconIndex_(r->url); site >= tabicon::kFirstSiteIcon)
+                    face.icon = site;
             face.protectedPage = r->isProtected;
         }
         return face;

@@ -117,6 +117,9 @@ class CMainFrame : public AppFrame, public PageWindowSite {
         eachFeature([kind, menu](Feature& f) { f.fillMenu(kind, menu); });
     }
     void setDraggedLink(DraggedLink link) override { draggedLink_ = std::move(link); }
+    void setSiteIconIndex(std::function<int(const std::string& url)> index) override {
+        siteIconIndex_ = std::move(index);
+    }
     const DraggedLink& draggedLink() const override { return draggedLink_; }
     void focusActivePage() override;
     void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
@@ -217,6 +220,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     Searcher searcher_;
     DraggedLink draggedLink_;
     PageScriptCalls pageScriptCalls_;
+    std::function<int(const std::string& url)> siteIconIndex_;
     std::function<void(const std::string& pattern)> contentFilterAdder_;
     // Texts other starts handed over while a dialog was open, opened once it closes.
     std::vector<std::pair<bool, std::string>> pendingHandOffs_;

@@ -40,8 +40,6 @@ class PageWindowSite : public FrameServices {
     virtual void refreshNavigationBar() = 0;
     // True while the rules themselves make a page window active, so the window system's echo is known.
     virtual void setActivatingByRule(bool on) = 0;
-    // A text the program opens, offered to an outside program first; true when one took it.
-    virtual bool openOutside(const std::string& text) = 0;
 
     // --- what every page shares: the chrome as the page views use it, and the desktop
     virtual PageChrome& pageChrome() = 0;

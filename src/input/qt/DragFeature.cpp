@@ -250,6 +250,9 @@ void DragFeature::drop(QWidget* surface, QDropEvent* event) {
             commands_.showMenu(kind);
             break;
         case DropOutcome::Command:
+            // Commands that act on a dragged link (adding it to the favorites) read it from the frame.
+            if (kind == DragKind::Link)
+                frame_.setDraggedLink({commands_.state().text, commands_.state().address});
             frame_.runCommand(plan.command);
             break;
         case DropOutcome::Refuse:

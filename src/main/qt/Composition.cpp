@@ -15,13 +15,16 @@
 #include "input/qt/GestureFeature.h"
 #include "input/qt/KeyboardFeature.h"
 #include "lists/qt/AddressInput.h"
+#include "lists/qt/FavoritesFeature.h"
 #include "lists/qt/GroupController.h"
+#include "lists/qt/HistoryFeature.h"
 #include "lists/qt/ProxyFeature.h"
 #include "lists/qt/SearchFeature.h"
+#include "lists/qt/SidePanelsFeature.h"
 #include "tools/qt/CollectorFeature.h"
 #include "tools/qt/DownloadFeature.h"
-#include "tools/qt/PrivacyFeature.h"
 #include "tools/qt/LinkListWindow.h"
+#include "tools/qt/PrivacyFeature.h"
 #include "view/qt/ProgramScheme.h"
 
 namespace tarnel {
@@ -46,6 +49,9 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<PageCommandBinder>(frame));
     frame.addFeature(std::make_unique<FilterController>(frame));
     frame.addFeature(std::make_unique<GroupController>(frame));
+    frame.addFeature(std::make_unique<FavoritesFeature>(frame));
+    frame.addFeature(std::make_unique<HistoryFeature>(frame));
+    frame.addFeature(std::make_unique<SidePanelsFeature>(frame));
     auto address = std::make_unique<AddressInput>(frame);
     auto search = std::make_unique<SearchFeature>(frame);
     // The options page of the search keywords also thins out the typed addresses.

@@ -31,13 +31,6 @@ void PrivacyFeature::cleanCookies() {
     frame_.setStatusText(LangString(str::kCookiesCleaned));
 }
 
-void PrivacyFeature::cleanHistory() {
-    // The engine's store of visited addresses (what marks links as visited).
-    if (QWebEngineProfile* p = frame_.webProfile())
-        p->clearAllVisitedLinks();
-    frame_.setStatusText(LangString(str::kHistoryCleaned));
-}
-
 void PrivacyFeature::cleanFormData() {
     // Nothing to delete is not a failure.
     std::error_code ec;
@@ -63,19 +56,18 @@ void PrivacyFeature::cleanAll() {
 void PrivacyFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(cmd::CleanCache, [this] { cleanCache(); });
     commands.bind(cmd::CleanCookies, [this] { cleanCookies(); });
-    commands.bind(cmd::CleanHistory, [this] { cleanHistory(); });
     commands.bind(cmd::CleanFormData, [this] { cleanFormData(); });
     commands.bind(cmd::CleanAll, [this] { cleanAll(); });
 }
 
 void PrivacyFeature::exitStep(ExitStep step) {
-    // The typed addresses, the keywords and the closed pages are erased by their keepers as they save.
+    // The visited pages, the typed addresses, the keywords and the closed pages are erased by their keepers.
     if (step != ExitStep::SavePages)
         return;
     const SettingsStore& s = frame_.app().settings();
     for (const CleanKind& k : cleanKinds())
         if (s.flag(k.atExit) && (k.command == cmd::CleanCache || k.command == cmd::CleanCookies ||
-                                 k.command == cmd::CleanHistory || k.command == cmd::CleanFormData))
+                                 k.command == cmd::CleanFormData))
             frame_.runCommand(k.command);
 }
 

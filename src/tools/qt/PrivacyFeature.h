@@ -7,10 +7,10 @@ namespace tarnel {
 
 class FrameServices;
 
-// Erasing the traces of browsing that the engine and this feature keep: the cache, the cookies, the
-// visited pages and the saved form data, each by its command, all chosen kinds at once ("全部清除", which
-// also runs the owners' commands for the typed addresses, the keywords and the closed pages), and at exit
-// the kinds whose "CloseMode" key is on.
+// Erasing the traces of browsing: the engine's cache and cookies and the saved form data, each by its
+// command; all chosen kinds at once ("全部清除", which also runs the keepers' own commands for the visited
+// pages, the typed addresses, the keywords and the closed pages); and at exit the kinds whose "CloseMode"
+// key is on.
 class PrivacyFeature : public QObject, public Feature {
     Q_OBJECT
   public:
@@ -22,7 +22,6 @@ class PrivacyFeature : public QObject, public Feature {
   private:
     void cleanCache();
     void cleanCookies();
-    void cleanHistory();
     void cleanFormData();
     void cleanAll();
 

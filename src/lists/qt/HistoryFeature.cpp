@@ -1,0 +1,118 @@
+#include "lists/qt/HistoryFeature.h"
+
+#include "app/SettingsStore.h"
+#include "app/qt/TarnelApp.h"
+#include "base/CommandIds.h"
+#include "frame/CommandDispatcher.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/FrameServices.h"
+#include "lang/StringIds.h"
+#include "lang/qt/LangUi.h"
+#include "lists/HistoryStore.h"
+#include "lists/qt/HistoryPanel.h"
+
+#include <QDateTime>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QWebEngineProfile>
+
+namespace tarnel {
+
+HistoryFeature::HistoryFeature(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {
+    frame_.manager().AddObserver(*this);
+}
+
+HistoryFeature::~HistoryFeature() {
+    frame_.manager().RemoveObserver(*this);
+}
+
+void HistoryFeature::lateInit() {
+    const std::filesystem::path file = frame_.app().layout().userDir / "History.db";
+    writer_ = std::make_unique<HistoryWriter>(file);
+    // The writer makes the database; the reader opens it once it exists.
+    writer_->post([](HistoryStore&) {});
+    writer_->flush();
+    reader_ = std::make_unique<HistoryStore>(file);
+    panel_ = new HistoryPanel(frame_, *writer_, *reader_);
+    frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
+    panel_->hide();
+    if (frame_.app().settings().text(SettingKey::ExpBar) == LangString(str::kHistoryCaption).toStdString())
+        togglePanel();
+}
+
+void HistoryFeature::clean() {
+    // The engine's visited links go with the list, so no link shows as visited any more.
+    if (QWebEngineProfile* p = frame_.webProfile())
+        p->clearAllVisitedLinks();
+    if (writer_) {
+        writer_->post([](HistoryStore& store) { store.clear(); });
+        writer_->flush();
+    }
+    if (panel_)
+        panel_->refill();
+    frame_.setStatusText(LangString(str::kHistoryCleaned));
+}
+
+void HistoryFeature::exitStep(ExitStep step) {
+    if (step == ExitStep::SavePages && frame_.app().settings().flag(SettingKey::CloseCleanHistory))
+        clean();
+    if (step != ExitStep::FinalSettings || !panel_)
+        return;
+    // The side bar's caption names the panel shown; another panel's caption is left alone.
+    SettingsStore& s = frame_.app().settings();
+    // Shown by the user, even while the window itself is already hidden by the exit.
+    const bool shown = !panel_->isHidden();
+    const std::string caption = LangString(str::kHistoryCaption).toStdString();
+    if (shown && s.text(SettingKey::ExpBar) != caption)
+        s.set(SettingKey::ExpBar, caption);
+    else if (!shown && s.text(SettingKey::ExpBar) == caption)
+        s.set(SettingKey::ExpBar, std::string());
+    if (shown && s.integer(SettingKey::ExpWidth) != panel_->width())
+        s.set(SettingKey::ExpWidth, panel_->width());
+}
+
+void HistoryFeature::documentComplete(PageId page) {
+    const PageRecord* r = frame_.manager().Page(page);
+    if (!writer_ || !r || !HistoryStore::isWorthRecording(r->url))
+        return;
+    const std::string url = r->url, title = r->title;
+    const std::int64_t now = QDateTime::currentSecsSinceEpoch();
+    writer_->post([url, title, now](HistoryStore& s) { s.recordVisit(url, title, now); });
+}
+
+void HistoryFeature::titleChanged(PageId page) {
+    const PageRecord* r = frame_.manager().Page(page);
+    if (!writer_ || !r || r->title.empty() || !HistoryStore::isWorthRecording(r->url))
+        return;
+    const std::string url = r->url, title = r->title;
+    writer_->post([url, title](HistoryStore& s) { s.setTitle(url, title); });
+}
+
+void HistoryFeature::togglePanel() {
+    if (!panel_)
+        return;
+    if (panel_->isVisible()) {
+        panel_->hide();
+        return;
+    }
+    // One side panel at a time.
+    for (QDockWidget* dock : frame_.window().findChildren<QDockWidget*>())
+        if (dock != panel_ && dock->isVisible() &&
+            frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+            dock->hide();
+    panel_->show();
+    frame_.window().resizeDocks({panel_}, {frame_.app().settings().integer(SettingKey::ExpWidth)},
+                                Qt::Horizontal);
+    panel_->refill();
+}
+
+void HistoryFeature::bindCommands(CommandDispatcher& commands) {
+    commands.bind(
+        cmd::SidebarHistory, [this] { togglePanel(); },
+        [this] {
+            return CommandState{panel_ != nullptr, panel_ && panel_->isVisible(), 0};
+        });
+    commands.bind(cmd::CleanHistory, [this] { clean(); });
+}
+
+} // namespace tarnel
