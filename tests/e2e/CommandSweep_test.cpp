@@ -11,6 +11,7 @@
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/MenuBuilder.h"
 #include "frame/qt/TabBar.h"
+#include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 #include "frame/qt/ChildFrame.h"
@@ -27,6 +28,7 @@
 #include <QUrl>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -56,7 +58,7 @@ namespace {
 const char* kPage = R"(<html><head><title>Sweep</title></head><body style='height:3000px;width:3000px'>
 <p id=words>Some words to find and <a href='/two.html'>a link</a> and <a href='/three.html'>another</a>.</p>
 <form action='/sent.html'><input id=name name=name value='x'><input type=submit></form>
-<img src='/img.gif'></body></html>)";
+<img src='/img.gif'><script>document.cookie = 'sweep=1; max-age=99999'</script></body></html>)";
 
 // Addresses handed to the desktop's programs (opening in another browser, mail) are caught here.
 class DesktopCatcher : public QObject {
@@ -131,6 +133,8 @@ class Snapshot {
             s << "\naddress list " << box->count();
         s << "\ndesktop " << desktopOpened().toStdString();
         s << "\nstatus " << frame->statusBar()->currentMessage().toStdString();
+        if (auto* said = frame->findChild<QLabel*>("statusText"))
+            s << " | " << said->text().toStdString();
         s << "\nclipboard " << QApplication::clipboard()->text().toStdString();
         s << "\ndialogs " << dialogs;
         int windows = 0;
@@ -158,6 +162,7 @@ class Snapshot {
                          .toString()
                          .toStdString();
         if (QWebEnginePage* page = frame->activeWebPage()) {
+            s << "\ncookies " << tarnel::test::evalMainWorld(page, "document.cookie").toString().toStdString();
             s << "\nzoom " << page->zoomFactor() << " selected " << page->selectedText().toStdString();
             s << "\npage "
               << tarnel::test::evalMainWorld(
@@ -362,6 +367,9 @@ TEST_F(CommandSweep, EveryEnabledItemDoesSomething) {
         bool ran = false;
         for (int context = 0; context < 2 && !acted; ++context) {
             ASSERT_NO_FATAL_FAILURE(baseline(server));
+            // Saved form data the cleaning can take away.
+            if (!std::filesystem::exists(dir_ / "User" / "FormData.ini"))
+                tarnel::test::TempDir::writeFile(dir_ / "User" / "FormData.ini", "[General]\n");
             if (context == 1) {
                 QWebEnginePage* page = frame_->activeWebPage();
                 tarnel::test::evalMainWorld(page, "var n = document.getElementById('name'); n.focus();"

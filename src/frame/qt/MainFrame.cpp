@@ -210,6 +210,7 @@ void CMainFrame::createBars() {
     });
 
     statusText_ = new QLabel(this);
+    statusText_->setObjectName(QStringLiteral("statusText"));
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
     progress_->setMaximumWidth(120);
