@@ -163,9 +163,9 @@ TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
     ASSERT_TRUE(waitUntil([&] { return frame_->feature<FilterController>().popup().filteredCount() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 1; }));
     EXPECT_EQ(server.requestCount("/pop.html"), 0);
-    ASSERT_FALSE(frame_->feature<CollectorFeature>().output().lines().empty());
-    EXPECT_EQ(frame_->feature<CollectorFeature>().output().lines().back().second,
-              "弹出过滤器 => " + server.url("/pop.html").toStdString());
+    // The log line is on the collector's output page, behind its time stamp.
+    const std::string log = frame_->feature<CollectorFeature>().pageText(CollectorPage::Output);
+    EXPECT_NE(log.find("] 弹出过滤器 => " + server.url("/pop.html").toStdString() + "\n"), std::string::npos) << log;
     // The status pane's default format ("L_J_D:E:F") counts it at the frame's next tick.
     auto* pane = frame_->statusBar()->findChild<QLabel*>("statusInfo");
     ASSERT_TRUE(pane);
@@ -285,9 +285,8 @@ TEST_F(Popups, ScriptDialogWithoutAClickIsAnsweredEmpty) {
     ASSERT_TRUE(page);
     EXPECT_TRUE(waitUntil([&] { return page->title() == "answer false"; }));
     EXPECT_EQ(frame_->feature<FilterController>().popup().blockedDialogs(), 1);
-    ASSERT_FALSE(frame_->feature<CollectorFeature>().output().lines().empty());
-    EXPECT_EQ(frame_->feature<CollectorFeature>().output().lines().back().second.rfind("对话框过滤器 => ", 0),
-              0u);
+    EXPECT_NE(frame_->feature<CollectorFeature>().pageText(CollectorPage::Output).find("] 对话框过滤器 => "),
+              std::string::npos);
 }
 
 TEST_F(FilterOptions, SetupCommandOpensTheOptionsAtThePopupPage) {

@@ -104,6 +104,14 @@ class FrameServices {
     virtual int filteredPages() const = 0;
     virtual void setFilteredPages(std::function<int()> count) = 0;
 
+    // Who opens an FTP address in the FTP program chosen in the options; false when none takes it.
+    virtual void setFtpOpener(std::function<bool(const std::string& url)> opener) = 0;
+    virtual bool openFtp(const std::string& url) = 0;
+    virtual bool hasFtpOpener() const = 0;
+    // Who starts the tools marked to start with the browser, one per call; it returns false once the list is
+    // done. The application calls it on idle passes of the first instance only.
+    virtual void setAutoToolStarter(std::function<bool()> starter) = 0;
+
     virtual CollectorSink& collector() = 0;
     // The collector feature offers its output here.
     virtual void setCollector(CollectorSink* sink) = 0;

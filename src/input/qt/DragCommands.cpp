@@ -4,6 +4,7 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
+#include "base/UrlUtil.h"
 #include "frame/CollectorSink.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/MenuLayout.h"
@@ -155,8 +156,21 @@ void DragCommands::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::DragOpenSelectedLinks, [this] { frame_.runCommand(cmd::NewFromSelectedLinks); },
         [this] { return frame_.commands().state(cmd::NewFromSelectedLinks); });
-    // 33192 and 33193 (to the collector's text page) stay unbound, so disabled, until the collector's window
-    // exists to show that page.
+    // An FTP address to the FTP program the options chose.
+    commands.bind(
+        cmd::DragOpenFtp, [this] { frame_.openFtp(url::trimForLoad(state_.address)); },
+        [this] {
+            const std::string a = url::trimForLoad(state_.address);
+            const bool ftp = url::hasScheme(a, "ftp") || url::startsWithNoCase(a, "ftp.");
+            return CommandState{haveDrag() && ftp && frame_.hasFtpOpener() &&
+                                    frame_.app().settings().integer(SettingKey::FtpOpenType) != 0,
+                                false, 0};
+        });
+    // The dragged text, or the link's name and address, on the collector's text page.
+    commands.bind(
+        cmd::DragTextToCollector, [this] { toCollector(); }, withText);
+    commands.bind(
+        cmd::DragLinkToCollector, [this] { toCollector(); }, withAddress);
     commands.bind(
         cmd::DragSaveText,
         [this] { DialogInput::saveTextAs(&frame_.window(), QString::fromStdString(state_.text)); }, withText);

@@ -21,6 +21,7 @@
 #include "tools/qt/CollectorFeature.h"
 #include "tools/qt/DownloadFeature.h"
 #include "tools/qt/LinkListWindow.h"
+#include "tools/qt/ToolsFeature.h"
 #include "view/qt/ProgramScheme.h"
 
 namespace tarnel {
@@ -50,6 +51,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<ProxyFeature>(frame));
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
+    frame.addFeature(std::make_unique<ToolsFeature>(frame));
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));
     frame.addFeature(std::make_unique<GestureFeature>(frame));
     frame.addFeature(std::make_unique<DragFeature>(frame));
