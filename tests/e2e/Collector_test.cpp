@@ -11,6 +11,9 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QBuffer>
+#include <QImage>
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -39,6 +42,16 @@ using tarnel::test::waitUntil;
 
 namespace {
 
+QByteArray pngBytes(QColor colour) {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 // Keeps a copy of what the engine's drag carries (offscreen the toolkit deletes the drag right away).
 class DragCatcher : public QObject {
   public:
@@ -65,7 +78,9 @@ class Collector : public tarnel::test::EngineAppTest {
                       "<html><title>Page</title><body style='margin:0;font:30px sans-serif'>"
                       "<a id=link href='/target.html' style='position:absolute;left:20px;top:20px'>target link</a>"
                       "<span id=words style='position:absolute;left:20px;top:120px'>collectedword</span>"
-                      "</body></html>");
+                      "<img id=pic src='/img/sun.png' style='position:absolute;left:20px;top:200px;width:80px;"
+                      "height:60px'></body></html>");
+        server_.serve("/img/sun.png", pngBytes(Qt::red), "image/png");
         server_.serve("/target.html", "<html><title>Target</title>target</html>");
         EngineAppTest::SetUp();
         ASSERT_TRUE(load(server_.url("/page.html")));
@@ -108,6 +123,27 @@ class Collector : public tarnel::test::EngineAppTest {
     // A left-button drag that starts in the page and ends on the collector's current page: the engine
     // starts its drag from real pointer events; the enter, move and drop it would deliver on a window
     // system reach the collector with the engine's own data.
+    // A drag that ends in the page itself, offset from where it began (a drop the page's drag actions take).
+    void dragInPage(QPoint from, QPoint by) {
+        DragCatcher catcher;
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        QTest::qWait(150);
+        for (int step = 1; step <= 10 && !catcher.mime; ++step) {
+            mouse(QEvent::MouseMove, from + by * step / 10, Qt::NoButton, Qt::LeftButton);
+            QTest::qWait(30);
+        }
+        ASSERT_TRUE(waitUntil([&] { return catcher.mime != nullptr; }, 5000)) << "the engine started no drag";
+        QWidget* w = pageWidget();
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(from + by / 2, actions, catcher.mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &enter);
+        QDragMoveEvent move(from + by, actions, catcher.mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+        QDropEvent drop(QPointF(from + by), actions, catcher.mime.get(), Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &drop);
+        mouse(QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
+    }
     void dragToCollector(QPoint from) {
         DragCatcher catcher;
         QTest::qWait(QApplication::doubleClickInterval() + 50);
@@ -127,7 +163,9 @@ class Collector : public tarnel::test::EngineAppTest {
         QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, catcher.mime.get(), Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
     }
-    std::string extraSettings() const override { return "[Collector]\nOutputSaveTime=0\n"; }
+    std::string extraSettings() const override {
+        return "ImagePath=" + (dir_.path() / "pics").string() + "/\n[Collector]\nOutputSaveTime=0\n";
+    }
 
     LocalHttpServer server_;
 };
@@ -214,4 +252,61 @@ TEST_F(Collector, ADoubleClickOnAnOutputLineOpensTheAddressBesideIt) {
     const QPoint at = output->cursorRect(c).center();
     QTest::mouseDClick(output->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     EXPECT_TRUE(waitUntil([&] { return server_.requestCount("/target.html") == 1; }, 5000));
+}
+
+TEST_F(Collector, AnImageDraggedOntoItIsSavedOnceAndLogged) {
+    ASSERT_TRUE(waitUntil(
+        [&] { return evalMainWorld(frame_->activeWebPage(), "document.images[0].complete").toBool(); }));
+    ASSERT_NO_FATAL_FAILURE(openCollector());
+    std::vector<QString> saved;
+    QObject::connect(&feature(), &CollectorFeature::imageSaved, [&](const QString& f) { saved.push_back(f); });
+    ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("pic")));
+    ASSERT_TRUE(waitUntil([&] { return saved.size() == 1; }, 5000));
+    const auto file = dir_.path() / "pics" / "sun.png";
+    EXPECT_EQ(saved[0].toStdString(), file.string());
+    EXPECT_EQ(TempDir::readFile(file), pngBytes(Qt::red).toStdString());
+    EXPECT_EQ(window()->current(), CollectorPage::Output);
+    EXPECT_EQ(window()->edit(CollectorPage::Output)->toPlainText().toStdString(),
+              "图片已保存 => " + file.string() + " <= " + server_.url("/page.html").toStdString() + "\n");
+
+    // The same picture again is found by its bytes; another one under the same name gets "[1]".
+    ASSERT_TRUE(load(server_.url("/page.html")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return evalMainWorld(frame_->activeWebPage(), "document.images[0].complete").toBool(); }));
+    ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("pic")));
+    ASSERT_TRUE(waitUntil([&] { return saved.size() == 2; }, 5000));
+    EXPECT_EQ(saved[1].toStdString(), file.string());
+    server_.serve("/img/sun.png", pngBytes(Qt::blue), "image/png");
+    ASSERT_TRUE(load(server_.url("/page.html")));
+    ASSERT_TRUE(waitUntil(
+        [&] { return evalMainWorld(frame_->activeWebPage(), "document.images[0].complete").toBool(); }));
+    ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("pic")));
+    ASSERT_TRUE(waitUntil([&] { return saved.size() == 3; }, 5000));
+    EXPECT_EQ(saved[2].toStdString(), (dir_.path() / "pics" / "sun[1].png").string());
+    EXPECT_EQ(TempDir::readFile(dir_.path() / "pics" / "sun[1].png"), pngBytes(Qt::blue).toStdString());
+}
+
+TEST_F(Collector, TheDragMenusItemPutsTheLinkOnTheTextPage) {
+    // A link dragged left shows the link menu (the default choice for that direction).
+    ASSERT_NO_FATAL_FAILURE(dragInPage(centreOf("link"), QPoint(-15, 5)));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = frame_->findChild<QMenu*>(QStringLiteral("MenuDragLink"));
+        return menu && menu->isVisible();
+    }));
+    QAction* toCollector = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == 33193)
+            toCollector = a;
+    ASSERT_TRUE(toCollector);
+    ASSERT_TRUE(toCollector->isEnabled());
+    // Chosen by its key in the menu, as a person would.
+    menu->setActiveAction(toCollector);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(window());
+    EXPECT_TRUE(waitUntil([&] {
+        return window()->edit(CollectorPage::Text)->toPlainText() ==
+               QStringLiteral("target link => ") + server_.url("/target.html") + QStringLiteral("\n\n");
+    }, 3000)) << window()->edit(CollectorPage::Text)->toPlainText().toStdString();
+    EXPECT_EQ(window()->current(), CollectorPage::Text);
 }

@@ -255,3 +255,23 @@ TEST_F(DownloadManager, AMonitoredTypeIsHandedToTheManagerAndNotFetched) {
     EXPECT_EQ(server_.requestCount("/files/pack.zip"), 0);
     EXPECT_EQ(frame_->activeWebPage()->title(), QStringLiteral("Tool page"));
 }
+
+namespace {
+class FtpClient : public ExtensionTools {
+  protected:
+    void SetUp() override {
+        extra_ = "[FtpOpen]\nFtpOpenType=2\nFtpExePath=" + (dir_ / "record.sh").string() + "\n";
+        ExtensionTools::SetUp();
+        server_.serve("/ftp.html", "<html><title>Ftp</title><body style='font-size:40px'>"
+                                   "<a id=ftp href='ftp://ftp.example.org/pub/a b.txt'>ftp</a></body></html>");
+    }
+};
+} // namespace
+
+TEST_F(FtpClient, AnFtpLinkGoesToTheChosenClientAsOneArgument) {
+    ASSERT_TRUE(load(server_.url("/ftp.html")));
+    tarnel::test::clickElement(frame_, QStringLiteral("ftp"));
+    ASSERT_TRUE(waitUntil([&] { return recorded(dir_ / "args").size() == 1; }, 5000));
+    EXPECT_EQ(recorded(dir_ / "args")[0].rfind("ftp://ftp.example.org/pub/a", 0), 0u) << recorded(dir_ / "args")[0];
+    EXPECT_EQ(frame_->activeWebPage()->title(), QStringLiteral("Ftp"));
+}

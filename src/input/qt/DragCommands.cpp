@@ -427,8 +427,9 @@ void DragCommands::writeImage(const QString& folder, const std::string& imageAdd
         const std::filesystem::path file = pathOf(folder) / SaveFileName::numbered(base, n, extension);
         std::error_code sizeError;
         const auto size = std::filesystem::file_size(file, sizeError);
-        if (!sizeError && size == static_cast<std::uintmax_t>(bytes.size())) {
-            // The same picture saved before.
+        // The same picture saved before: the same bytes, not merely the same size.
+        if (!sizeError && size == static_cast<std::uintmax_t>(bytes.size()) &&
+            readWholeFile(file) == std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) {
             frame_.setStatusText(LangString(str::kImageExists) + QString::fromStdString(file.string()));
             emit imageSaved(QString::fromStdString(file.string()));
             return;

@@ -29,6 +29,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QUrl>
@@ -211,7 +212,23 @@ void CollectorFeature::DropOnCollector(const QMimeData* data) {
         return;
     }
     if (data->hasUrls() && !data->urls().isEmpty()) {
-        saveImage(data->urls().front().toString().toStdString());
+        // The engine hands a dragged image over as a copy in a file of its own, and its address in the markup.
+        const QUrl first = data->urls().front();
+        if (first.isLocalFile()) {
+            bool ok = false;
+            const std::string bytes = readWholeFile(first.toLocalFile().toStdString(), &ok);
+            if (ok && !bytes.empty()) {
+                storeImage(first.fileName().toStdString(), bytes);
+                return;
+            }
+            const QRegularExpressionMatch src =
+                QRegularExpression(QStringLiteral("<img[^>]*\\ssrc=\"([^\"]+)\"")).match(data->html());
+            if (src.hasMatch()) {
+                saveImage(src.captured(1).toStdString());
+                return;
+            }
+        }
+        saveImage(first.toString().toStdString());
         return;
     }
     frame_.setStatusText(LangString(107));
@@ -234,33 +251,36 @@ void CollectorFeature::saveImage(const std::string& address) {
     connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
         reply->deleteLater();
         const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
-        const std::string body(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        const std::filesystem::path folder(frame_.saveFolders()[2]);
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        const CollectorImage::Target target =
-            body.empty() ? CollectorImage::Target{}
-                         : CollectorImage::targetFor(folder, CollectorImage::nameFromAddress(address), body);
-        if (target.file.empty()) {
-            LangMessageBox(&frame_.window(), 179, QMessageBox::Ok, QMessageBox::Warning);
-            emit imageSaved({});
-            return;
-        }
-        const QString file = QString::fromStdString(target.file.string());
-        if (target.alreadySaved) {
-            frame_.setStatusText(LangString(105) + file);
-            emit imageSaved(file);
-            return;
-        }
-        if (createFileAtomic(target.file, body) != NewFile::Created) {
-            LangMessageBox(&frame_.window(), 179, QMessageBox::Ok, QMessageBox::Warning);
-            emit imageSaved({});
-            return;
-        }
-        const PageRecord* page = frame_.manager().Page(frame_.manager().ActivePage());
-        AddToCollector(LangString(106).toStdString() + target.file.string() + " <= " + (page ? page->url : ""), 13);
-        emit imageSaved(file);
+        storeImage(CollectorImage::nameFromAddress(address),
+                   std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     });
+}
+
+void CollectorFeature::storeImage(const std::string& name, const std::string& body) {
+    const std::filesystem::path folder(frame_.saveFolders()[2]);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const CollectorImage::Target target =
+        body.empty() ? CollectorImage::Target{} : CollectorImage::targetFor(folder, name, body);
+    if (target.file.empty()) {
+        LangMessageBox(&frame_.window(), 179, QMessageBox::Ok, QMessageBox::Warning);
+        emit imageSaved({});
+        return;
+    }
+    const QString file = QString::fromStdString(target.file.string());
+    if (target.alreadySaved) {
+        frame_.setStatusText(LangString(105) + file);
+        emit imageSaved(file);
+        return;
+    }
+    if (createFileAtomic(target.file, body) != NewFile::Created) {
+        LangMessageBox(&frame_.window(), 179, QMessageBox::Ok, QMessageBox::Warning);
+        emit imageSaved({});
+        return;
+    }
+    const PageRecord* page = frame_.manager().Page(frame_.manager().ActivePage());
+    AddToCollector(LangString(106).toStdString() + target.file.string() + " <= " + (page ? page->url : ""), 13);
+    emit imageSaved(file);
 }
 
 void CollectorFeature::runCommand(int id) {

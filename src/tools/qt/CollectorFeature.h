@@ -56,6 +56,8 @@ class CollectorFeature : public QObject, public Feature, public CollectorSink {
     void openLine();
     void openChecked(const std::string& text);
     void saveImage(const std::string& address);
+    // Saves an image's bytes into the images folder under name (numbered when another picture has it).
+    void storeImage(const std::string& name, const std::string& bytes);
     CollectorSwitches switches() const;
     std::string stamp() const;
 
