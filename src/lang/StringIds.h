@@ -231,8 +231,7 @@ enum StringId : int {
     kToolsBarName = 62479,
     kDownloadHandedOff = 62480, // followed by the address
     kDownloadManagerFailed = 62481,
-    kMailProgramMissing = 62482,
-    kAddressBookMissing = 62483,
+    kAddressBookFailed = 62483,
     kEditorFailed = 62484,
 
     // The keyboard.

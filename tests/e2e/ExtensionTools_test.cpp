@@ -275,3 +275,40 @@ TEST_F(FtpClient, AnFtpLinkGoesToTheChosenClientAsOneArgument) {
     EXPECT_EQ(recorded(dir_ / "args")[0].rfind("ftp://ftp.example.org/pub/a", 0), 0u) << recorded(dir_ / "args")[0];
     EXPECT_EQ(frame_->activeWebPage()->title(), QStringLiteral("Ftp"));
 }
+
+namespace {
+class OtherPrograms : public ExtensionTools {
+  protected:
+    void SetUp() override {
+        extra_ = "HtmlEditorCommand=" + (dir_ / "record.sh").string() + " --edit %1 --end\nAddressBookCommand=" +
+                 (dir_ / "record.sh").string() + " --book\n";
+        ExtensionTools::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(OtherPrograms, TheEditorGetsTheShownPageAsAFileAndTheAddressBookStarts) {
+    ASSERT_TRUE(load(server_.url("/a%20b.html")));
+    evalMainWorld(frame_->activeWebPage(), "document.body.setAttribute('data-edited', 'now'); 1");
+    ASSERT_TRUE(frame_->commands().state(cmd::EditPage).enabled);
+    ASSERT_TRUE(frame_->runCommand(cmd::EditPage));
+    ASSERT_TRUE(waitUntil([&] { return recorded(dir_ / "args").size() == 3; }, 5000));
+    const std::vector<std::string> args = recorded(dir_ / "args");
+    EXPECT_EQ(args[0], "--edit");
+    EXPECT_EQ(args[2], "--end");
+    // The markup as the page shows it now, in a file named after the page.
+    EXPECT_EQ(std::filesystem::path(args[1]).filename(), "a b.html");
+    EXPECT_NE(TempDir::readFile(args[1]).find("data-edited=\"now\""), std::string::npos);
+    std::filesystem::remove_all(std::filesystem::path(args[1]).parent_path());
+
+    std::filesystem::remove(dir_ / "args");
+    ASSERT_TRUE(frame_->runCommand(cmd::AddressBook));
+    ASSERT_TRUE(waitUntil([&] { return recorded(dir_ / "args").size() == 1; }, 5000));
+    EXPECT_EQ(recorded(dir_ / "args")[0], "--book");
+
+    // Without a command neither can run.
+    app_->settings().set(SettingKey::AddressBookCommand, std::string());
+    app_->settings().set(SettingKey::HtmlEditorCommand, std::string());
+    EXPECT_FALSE(frame_->commands().state(cmd::AddressBook).enabled);
+    EXPECT_FALSE(frame_->commands().state(cmd::EditPage).enabled);
+}

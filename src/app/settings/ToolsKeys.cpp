@@ -29,6 +29,9 @@ const SettingDef kRows[] = {
     number(K::ShowMonitor, "Monitor", "ShowMonitor", 0, 0, kExit),
     number(K::MonitorTop, "Monitor", "top", 0, 0, kExit),
     number(K::MonitorLeft, "Monitor", "left", 0, 0, kExit),
+    // Outside programs this system has no registered choice for: command lines, empty for none.
+    text(K::AddressBookCommand, "Settings", "AddressBookCommand", "", kLate, kOptionsWrite),
+    text(K::HtmlEditorCommand, "Settings", "HtmlEditorCommand", "", kLate, kOptionsWrite),
 };
 
 } // namespace

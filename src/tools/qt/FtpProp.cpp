@@ -68,6 +68,20 @@ CFtpProp::CFtpProp(std::filesystem::path managerFile, QWidget* parent)
     m->addWidget(types_, 1, 1, 1, 2);
     m->addWidget(withCtrlId(new QLabel(QStringLiteral("提示: 按住 Ctrl 键时忽略下载管理器"), manager), 2005), 2, 0, 1, 3);
     layout->addWidget(manager);
+
+    auto* others = withCtrlId(new QGroupBox(QStringLiteral("其他程序"), this), 2006);
+    auto* o = new QGridLayout(others);
+    o->addWidget(withCtrlId(new QLabel(QStringLiteral("通讯簿:"), others), 2007), 0, 0);
+    QLineEdit* book = addText(1338, SettingKey::AddressBookCommand);
+    book->setObjectName(QStringLiteral("addressBook"));
+    o->addWidget(book, 0, 1);
+    o->addWidget(withCtrlId(new QLabel(QStringLiteral("HTML 编辑器:"), others), 2008), 1, 0);
+    QLineEdit* editor = addText(1339, SettingKey::HtmlEditorCommand);
+    editor->setObjectName(QStringLiteral("htmlEditor"));
+    o->addWidget(editor, 1, 1);
+    o->addWidget(withCtrlId(new QLabel(QStringLiteral("提示: 命令行中的 %1 为页面文件, 没有 %1 时文件加在最后"), others), 2009),
+                 2, 0, 1, 2);
+    layout->addWidget(others);
     layout->addStretch(1);
     connect(edit, &QPushButton::clicked, this, [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(managerFile_.string())));

@@ -9,13 +9,13 @@ class QPushButton;
 
 namespace tarnel {
 
-// Outside programs for addresses the browser does not fetch itself: the FTP program ("FtpOpen") and the
-// download manager of "DownManager.ini" with the file types it takes.
+// Outside programs: the FTP program ("FtpOpen"), the download manager of "DownManager.ini" with the file
+// types it takes, the address book and the HTML editor.
 class CFtpProp : public OptionsPage {
     Q_OBJECT
   public:
     CFtpProp(std::filesystem::path managerFile, QWidget* parent = nullptr);
-    QString title() const override { return QStringLiteral("FTP, 下载管理器"); }
+    QString title() const override { return QStringLiteral("外部程序"); }
     const char* languageSection() const override { return "DialogFtpProp"; }
     void load(const SettingsStore& s) override;
     void commitExtra() override;

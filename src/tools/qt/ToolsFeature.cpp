@@ -14,6 +14,7 @@
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
+#include "tools/CollectorImage.h"
 #include "tools/MailAddress.h"
 #include "tools/PluginFile.h"
 #include "frame/qt/OptionsDialog.h"
@@ -27,6 +28,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -37,6 +39,7 @@
 #include <QUrl>
 
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace tarnel {
@@ -102,6 +105,25 @@ void ToolsFeature::bindCommands(CommandDispatcher& commands) {
         },
         [this] { return CommandState{bar_ != nullptr, bar_ && bar_->isVisible(), 0}; });
     commands.bindRange(kFirstToolId, kLastToolId, [this](int id) { RunToolEntry(id - kFirstToolId, nullptr, true); });
+    // The address book and the HTML editor are the commands the options name; without one they stay off.
+    commands.bind(
+        cmd::AddressBook,
+        [this] {
+            runCommandLine(frame_.app().settings().text(SettingKey::AddressBookCommand), {},
+                           str::kAddressBookFailed);
+        },
+        [this] {
+            return CommandState{!ascii::trim(frame_.app().settings().text(SettingKey::AddressBookCommand)).empty(),
+                                false, 0};
+        });
+    commands.bind(
+        cmd::EditPage, [this] { editPage(); },
+        [this] {
+            const PageRecord* r = frame_.manager().Page(frame_.manager().ActivePage());
+            return CommandState{r && r->url != url::kAboutBlank && frame_.activeChild() &&
+                                    !ascii::trim(frame_.app().settings().text(SettingKey::HtmlEditorCommand)).empty(),
+                                false, 0};
+        });
     // The desktop's mail program, through its mailto handler.
     commands.bind(
         cmd::Mail, [this] { sendMail("mailto:"); }, [] { return CommandState{true, false, 0}; });
@@ -125,6 +147,67 @@ void ToolsFeature::addOptionsPages(OptionsDialog& dialog) {
 void ToolsFeature::optionsApplied() {
     const ProfileFile managers(frame_.app().layout().userDir / "DownManager.ini");
     downManager_ = DownloadHandOff::read(*managers.snapshot());
+}
+
+bool ToolsFeature::runCommandLine(const std::string& commandLine, const std::string& file, int failMessage) {
+    std::vector<std::string> words = ToolLaunchPlan::splitArguments(commandLine);
+    if (words.empty())
+        return false;
+    ToolLaunch launch;
+    launch.kind = ToolLaunch::Kind::Program;
+    launch.program = ToolLaunchPlan::resolveCommand(words.front(), context());
+    launch.arguments.assign(words.begin() + 1, words.end());
+    if (!file.empty()) {
+        bool placed = false;
+        for (const std::string& a : launch.arguments)
+            placed = placed || a.find("%1") != std::string::npos;
+        if (placed)
+            launch.arguments = ToolLaunchPlan::substitute(std::move(launch.arguments), "%1", file);
+        else
+            launch.arguments.push_back(file);
+    }
+    launch.workingFolder = ToolLaunchPlan::folderOf(launch.program);
+    std::string error;
+    ToolProcess* p = ToolProcess::start(launch.program, launch.arguments, launch.workingFolder, this, &error);
+    if (!p) {
+        LangMessageBox(&frame_.window(), failMessage, QMessageBox::Ok, QMessageBox::Warning);
+        return false;
+    }
+    connect(p, &ToolProcess::finished, p, [p] { p->deleteLater(); });
+    emit started(p->pid());
+    return true;
+}
+
+void ToolsFeature::editPage() {
+    CChildFrame* page = frame_.activeChild();
+    const PageRecord* r = page ? frame_.manager().Page(page->pageId()) : nullptr;
+    const std::string command = frame_.app().settings().text(SettingKey::HtmlEditorCommand);
+    if (!r || command.empty())
+        return;
+    if (url::hasScheme(r->url, "file")) {
+        runCommandLine(command, ToolLaunchPlan::pageArgument(r->url), str::kEditorFailed);
+        return;
+    }
+    // A web page is edited as the markup it shows now, saved into a folder of its own for the editor.
+    std::string name = CollectorImage::nameFromAddress(r->url, "page");
+    if (!url::endsWithNoCase(name, ".htm") && !url::endsWithNoCase(name, ".html"))
+        name += ".htm";
+    QPointer<ToolsFeature> self(this);
+    page->control().page()->toHtml([self, name, command](const QString& html) {
+        if (!self)
+            return;
+        if (self->editFolder_.empty()) {
+            std::string pattern = QDir::tempPath().toStdString() + "/tarnel-edit-XXXXXX";
+            if (::mkdtemp(pattern.data()))
+                self->editFolder_ = pattern;
+        }
+        const std::filesystem::path file = std::filesystem::path(self->editFolder_) / name;
+        if (self->editFolder_.empty() || !writeFileAtomic(file, html.toStdString())) {
+            LangMessageBox(&self->frame_.window(), str::kEditorFailed, QMessageBox::Ok, QMessageBox::Warning);
+            return;
+        }
+        self->runCommandLine(command, file.string(), str::kEditorFailed);
+    });
 }
 
 void ToolsFeature::lateInit() {

@@ -71,6 +71,9 @@ class ToolsFeature : public QObject, public Feature, public PagePolicy {
     bool startProgram(const ToolLaunch& launch, bool report, ToolProcess** process = nullptr);
     ToolLaunchPlan::Context context() const;
     void sendMail(const std::string& mailto);
+    // Starts a configured command line, the file put where it says "%1" or after it.
+    bool runCommandLine(const std::string& commandLine, const std::string& file, int failMessage);
+    void editPage();
     QString tipOf(const ExternalTool& tool) const;
     QIcon iconOf(const ExternalTool& tool) const;
 
@@ -87,6 +90,7 @@ class ToolsFeature : public QObject, public Feature, public PagePolicy {
     mutable std::vector<QPointer<ToolProcess>> autoStartedView_;
     DownManagerConfig downManager_;
     QToolBar* bar_ = nullptr;
+    std::string editFolder_; // where pages go for the HTML editor, made on first use
 };
 
 } // namespace tarnel
