@@ -26,8 +26,9 @@ CollectorImage::Target CollectorImage::targetFor(const std::filesystem::path& fo
     const std::string_view base = dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot);
     const std::string_view tail = base.size() == name.size() ? std::string_view() : name.substr(dot);
     for (int n = 0; n < 10000; ++n) {
-        const std::string file = n == 0 ? std::string(name)
-                                        : std::string(base) + "[" + std::to_string(n) + "]" + std::string(tail);
+        const std::string file = n == 0
+                                     ? std::string(name)
+                                     : std::string(base) + "[" + std::to_string(n) + "]" + std::string(tail);
         const std::filesystem::path path = folder / file;
         std::error_code ec;
         if (!std::filesystem::exists(path, ec))

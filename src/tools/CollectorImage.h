@@ -17,7 +17,8 @@ class CollectorImage {
         bool alreadySaved = false; // the file holds these bytes already
     };
     // The file for bytes in folder; an empty file name when no name is free.
-    static Target targetFor(const std::filesystem::path& folder, std::string_view name, std::string_view bytes);
+    static Target targetFor(const std::filesystem::path& folder, std::string_view name,
+                            std::string_view bytes);
 };
 
 } // namespace tarnel

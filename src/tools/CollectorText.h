@@ -12,12 +12,12 @@ enum class CollectorPage { Text = 0, Output = 1, Script = 2 };
 
 // The switches of "Collector" that shape an entry.
 struct CollectorSwitches {
-    bool stamp = true;  // "OutputSaveTime"
-    bool bottom = false; // "CollectorAddtoBottom"
-    bool filter = true;  // line type 11
-    bool page = true;    // 12
-    bool image = true;   // 13
-    bool text = true;    // 14
+    bool stamp = true;      // "OutputSaveTime"
+    bool bottom = false;    // "CollectorAddtoBottom"
+    bool filter = true;     // line type 11
+    bool page = true;       // 12
+    bool image = true;      // 13
+    bool text = true;       // 14
     bool urlFilter = false; // 15
 };
 

@@ -10,7 +10,7 @@ class IniDocument;
 // The download manager of "DownManager.ini" (section "DownManager"): the chosen manager, the names and
 // command lines of all of them, and the file types handed to it.
 struct DownManagerConfig {
-    int index = 0; // "ManagerIndex": 0 none
+    int index = 0;                     // "ManagerIndex": 0 none
     std::vector<std::string> names;    // N1, N2, ... until the first missing one
     std::vector<std::string> commands; // S1, S2, ... beside them
     std::string monitorTypes = ".ZIP;.RAR;.EXE";

@@ -69,7 +69,8 @@ std::optional<PluginScript> PluginFile::parseScript(std::string_view text) {
     std::optional<PluginScript::Language> language;
     std::size_t codeFrom = 0;
     // The first tag that names a language opens the script; a plain "<script>" is the page's default.
-    for (std::size_t open = lowered.find('<'); open != std::string::npos; open = lowered.find('<', open + 1)) {
+    for (std::size_t open = lowered.find('<'); open != std::string::npos;
+         open = lowered.find('<', open + 1)) {
         const std::size_t close = lowered.find('>', open);
         if (close == std::string::npos)
             break;
@@ -95,7 +96,8 @@ std::optional<PluginScript> PluginFile::parseScript(std::string_view text) {
     return PluginScript{*language, std::string(text.substr(codeFrom, end - codeFrom))};
 }
 
-std::vector<std::filesystem::path> PluginFile::importable(const std::filesystem::path& folder, std::size_t max) {
+std::vector<std::filesystem::path> PluginFile::importable(const std::filesystem::path& folder,
+                                                          std::size_t max) {
     std::vector<std::filesystem::path> subfolders;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -72,8 +72,8 @@ std::string ToolLaunchPlan::pageArgument(std::string_view pageUrl) {
     return url::percentDecode(rest.substr(0, cut));
 }
 
-std::vector<std::string> ToolLaunchPlan::substitute(std::vector<std::string> arguments, std::string_view token,
-                                                    std::string_view value) {
+std::vector<std::string> ToolLaunchPlan::substitute(std::vector<std::string> arguments,
+                                                    std::string_view token, std::string_view value) {
     for (std::string& a : arguments)
         for (std::size_t at = a.find(token); at != std::string::npos; at = a.find(token, at + value.size()))
             a.replace(at, token.size(), value);

@@ -21,8 +21,8 @@ struct ExternalTool {
     bool operator==(const ExternalTool&) const = default;
 };
 
-// The tool list in section "ExUtils" of the settings file: name<i>, cmds<i>, para<i>, path<i>, sta<i>, cls<i>,
-// run<i>, counted from 1.
+// The tool list in section "ExUtils" of the settings file: name<i>, cmds<i>, para<i>, path<i>, sta<i>,
+// cls<i>, run<i>, counted from 1.
 class ToolList {
   public:
     static constexpr std::string_view kSection = "ExUtils";

@@ -11,21 +11,21 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QAction>
-#include <QMenu>
-#include <QBuffer>
-#include <QImage>
 #include <QApplication>
+#include <QBuffer>
 #include <QDrag>
 #include <QDropEvent>
+#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTest>
 #include <QToolBar>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -74,12 +74,13 @@ class DragCatcher : public QObject {
 class Collector : public tarnel::test::EngineAppTest {
   protected:
     void SetUp() override {
-        server_.serve("/page.html",
-                      "<html><title>Page</title><body style='margin:0;font:30px sans-serif'>"
-                      "<a id=link href='/target.html' style='position:absolute;left:20px;top:20px'>target link</a>"
-                      "<span id=words style='position:absolute;left:20px;top:120px'>collectedword</span>"
-                      "<img id=pic src='/img/sun.png' style='position:absolute;left:20px;top:200px;width:80px;"
-                      "height:60px'></body></html>");
+        server_.serve(
+            "/page.html",
+            "<html><title>Page</title><body style='margin:0;font:30px sans-serif'>"
+            "<a id=link href='/target.html' style='position:absolute;left:20px;top:20px'>target link</a>"
+            "<span id=words style='position:absolute;left:20px;top:120px'>collectedword</span>"
+            "<img id=pic src='/img/sun.png' style='position:absolute;left:20px;top:200px;width:80px;"
+            "height:60px'></body></html>");
         server_.serve("/img/sun.png", pngBytes(Qt::red), "image/png");
         server_.serve("/target.html", "<html><title>Target</title>target</html>");
         EngineAppTest::SetUp();
@@ -157,10 +158,12 @@ class Collector : public tarnel::test::EngineAppTest {
         mouse(QEvent::MouseButtonRelease, from + QPoint(0, 150), Qt::LeftButton, Qt::NoButton);
         QWidget* target = window()->edit(window()->current())->viewport();
         const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, catcher.mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::LinkAction, catcher.mime.get(), Qt::LeftButton,
+                              Qt::NoModifier);
         QCoreApplication::sendEvent(target, &enter);
         EXPECT_TRUE(enter.isAccepted());
-        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, catcher.mime.get(), Qt::NoButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::LinkAction, catcher.mime.get(), Qt::NoButton,
+                        Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
     }
     std::string extraSettings() const override {
@@ -205,7 +208,8 @@ TEST_F(Collector, OpenedByItsKeyTypedIntoAndKeptAcrossARestart) {
 TEST_F(Collector, LinkAndTextDraggedFromThePageLandOnTheTextPage) {
     ASSERT_NO_FATAL_FAILURE(openCollector());
     ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("link")));
-    const QString link = QStringLiteral("target link => ") + server_.url("/target.html") + QStringLiteral("\n\n");
+    const QString link =
+        QStringLiteral("target link => ") + server_.url("/target.html") + QStringLiteral("\n\n");
     EXPECT_TRUE(waitUntil([&] { return window()->edit(CollectorPage::Text)->toPlainText() == link; }, 3000))
         << window()->edit(CollectorPage::Text)->toPlainText().toStdString();
     // The page did not follow the drop.
@@ -214,10 +218,14 @@ TEST_F(Collector, LinkAndTextDraggedFromThePageLandOnTheTextPage) {
 
     // A selected word, newest entry on top.
     ASSERT_TRUE(load(server_.url("/page.html")));
-    evalMainWorld(frame_->activeWebPage(), "getSelection().selectAllChildren(document.getElementById('words'))");
+    evalMainWorld(frame_->activeWebPage(),
+                  "getSelection().selectAllChildren(document.getElementById('words'))");
     ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("words")));
     EXPECT_TRUE(waitUntil(
-        [&] { return window()->edit(CollectorPage::Text)->toPlainText() == QStringLiteral("collectedword\n\n") + link; },
+        [&] {
+            return window()->edit(CollectorPage::Text)->toPlainText() ==
+                   QStringLiteral("collectedword\n\n") + link;
+        },
         3000))
         << window()->edit(CollectorPage::Text)->toPlainText().toStdString();
 }
@@ -233,7 +241,8 @@ TEST_F(Collector, TheScriptPageRunsTheSelectedScriptInTheServedPage) {
     // Everything replaced by one script typed in, then selected by keys and run by the bar's button.
     QTest::keyClick(scripts, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(scripts, Qt::Key_Delete);
-    QTest::keyClicks(scripts, QStringLiteral("<script>document.title = 'ran ' + document.links.length;</script>"));
+    QTest::keyClicks(scripts,
+                     QStringLiteral("<script>document.title = 'ran ' + document.links.length;</script>"));
     QTest::keyClick(scripts, Qt::Key_A, Qt::ControlModifier);
     clickButton(61213);
     EXPECT_TRUE(waitUntil([&] { return frame_->activeWebPage()->title() == QStringLiteral("ran 1"); }, 5000))
@@ -241,7 +250,8 @@ TEST_F(Collector, TheScriptPageRunsTheSelectedScriptInTheServedPage) {
 }
 
 TEST_F(Collector, ADoubleClickOnAnOutputLineOpensTheAddressBesideIt) {
-    feature().AddToCollector("页面已保存 => /tmp/saved.htm <= " + server_.url("/target.html").toStdString(), 12);
+    feature().AddToCollector("页面已保存 => /tmp/saved.htm <= " + server_.url("/target.html").toStdString(),
+                             12);
     ASSERT_NO_FATAL_FAILURE(openCollector());
     EXPECT_EQ(window()->current(), CollectorPage::Output);
     QPlainTextEdit* output = window()->edit(CollectorPage::Output);
@@ -259,7 +269,8 @@ TEST_F(Collector, AnImageDraggedOntoItIsSavedOnceAndLogged) {
         [&] { return evalMainWorld(frame_->activeWebPage(), "document.images[0].complete").toBool(); }));
     ASSERT_NO_FATAL_FAILURE(openCollector());
     std::vector<QString> saved;
-    QObject::connect(&feature(), &CollectorFeature::imageSaved, [&](const QString& f) { saved.push_back(f); });
+    QObject::connect(&feature(), &CollectorFeature::imageSaved,
+                     [&](const QString& f) { saved.push_back(f); });
     ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("pic")));
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 1; }, 5000));
     const auto file = dir_.path() / "pics" / "sun.png";
@@ -304,9 +315,12 @@ TEST_F(Collector, TheDragMenusItemPutsTheLinkOnTheTextPage) {
     menu->setActiveAction(toCollector);
     QTest::keyClick(menu, Qt::Key_Return);
     ASSERT_TRUE(window());
-    EXPECT_TRUE(waitUntil([&] {
-        return window()->edit(CollectorPage::Text)->toPlainText() ==
-               QStringLiteral("target link => ") + server_.url("/target.html") + QStringLiteral("\n\n");
-    }, 3000)) << window()->edit(CollectorPage::Text)->toPlainText().toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return window()->edit(CollectorPage::Text)->toPlainText() ==
+                   QStringLiteral("target link => ") + server_.url("/target.html") + QStringLiteral("\n\n");
+        },
+        3000))
+        << window()->edit(CollectorPage::Text)->toPlainText().toStdString();
     EXPECT_EQ(window()->current(), CollectorPage::Text);
 }

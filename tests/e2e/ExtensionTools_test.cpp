@@ -62,7 +62,8 @@ void writeScript(const std::filesystem::path& file, const std::string& body) {
 class ExtensionTools : public tarnel::test::EngineAppTest {
   protected:
     void SetUp() override {
-        const QByteArray page = "<html><title>Tool page</title><body><a id=zip href='/files/pack.zip'>pack</a></body></html>";
+        const QByteArray page =
+            "<html><title>Tool page</title><body><a id=zip href='/files/pack.zip'>pack</a></body></html>";
         server_.serve("/a%20b.html", page);
         server_.serve("/a%20b.html?q=%22x%22%20y", page);
         server_.serve("/files/pack.zip", "PK-not-really");
@@ -86,9 +87,10 @@ class ExtensionTools : public tarnel::test::EngineAppTest {
 class ToolOnTheBar : public ExtensionTools {
   protected:
     void SetUp() override {
-        extra_ = "[ExUtils]\nname1=Record\ncmds1=\"" + (dir_ / "record.sh").string() +
-                 "\"\npara1=--page $current_url --fixed \"two words\"\nname2=--\ncmds2=\nname3=Other\ncmds3=" +
-                 (dir_ / "record.sh").string() + "\n";
+        extra_ =
+            "[ExUtils]\nname1=Record\ncmds1=\"" + (dir_ / "record.sh").string() +
+            "\"\npara1=--page $current_url --fixed \"two words\"\nname2=--\ncmds2=\nname3=Other\ncmds3=" +
+            (dir_ / "record.sh").string() + "\n";
         ExtensionTools::SetUp();
     }
 };
@@ -133,8 +135,9 @@ namespace {
 class MarkedPlugin : public ExtensionTools {
   protected:
     void SetUp() override {
-        TempDir::writeFile(dir_ / "plugins" / "mark" / "plugin.ini",
-                           "[General]\r\nType=BUTTON\r\nModuleType=SCRIPT\r\nName=Mark\r\nFileName=mark.js\r\n");
+        TempDir::writeFile(
+            dir_ / "plugins" / "mark" / "plugin.ini",
+            "[General]\r\nType=BUTTON\r\nModuleType=SCRIPT\r\nName=Mark\r\nFileName=mark.js\r\n");
         TempDir::writeFile(dir_ / "plugins" / "mark" / "mark.js",
                            "<script language=\"javascript\">document.body.setAttribute('data-plugin', "
                            "'ran ' + location.pathname);</script>");
@@ -149,7 +152,10 @@ TEST_F(MarkedPlugin, RunsInEveryLoadedPageWhileAutoRunIsOn) {
     QWebEnginePage* page = load(server_.url("/a%20b.html"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(waitUntil(
-        [&] { return evalMainWorld(page, "document.body.getAttribute('data-plugin')").toString() == "ran /a%20b.html"; },
+        [&] {
+            return evalMainWorld(page, "document.body.getAttribute('data-plugin')").toString() ==
+                   "ran /a%20b.html";
+        },
         5000));
     // Switched off by its menu command: the next page stays untouched.
     ASSERT_TRUE(frame_->runCommand(cmd::AutoRunPlugins));
@@ -179,7 +185,8 @@ TEST_F(ExtensionTools, APluginFolderImportedInTheDialogReachesTheBar) {
             if (!imported) {
                 // Clicked from the event loop: the folder dialog it opens runs its own loop, which this
                 // timer must be free to serve.
-                QTimer::singleShot(0, dialog->findChild<QPushButton*>(QStringLiteral("import")), &QPushButton::click);
+                QTimer::singleShot(0, dialog->findChild<QPushButton*>(QStringLiteral("import")),
+                                   &QPushButton::click);
             } else {
                 poll.stop();
                 EXPECT_EQ(dialog->findChild<QTreeWidget*>(QStringLiteral("tools"))->topLevelItemCount(), 2);
@@ -236,9 +243,10 @@ namespace {
 class DownloadManager : public ExtensionTools {
   protected:
     void SetUp() override {
-        TempDir::writeFile(dir_ / "User" / "DownManager.ini",
-                           "[DownManager]\r\nManagerIndex=1\r\nMonitorFileType=.ZIP;.RAR\r\nN1=Recorder\r\nS1=" +
-                               (dir_ / "record.sh").string() + " --into \"%SAVE%\" \"%URL%\"\r\n");
+        TempDir::writeFile(
+            dir_ / "User" / "DownManager.ini",
+            "[DownManager]\r\nManagerIndex=1\r\nMonitorFileType=.ZIP;.RAR\r\nN1=Recorder\r\nS1=" +
+                (dir_ / "record.sh").string() + " --into \"%SAVE%\" \"%URL%\"\r\n");
         extra_ = "DefaultDir=" + (dir_ / "saved").string() + "/\n";
         ExtensionTools::SetUp();
     }
@@ -249,8 +257,9 @@ TEST_F(DownloadManager, AMonitoredTypeIsHandedToTheManagerAndNotFetched) {
     ASSERT_TRUE(load(server_.url("/a%20b.html")));
     tarnel::test::clickElement(frame_, QStringLiteral("zip"));
     ASSERT_TRUE(waitUntil([&] { return recorded(dir_ / "args").size() == 3; }, 5000));
-    EXPECT_EQ(recorded(dir_ / "args"), (std::vector<std::string>{"--into", (dir_ / "saved").string() + "/",
-                                                                  server_.url("/files/pack.zip").toStdString()}));
+    EXPECT_EQ(recorded(dir_ / "args"),
+              (std::vector<std::string>{"--into", (dir_ / "saved").string() + "/",
+                                        server_.url("/files/pack.zip").toStdString()}));
     QTest::qWait(500);
     EXPECT_EQ(server_.requestCount("/files/pack.zip"), 0);
     EXPECT_EQ(frame_->activeWebPage()->title(), QStringLiteral("Tool page"));
@@ -262,8 +271,9 @@ class FtpClient : public ExtensionTools {
     void SetUp() override {
         extra_ = "[FtpOpen]\nFtpOpenType=2\nFtpExePath=" + (dir_ / "record.sh").string() + "\n";
         ExtensionTools::SetUp();
-        server_.serve("/ftp.html", "<html><title>Ftp</title><body style='font-size:40px'>"
-                                   "<a id=ftp href='ftp://ftp.example.org/pub/a b.txt'>ftp</a></body></html>");
+        server_.serve("/ftp.html",
+                      "<html><title>Ftp</title><body style='font-size:40px'>"
+                      "<a id=ftp href='ftp://ftp.example.org/pub/a b.txt'>ftp</a></body></html>");
     }
 };
 } // namespace
@@ -272,7 +282,8 @@ TEST_F(FtpClient, AnFtpLinkGoesToTheChosenClientAsOneArgument) {
     ASSERT_TRUE(load(server_.url("/ftp.html")));
     tarnel::test::clickElement(frame_, QStringLiteral("ftp"));
     ASSERT_TRUE(waitUntil([&] { return recorded(dir_ / "args").size() == 1; }, 5000));
-    EXPECT_EQ(recorded(dir_ / "args")[0].rfind("ftp://ftp.example.org/pub/a", 0), 0u) << recorded(dir_ / "args")[0];
+    EXPECT_EQ(recorded(dir_ / "args")[0].rfind("ftp://ftp.example.org/pub/a", 0), 0u)
+        << recorded(dir_ / "args")[0];
     EXPECT_EQ(frame_->activeWebPage()->title(), QStringLiteral("Ftp"));
 }
 
@@ -280,8 +291,8 @@ namespace {
 class OtherPrograms : public ExtensionTools {
   protected:
     void SetUp() override {
-        extra_ = "HtmlEditorCommand=" + (dir_ / "record.sh").string() + " --edit %1 --end\nAddressBookCommand=" +
-                 (dir_ / "record.sh").string() + " --book\n";
+        extra_ = "HtmlEditorCommand=" + (dir_ / "record.sh").string() +
+                 " --edit %1 --end\nAddressBookCommand=" + (dir_ / "record.sh").string() + " --book\n";
         ExtensionTools::SetUp();
     }
 };

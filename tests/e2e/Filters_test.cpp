@@ -165,7 +165,8 @@ TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
     EXPECT_EQ(server.requestCount("/pop.html"), 0);
     // The log line is on the collector's output page, behind its time stamp.
     const std::string log = frame_->feature<CollectorFeature>().pageText(CollectorPage::Output);
-    EXPECT_NE(log.find("] 弹出过滤器 => " + server.url("/pop.html").toStdString() + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("] 弹出过滤器 => " + server.url("/pop.html").toStdString() + "\n"), std::string::npos)
+        << log;
     // The status pane's default format ("L_J_D:E:F") counts it at the frame's next tick.
     auto* pane = frame_->statusBar()->findChild<QLabel*>("statusInfo");
     ASSERT_TRUE(pane);

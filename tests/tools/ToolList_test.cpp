@@ -13,7 +13,8 @@ using namespace tarnel;
 using tarnel::test::TempDir;
 
 TEST(ToolList, RoundTripWritesOnlyWhatIsSetAndReplacesTheSection) {
-    IniDocument ini = IniDocument::parse("[ExUtils]\r\nname1=old\r\ncmds1=x\r\nname9=stale\r\n[Other]\r\nk=v\r\n");
+    IniDocument ini =
+        IniDocument::parse("[ExUtils]\r\nname1=old\r\ncmds1=x\r\nname9=stale\r\n[Other]\r\nk=v\r\n");
     const std::vector<ExternalTool> tools = {
         {"Editor", "\"/usr/bin/gedit\"", "$current_url", "/tmp/", true, true, false},
         {"--", "", "", "", false, false, false},
@@ -137,14 +138,13 @@ TEST(ToolLaunch, CommandResolution) {
 
 TEST(ToolLaunch, TheAddressIsOneArgumentWhateverItHolds) {
     const std::string address = "http://h.example/a b\"c;rm -rf ~ $(x)?q=1&r=2";
-    ExternalTool tool{"T", "/usr/bin/tool", "--new \"two words\" $current_url --at=$current_url", "", false,
-                      false, false};
+    ExternalTool tool{
+        "T", "/usr/bin/tool", "--new \"two words\" $current_url --at=$current_url", "", false, false, false};
     const ToolLaunch l = ToolLaunchPlan::plan(tool, address, context());
     ASSERT_EQ(l.kind, ToolLaunch::Kind::Program);
     EXPECT_EQ(l.program, "/usr/bin/tool");
     EXPECT_EQ(l.workingFolder, "/usr/bin/");
-    EXPECT_EQ(l.arguments,
-              (std::vector<std::string>{"--new", "two words", address, "--at=" + address}));
+    EXPECT_EQ(l.arguments, (std::vector<std::string>{"--new", "two words", address, "--at=" + address}));
     // A local page is handed over as its path.
     EXPECT_EQ(ToolLaunchPlan::plan(tool, "file:///home/u/My%20Docs/a.htm", context()).arguments[2],
               "/home/u/My Docs/a.htm");
@@ -160,7 +160,8 @@ TEST(ToolLaunch, TheAddressIsOneArgumentWhateverItHolds) {
 
 TEST(ToolLaunch, PluginsDocumentsAndEntriesThatRunNothing) {
     TempDir dir;
-    TempDir::writeFile(dir / "s" / "plugin.ini", "[General]\nType=BUTTON\nModuleType=SCRIPT\nFileName=s.js\n");
+    TempDir::writeFile(dir / "s" / "plugin.ini",
+                       "[General]\nType=BUTTON\nModuleType=SCRIPT\nFileName=s.js\n");
     TempDir::writeFile(dir / "e" / "plugin.ini", "[General]\nType=BUTTON\nModuleType=EXE\nFileName=run.sh\n");
     const auto ctx = context();
     ExternalTool script{"S", "\"" + (dir / "s" / "plugin.ini").string() + "\"", "", "", true, false, false};
@@ -187,14 +188,10 @@ TEST(DownloadHandOff, MonitoredTypes) {
         bool ctrl;
         bool monitored;
     } cases[] = {
-        {"http://h/a.zip", types, false, true},
-        {"http://h/a.ZIP", types, false, true},
-        {"http://h/setup.exe", ".ZIP .EXE", false, true},
-        {"http://h/a.zi", types, false, false},
-        {"http://h/a.zipx", types, false, false},
-        {"http://h/a.zip", types, true, false},
-        {"http://h/a.zip", ".zip;.rar", false, false},
-        {"nodot", types, false, false},
+        {"http://h/a.zip", types, false, true},           {"http://h/a.ZIP", types, false, true},
+        {"http://h/setup.exe", ".ZIP .EXE", false, true}, {"http://h/a.zi", types, false, false},
+        {"http://h/a.zipx", types, false, false},         {"http://h/a.zip", types, true, false},
+        {"http://h/a.zip", ".zip;.rar", false, false},    {"nodot", types, false, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DownloadHandOff::IsMonitoredDownload(c.address, c.list, c.ctrl), c.monitored) << c.address;

@@ -9,12 +9,12 @@
 #include "frame/PageWindowManager.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
+#include "frame/qt/OptionsDialog.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
 #include "tools/CollectorImage.h"
 #include "tools/PluginFile.h"
-#include "frame/qt/OptionsDialog.h"
 #include "tools/qt/CollectorProp.h"
 #include "tools/qt/CollectorWindow.h"
 #include "view/PageRecord.h"
@@ -91,13 +91,18 @@ std::string CollectorFeature::stamp() const {
 void CollectorFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::Collector, [this] { ShowCollector(true); },
-        [this] { return CommandState{true, window_ && window_->isVisible(), 0}; });
-    const int own[] = {cmd::CollectorTextPage,    cmd::CollectorOutputPage, cmd::CollectorScriptPage,
-                       cmd::CollectorSave,        cmd::CollectorClear,      cmd::CollectorTransparent,
-                       cmd::CollectorRunScript,   cmd::CollectorOpenSelection, cmd::CollectorOpenLine};
+        [this] {
+            return CommandState{true, window_ && window_->isVisible(), 0};
+        });
+    const int own[] = {cmd::CollectorTextPage,  cmd::CollectorOutputPage,    cmd::CollectorScriptPage,
+                       cmd::CollectorSave,      cmd::CollectorClear,         cmd::CollectorTransparent,
+                       cmd::CollectorRunScript, cmd::CollectorOpenSelection, cmd::CollectorOpenLine};
     for (int id : own)
         commands.bind(
-            id, [this, id] { runCommand(id); }, [this] { return CommandState{window_ != nullptr, false, 0}; });
+            id, [this, id] { runCommand(id); },
+            [this] {
+                return CommandState{window_ != nullptr, false, 0};
+            });
 }
 
 void CollectorFeature::addOptionsPages(OptionsDialog& dialog) {
@@ -178,11 +183,12 @@ void CollectorFeature::AddToCollector(const std::string& text, int lineType) {
     QPlainTextEdit* edit = window_->edit(entry->page);
     const QString add = forEdit(entry->text);
     // The page and the entry together stay within the limit; a full page refuses rather than cuts.
-    if (static_cast<std::size_t>(edit->document()->characterCount() - 1 + add.size()) > CollectorText::kMaxChars) {
+    if (static_cast<std::size_t>(edit->document()->characterCount() - 1 + add.size()) >
+        CollectorText::kMaxChars) {
         // An entry the user made gets a message; the log's own lines only a word in the status bar.
         if (lineType == 0)
-            LangMessageBox(window_->isVisible() ? static_cast<QWidget*>(window_) : &frame_.window(), fullMessage,
-                           QMessageBox::Ok, QMessageBox::Warning);
+            LangMessageBox(window_->isVisible() ? static_cast<QWidget*>(window_) : &frame_.window(),
+                           fullMessage, QMessageBox::Ok, QMessageBox::Warning);
         else
             frame_.setStatusText(LangString(fullMessage));
         return;
@@ -212,7 +218,8 @@ void CollectorFeature::DropOnCollector(const QMimeData* data) {
         return;
     }
     if (data->hasUrls() && !data->urls().isEmpty()) {
-        // The engine hands a dragged image over as a copy in a file of its own, and its address in the markup.
+        // The engine hands a dragged image over as a copy in a file of its own, and its address in the
+        // markup.
         const QUrl first = data->urls().front();
         if (first.isLocalFile()) {
             bool ok = false;
@@ -279,7 +286,8 @@ void CollectorFeature::storeImage(const std::string& name, const std::string& bo
         return;
     }
     const PageRecord* page = frame_.manager().Page(frame_.manager().ActivePage());
-    AddToCollector(LangString(106).toStdString() + target.file.string() + " <= " + (page ? page->url : ""), 13);
+    AddToCollector(LangString(106).toStdString() + target.file.string() + " <= " + (page ? page->url : ""),
+                   13);
     emit imageSaved(file);
 }
 
@@ -331,7 +339,8 @@ void CollectorFeature::saveAs() {
     if (edit->toPlainText().isEmpty())
         return;
     QString filter = LangString(115);
-    filter = filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(";;") + filter.section(QLatin1Char('|'), 2, 2);
+    filter = filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(";;") +
+             filter.section(QLatin1Char('|'), 2, 2);
     QFileDialog dialog(window_, QString(), QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
@@ -340,11 +349,13 @@ void CollectorFeature::saveAs() {
         return;
     const std::filesystem::path file(dialog.selectedFiles().front().toStdString());
     if (!writeFileAtomic(file, edit->toPlainText().toStdString()))
-        QMessageBox::warning(window_, QString(), LangString(str::kFileWriteFailed).arg(QString::fromStdString(file.string())));
+        QMessageBox::warning(window_, QString(),
+                             LangString(str::kFileWriteFailed).arg(QString::fromStdString(file.string())));
 }
 
 void CollectorFeature::clearPage() {
-    if (LangMessageBox(window_, 110, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) != QMessageBox::Yes)
+    if (LangMessageBox(window_, 110, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question) !=
+        QMessageBox::Yes)
         return;
     window_->edit(window_->current())->clear();
 }
@@ -359,7 +370,8 @@ void CollectorFeature::toggleTransparent() {
 
 void CollectorFeature::runSelectedScript() {
     QPlainTextEdit* edit = window_->edit(CollectorPage::Script);
-    const QString selected = edit->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    const QString selected =
+        edit->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (!edit->textCursor().hasSelection()) {
         LangMessageBox(window_, 61331, QMessageBox::Ok, QMessageBox::Information);
         return;

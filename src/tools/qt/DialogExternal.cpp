@@ -92,11 +92,12 @@ DialogExternal::DialogExternal(std::vector<ExternalTool> tools, QWidget* parent)
     for (QPushButton* b : {import, insertButton, updateButton, removeButton, clearButton, up, down})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    layout->addWidget(withCtrlId(new QLabel(QStringLiteral("提示: 1. 脚本插件无法随 Tarnel 自动启动/关闭.\n"
-                                                           "          2. 您可以选择脚本路径来一次导入所有脚本插件.\n"
-                                                           "          3. 如果您需要插入一个分隔符, 请设置名称为 --"),
-                                            this),
-                                 1356));
+    layout->addWidget(
+        withCtrlId(new QLabel(QStringLiteral("提示: 1. 脚本插件无法随 Tarnel 自动启动/关闭.\n"
+                                             "          2. 您可以选择脚本路径来一次导入所有脚本插件.\n"
+                                             "          3. 如果您需要插入一个分隔符, 请设置名称为 --"),
+                              this),
+                   1356));
     layout->addWidget(makeOkCancelButtons(this));
 
     for (const ExternalTool& t : tools_)
@@ -128,14 +129,14 @@ DialogExternal::DialogExternal(std::vector<ExternalTool> tools, QWidget* parent)
     });
     connect(chooseFile, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("plugin.ini (*.ini);;* (*)"), nullptr,
-                                                          QFileDialog::DontUseNativeDialog);
+                                                          QStringLiteral("plugin.ini (*.ini);;* (*)"),
+                                                          nullptr, QFileDialog::DontUseNativeDialog);
         if (!file.isEmpty())
             fillFromFile(file);
     });
     connect(chooseFolder, &QPushButton::clicked, this, [this] {
-        QString folder = QFileDialog::getExistingDirectory(this, LangString(109), QString(),
-                                                           QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        QString folder = QFileDialog::getExistingDirectory(
+            this, LangString(109), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (folder.isEmpty())
             return;
         if (!folder.endsWith(QLatin1Char('/')))
@@ -143,8 +144,8 @@ DialogExternal::DialogExternal(std::vector<ExternalTool> tools, QWidget* parent)
         folder_->setText(folder);
     });
     connect(import, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, LangString(109), QString(),
-                                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        const QString folder = QFileDialog::getExistingDirectory(
+            this, LangString(109), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
         if (!folder.isEmpty())
             importPlugins(folder);
     });

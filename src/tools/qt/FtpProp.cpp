@@ -38,7 +38,8 @@ CFtpProp::CFtpProp(std::filesystem::path managerFile, QWidget* parent)
     choose_ = withCtrlId(new QPushButton(QStringLiteral("..."), ftp), 1081);
     f->addWidget(client_, 3, 0);
     f->addWidget(choose_, 3, 1);
-    f->addWidget(withCtrlId(new QLabel(QStringLiteral("提示: 按住 Ctrl 键时忽略 FTP 客户端"), ftp), 2001), 4, 0, 1, 2);
+    f->addWidget(withCtrlId(new QLabel(QStringLiteral("提示: 按住 Ctrl 键时忽略 FTP 客户端"), ftp), 2001), 4,
+                 0, 1, 2);
     layout->addWidget(ftp);
     // The program's field only counts for the third choice.
     auto follow = [this, how] {
@@ -48,8 +49,8 @@ CFtpProp::CFtpProp(std::filesystem::path managerFile, QWidget* parent)
     };
     connect(how, &QButtonGroup::idToggled, this, follow);
     connect(choose_, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QString(), client_->text(), QString(), nullptr,
-                                                          QFileDialog::DontUseNativeDialog);
+        const QString file = QFileDialog::getOpenFileName(this, QString(), client_->text(), QString(),
+                                                          nullptr, QFileDialog::DontUseNativeDialog);
         if (!file.isEmpty())
             client_->setText(file);
     });
@@ -66,7 +67,8 @@ CFtpProp::CFtpProp(std::filesystem::path managerFile, QWidget* parent)
     types_ = withCtrlId(new QLineEdit(manager), 1326);
     types_->setObjectName(QStringLiteral("monitorTypes"));
     m->addWidget(types_, 1, 1, 1, 2);
-    m->addWidget(withCtrlId(new QLabel(QStringLiteral("提示: 按住 Ctrl 键时忽略下载管理器"), manager), 2005), 2, 0, 1, 3);
+    m->addWidget(withCtrlId(new QLabel(QStringLiteral("提示: 按住 Ctrl 键时忽略下载管理器"), manager), 2005),
+                 2, 0, 1, 3);
     layout->addWidget(manager);
 
     auto* others = withCtrlId(new QGroupBox(QStringLiteral("其他程序"), this), 2006);
@@ -79,8 +81,11 @@ CFtpProp::CFtpProp(std::filesystem::path managerFile, QWidget* parent)
     QLineEdit* editor = addText(1339, SettingKey::HtmlEditorCommand);
     editor->setObjectName(QStringLiteral("htmlEditor"));
     o->addWidget(editor, 1, 1);
-    o->addWidget(withCtrlId(new QLabel(QStringLiteral("提示: 命令行中的 %1 为页面文件, 没有 %1 时文件加在最后"), others), 2009),
-                 2, 0, 1, 2);
+    o->addWidget(
+        withCtrlId(
+            new QLabel(QStringLiteral("提示: 命令行中的 %1 为页面文件, 没有 %1 时文件加在最后"), others),
+            2009),
+        2, 0, 1, 2);
     layout->addWidget(others);
     layout->addStretch(1);
     connect(edit, &QPushButton::clicked, this, [this] {

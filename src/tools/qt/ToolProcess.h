@@ -16,7 +16,8 @@ class ToolProcess : public QObject {
     // Starts program (a path, or a bare name looked up in PATH only) with the arguments, each one argument,
     // in workingFolder (the current folder when empty). Returns nullptr with error set when it could not.
     static ToolProcess* start(const std::string& program, const std::vector<std::string>& arguments,
-                              const std::string& workingFolder, QObject* parent, std::string* error = nullptr);
+                              const std::string& workingFolder, QObject* parent,
+                              std::string* error = nullptr);
     ~ToolProcess() override;
 
     int pid() const { return pid_; }

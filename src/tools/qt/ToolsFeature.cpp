@@ -11,13 +11,13 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/MenuBuilder.h"
+#include "frame/qt/OptionsDialog.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/ProfileFile.h"
 #include "tools/CollectorImage.h"
 #include "tools/MailAddress.h"
 #include "tools/PluginFile.h"
-#include "frame/qt/OptionsDialog.h"
 #include "tools/qt/DialogExternal.h"
 #include "tools/qt/FtpProp.h"
 #include "tools/qt/ToolProcess.h"
@@ -80,7 +80,11 @@ ToolLaunchPlan::Context ToolsFeature::context() const {
 }
 
 void ToolsFeature::bindCommands(CommandDispatcher& commands) {
-    commands.bind(cmd::SetupExtensionTools, [this] { setup(); }, [] { return CommandState{true, false, 0}; });
+    commands.bind(
+        cmd::SetupExtensionTools, [this] { setup(); },
+        [] {
+            return CommandState{true, false, 0};
+        });
     commands.bind(
         cmd::RunMarkedTools, [this] { RunMarkedEntries(frame_.activeChild(), false); },
         [this] {
@@ -96,15 +100,20 @@ void ToolsFeature::bindCommands(CommandDispatcher& commands) {
             s.set(SettingKey::AutoRunExternal, s.flag(SettingKey::AutoRunExternal) ? 0 : 1);
             frame_.app().setSettingsDirty();
         },
-        [this] { return CommandState{true, frame_.app().settings().flag(SettingKey::AutoRunExternal), 0}; });
+        [this] {
+            return CommandState{true, frame_.app().settings().flag(SettingKey::AutoRunExternal), 0};
+        });
     commands.bind(
         cmd::ToggleExtensionBar,
         [this] {
             if (bar_)
                 bar_->setVisible(!bar_->isVisible());
         },
-        [this] { return CommandState{bar_ != nullptr, bar_ && bar_->isVisible(), 0}; });
-    commands.bindRange(kFirstToolId, kLastToolId, [this](int id) { RunToolEntry(id - kFirstToolId, nullptr, true); });
+        [this] {
+            return CommandState{bar_ != nullptr, bar_ && bar_->isVisible(), 0};
+        });
+    commands.bindRange(kFirstToolId, kLastToolId,
+                       [this](int id) { RunToolEntry(id - kFirstToolId, nullptr, true); });
     // The address book and the HTML editor are the commands the options name; without one they stay off.
     commands.bind(
         cmd::AddressBook,
@@ -113,20 +122,24 @@ void ToolsFeature::bindCommands(CommandDispatcher& commands) {
                            str::kAddressBookFailed);
         },
         [this] {
-            return CommandState{!ascii::trim(frame_.app().settings().text(SettingKey::AddressBookCommand)).empty(),
-                                false, 0};
+            return CommandState{
+                !ascii::trim(frame_.app().settings().text(SettingKey::AddressBookCommand)).empty(), false, 0};
         });
     commands.bind(
         cmd::EditPage, [this] { editPage(); },
         [this] {
             const PageRecord* r = frame_.manager().Page(frame_.manager().ActivePage());
-            return CommandState{r && r->url != url::kAboutBlank && frame_.activeChild() &&
-                                    !ascii::trim(frame_.app().settings().text(SettingKey::HtmlEditorCommand)).empty(),
-                                false, 0};
+            return CommandState{
+                r && r->url != url::kAboutBlank && frame_.activeChild() &&
+                    !ascii::trim(frame_.app().settings().text(SettingKey::HtmlEditorCommand)).empty(),
+                false, 0};
         });
     // The desktop's mail program, through its mailto handler.
     commands.bind(
-        cmd::Mail, [this] { sendMail("mailto:"); }, [] { return CommandState{true, false, 0}; });
+        cmd::Mail, [this] { sendMail("mailto:"); },
+        [] {
+            return CommandState{true, false, 0};
+        });
     commands.bind(
         cmd::MailLink,
         [this] {
@@ -292,7 +305,8 @@ void ToolsFeature::fillMenu(QMenu* menu, QAction* marker) {
             a->setData(kFirstToolId + static_cast<int>(i));
             a->setCheckable(true);
             a->setChecked(t.run);
-            connect(a, &QAction::triggered, this, [this, i] { RunToolEntry(static_cast<int>(i), nullptr, true); });
+            connect(a, &QAction::triggered, this,
+                    [this, i] { RunToolEntry(static_cast<int>(i), nullptr, true); });
         }
         menu->insertAction(marker, a);
     }
@@ -313,8 +327,8 @@ void ToolsFeature::saveTools() {
             ToolList::save(ini, copy);
             return true;
         }))
-        frame_.setStatusText(
-            LangString(str::kFileWriteFailed).arg(QString::fromStdString(frame_.app().settingsFile().path().string())));
+        frame_.setStatusText(LangString(str::kFileWriteFailed)
+                                 .arg(QString::fromStdString(frame_.app().settingsFile().path().string())));
 }
 
 void ToolsFeature::setup() {

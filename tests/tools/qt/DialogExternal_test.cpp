@@ -15,9 +15,15 @@ namespace {
 
 class DialogExternalTest : public ::testing::Test {
   protected:
-    void make(std::vector<ExternalTool> tools) { dialog_ = std::make_unique<DialogExternal>(std::move(tools), nullptr); }
-    template <class W> W* child(const char* name) { return dialog_->findChild<W*>(QString::fromLatin1(name)); }
-    void type(const char* field, const char* text) { child<QLineEdit>(field)->setText(QString::fromUtf8(text)); }
+    void make(std::vector<ExternalTool> tools) {
+        dialog_ = std::make_unique<DialogExternal>(std::move(tools), nullptr);
+    }
+    template <class W> W* child(const char* name) {
+        return dialog_->findChild<W*>(QString::fromLatin1(name));
+    }
+    void type(const char* field, const char* text) {
+        child<QLineEdit>(field)->setText(QString::fromUtf8(text));
+    }
     void press(const char* button) { child<QPushButton>(button)->click(); }
     QTreeWidget* list() { return child<QTreeWidget>("tools"); }
     std::vector<std::string> names() {
