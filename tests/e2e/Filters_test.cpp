@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -176,6 +178,18 @@ TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/wanted.html") == 1; }));
     EXPECT_EQ(frame_->pageViews().size(), 2u);
     EXPECT_EQ(frame_->feature<FilterController>().popup().filteredCount(), 1);
+
+    // Emptying the collector's output log, after saying yes, starts the count again.
+    ASSERT_TRUE(frame_->runCommand(cmd::Collector));
+    ASSERT_TRUE(frame_->runCommand(cmd::CollectorOutputPage));
+    QTimer::singleShot(200, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    ASSERT_TRUE(frame_->runCommand(cmd::CollectorClear));
+    EXPECT_EQ(frame_->feature<CollectorFeature>().pageText(CollectorPage::Output), "");
+    EXPECT_EQ(frame_->feature<FilterController>().popup().filteredCount(), 0);
 }
 
 TEST_F(Popups, AStormOfWindowsOnLoadLetsNoneThrough) {

@@ -102,7 +102,9 @@ class FrameServices {
 
     // Pages the popup filter refused since the start, counted by the filters' feature; 0 without it.
     virtual int filteredPages() const = 0;
-    virtual void setFilteredPages(std::function<int()> count) = 0;
+    virtual void setFilteredPages(std::function<int()> count, std::function<void()> reset) = 0;
+    // Starts the count again (the collector's output log was emptied).
+    virtual void resetFilteredPages() = 0;
 
     // Who opens an FTP address in the FTP program chosen in the options; false when none takes it.
     virtual void setFtpOpener(std::function<bool(const std::string& url)> opener) = 0;

@@ -123,7 +123,14 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void showOptions(std::string_view startSection = {}) override;
     const std::array<std::string, 3>& saveFolders() const override { return saveFolders_; }
     int filteredPages() const override { return filteredPages_ ? filteredPages_() : 0; }
-    void setFilteredPages(std::function<int()> count) override { filteredPages_ = std::move(count); }
+    void setFilteredPages(std::function<int()> count, std::function<void()> reset) override {
+        filteredPages_ = std::move(count);
+        resetFilteredPages_ = std::move(reset);
+    }
+    void resetFilteredPages() override {
+        if (resetFilteredPages_)
+            resetFilteredPages_();
+    }
     void setFtpOpener(std::function<bool(const std::string& url)> opener) override {
         ftpOpener_ = std::move(opener);
     }
@@ -203,6 +210,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     std::function<bool()> autoToolStarter_;
     std::function<bool(const std::string&)> ftpOpener_;
     std::function<int()> filteredPages_;
+    std::function<void()> resetFilteredPages_;
     std::unique_ptr<FrameChrome> chrome_;
     std::unique_ptr<FrameDesktop> desktop_;
     std::unique_ptr<FramePageHost> pages_;

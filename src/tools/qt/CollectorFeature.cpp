@@ -358,6 +358,9 @@ void CollectorFeature::clearPage() {
         QMessageBox::Yes)
         return;
     window_->edit(window_->current())->clear();
+    // The log of refused pages starts again, and so does their count.
+    if (window_->current() == CollectorPage::Output)
+        frame_.resetFilteredPages();
 }
 
 void CollectorFeature::toggleTransparent() {
