@@ -167,8 +167,11 @@ class Collector : public tarnel::test::EngineAppTest {
         QCoreApplication::sendEvent(target, &drop);
     }
     std::string extraSettings() const override {
-        return "ImagePath=" + (dir_.path() / "pics").string() + "/\n[Collector]\nOutputSaveTime=0\n";
+        return "ImagePath=" + (dir_.path() / "pics").string() +
+               "/\nCollectorTrans=200\n[Collector]\nOutputSaveTime=0\n" + keptRectangle_;
     }
+    // The window's rectangle as the last exit wrote it (the test's start writes the settings file anew).
+    std::string keptRectangle_;
 
     LocalHttpServer server_;
 };
@@ -190,9 +193,23 @@ TEST_F(Collector, OpenedByItsKeyTypedIntoAndKeptAcrossARestart) {
     EXPECT_FALSE(window()->isVisible());
     EXPECT_EQ(TempDir::readFile(dir_ / "User" / "CollectorText.txt"), "first note\nsecond line");
 
+    // Where the window was is kept at exit; so is its transparency's switch, which the bar's button turns.
+    window()->setGeometry(40, 50, 500, 300);
+    EXPECT_DOUBLE_EQ(window()->windowOpacity(), 200 / 255.0);
+    clickButton(61210);
+    EXPECT_DOUBLE_EQ(window()->windowOpacity(), 1.0);
+    clickButton(61210);
+    EXPECT_DOUBLE_EQ(window()->windowOpacity(), 200 / 255.0);
+
     // The program again, on the same profile: the key shows what was typed.
     EngineAppTest::TearDown();
     frame_ = nullptr;
+    const std::string ini = TempDir::readFile(dir_ / "User" / "Tarnel.ini");
+    for (const char* key : {"top=", "left=", "width=", "height="}) {
+        const std::size_t at = ini.find(std::string("\n") + key, ini.find("[Collector]"));
+        ASSERT_NE(at, std::string::npos) << key << ini;
+        keptRectangle_ += ini.substr(at + 1, ini.find('\n', at + 1) - at);
+    }
     // Nothing to offer from the first run's pages: the second starts as the first did.
     for (const char* list : {"LastVisit.ini", "Visiting.ini"})
         std::filesystem::remove(dir_ / "User" / list);
@@ -200,6 +217,7 @@ TEST_F(Collector, OpenedByItsKeyTypedIntoAndKeptAcrossARestart) {
     ASSERT_TRUE(load(server_.url("/page.html")));
     ASSERT_NO_FATAL_FAILURE(openCollector());
     EXPECT_EQ(window()->edit(CollectorPage::Text)->toPlainText(), QStringLiteral("first note\nsecond line"));
+    EXPECT_EQ(window()->geometry(), QRect(40, 50, 500, 300));
     // The key again hides it.
     pressCollectorKey();
     EXPECT_TRUE(waitUntil([&] { return !window()->isVisible(); }, 3000));

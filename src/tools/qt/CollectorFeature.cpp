@@ -35,12 +35,17 @@
 #include <QUrl>
 #include <QWebEngineProfile>
 
+#include <array>
 #include <ctime>
 
 namespace tarnel {
 
 namespace {
 const char* const kFiles[] = {"CollectorText.txt", "CollectorOutput.txt", "CollectorScript.txt"};
+// The window's rectangle: read when the window is made, written when the program ends.
+constexpr std::array<SettingKey, 4> kRectangleKeys = {SettingKey::CollectorTop, SettingKey::CollectorLeft,
+                                                      SettingKey::CollectorWidth,
+                                                      SettingKey::CollectorHeight};
 
 // The edit keeps line feeds only; entries and files may bring CR LF.
 QString forEdit(const std::string& text) {
@@ -118,6 +123,8 @@ void CollectorFeature::createWindow() {
         return;
     window_ = new CollectorWindow(&frame_.window());
     SettingsStore& s = frame_.app().settings();
+    for (SettingKey key : kRectangleKeys)
+        s.reload(frame_.app().settingsFile(), key);
     int top = s.integer(SettingKey::CollectorTop);
     int left = s.integer(SettingKey::CollectorLeft);
     if (top > 10000)
@@ -434,6 +441,7 @@ void CollectorFeature::exitStep(ExitStep step) {
         s.set(SettingKey::CollectorLeft, r.left());
         s.set(SettingKey::CollectorWidth, r.width());
         s.set(SettingKey::CollectorHeight, r.height());
+        s.write(frame_.app().settingsFile(), kRectangleKeys);
     } else if (step == ExitStep::SaveLists) {
         if (s.flag(SettingKey::OutputAutoClean))
             window_->edit(CollectorPage::Output)->clear();
