@@ -192,6 +192,8 @@ enum class SettingKey : int {
     ShowMonitor,
     MonitorTop,
     MonitorLeft,
+    AddressBookCommand,
+    HtmlEditorCommand,
     WheelTab,
     WheelOnTab,
     LDbClick,

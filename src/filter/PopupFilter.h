@@ -57,6 +57,7 @@ class PopupFilter {
     void markListsChanged() { listsChanged_ = true; }
 
     int filteredCount() const { return filtered_; }
+    void resetFilteredCount() { filtered_ = 0; }
     int blockedDialogs() const { return blockedDialogs_; }
     // The main window lost activation: one blocked dialog is accounted for.
     void onDeactivated();

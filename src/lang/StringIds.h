@@ -266,6 +266,22 @@ enum StringId : int {
     kResCopy = 62433,
     kResSave = 62434,
 
+    // The collector's tool bar and the extension tools.
+    kCollectorTipText = 62470,
+    kCollectorTipOutput = 62471,
+    kCollectorTipScript = 62472,
+    kCollectorTipSave = 62473,
+    kCollectorTipClear = 62474,
+    kCollectorTipTransparent = 62475,
+    kCollectorTipRunScript = 62476,
+    kCollectorTipOpenSelection = 62477,
+    kCollectorTipOpenLine = 62478,
+    kToolsBarName = 62479,
+    kDownloadHandedOff = 62480, // followed by the address
+    kDownloadManagerFailed = 62481,
+    kAddressBookFailed = 62483,
+    kEditorFailed = 62484,
+
     // The keyboard.
     kHotKeyUnsupported = 62100,
     kAliasSaveFailed = 62101,

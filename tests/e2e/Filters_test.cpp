@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -163,9 +165,10 @@ TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
     ASSERT_TRUE(waitUntil([&] { return frame_->feature<FilterController>().popup().filteredCount() == 1; }));
     EXPECT_TRUE(waitUntil([&] { return frame_->pageViews().size() == 1; }));
     EXPECT_EQ(server.requestCount("/pop.html"), 0);
-    ASSERT_FALSE(frame_->feature<CollectorFeature>().output().lines().empty());
-    EXPECT_EQ(frame_->feature<CollectorFeature>().output().lines().back().second,
-              "弹出过滤器 => " + server.url("/pop.html").toStdString());
+    // The log line is on the collector's output page, behind its time stamp.
+    const std::string log = frame_->feature<CollectorFeature>().pageText(CollectorPage::Output);
+    EXPECT_NE(log.find("] 弹出过滤器 => " + server.url("/pop.html").toStdString() + "\n"), std::string::npos)
+        << log;
     // The status pane's default format ("L_J_D:E:F") counts it at the frame's next tick.
     auto* pane = frame_->statusBar()->findChild<QLabel*>("statusInfo");
     ASSERT_TRUE(pane);
@@ -175,6 +178,18 @@ TEST_F(Popups, WindowOpenedOnLoadIsBlockedAndOneFromAClickOpens) {
     EXPECT_TRUE(waitUntil([&] { return server.requestCount("/wanted.html") == 1; }));
     EXPECT_EQ(frame_->pageViews().size(), 2u);
     EXPECT_EQ(frame_->feature<FilterController>().popup().filteredCount(), 1);
+
+    // Emptying the collector's output log, after saying yes, starts the count again.
+    ASSERT_TRUE(frame_->runCommand(cmd::Collector));
+    ASSERT_TRUE(frame_->runCommand(cmd::CollectorOutputPage));
+    QTimer::singleShot(200, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        box->button(QMessageBox::Yes)->click();
+    });
+    ASSERT_TRUE(frame_->runCommand(cmd::CollectorClear));
+    EXPECT_EQ(frame_->feature<CollectorFeature>().pageText(CollectorPage::Output), "");
+    EXPECT_EQ(frame_->feature<FilterController>().popup().filteredCount(), 0);
 }
 
 TEST_F(Popups, AStormOfWindowsOnLoadLetsNoneThrough) {
@@ -285,9 +300,8 @@ TEST_F(Popups, ScriptDialogWithoutAClickIsAnsweredEmpty) {
     ASSERT_TRUE(page);
     EXPECT_TRUE(waitUntil([&] { return page->title() == "answer false"; }));
     EXPECT_EQ(frame_->feature<FilterController>().popup().blockedDialogs(), 1);
-    ASSERT_FALSE(frame_->feature<CollectorFeature>().output().lines().empty());
-    EXPECT_EQ(frame_->feature<CollectorFeature>().output().lines().back().second.rfind("对话框过滤器 => ", 0),
-              0u);
+    EXPECT_NE(frame_->feature<CollectorFeature>().pageText(CollectorPage::Output).find("] 对话框过滤器 => "),
+              std::string::npos);
 }
 
 TEST_F(FilterOptions, SetupCommandOpensTheOptionsAtThePopupPage) {

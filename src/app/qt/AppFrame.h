@@ -26,6 +26,8 @@ class AppFrame : public QMainWindow {
     virtual void postLateInit() = 0;
     // The favorites display is to be refreshed (value as the idle work received it).
     virtual void postDeferredRefresh(int value) = 0;
+    // Starts the next tool marked to start with the browser; false once the list is done.
+    virtual bool startNextAutoTool() = 0;
     // A settings save has started: the frame's lists write what changed.
     virtual void saveChangedLists() = 0;
     // Ends the program through the exit path, asking nothing (screenshot runs, termination signals).

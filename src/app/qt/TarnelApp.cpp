@@ -147,7 +147,7 @@ bool CTarnelApp::InitInstance() {
             if (frame_)
                 frame_->postDeferredRefresh(v);
         },
-        [] { return false; }, // no external tools are marked for automatic start yet
+        [this] { return frame_ && frame_->startNextAutoTool(); },
         [this] {
             saver_->saveAsync(settings_);
             if (frame_)

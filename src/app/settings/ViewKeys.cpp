@@ -53,7 +53,7 @@ const SettingDef kRows[] = {
     text(K::SortSaveFolder, "Settings", "SortSaveFolder", "", kLate, kSave),
     number(K::ShowSortSaveDlg, "Settings", "ShowSortSaveDlg", 1, kLate, kSave),
     text(K::StatusDispFormat, "Settings", "StatusDispFormat", "L_J_D:E:F", kLate, kOptionsWrite),
-    number(K::FtpOpenType, "FtpOpen", "FtpOpenType", 1, kLate, kOptionsWrite),
+    choice(K::FtpOpenType, "FtpOpen", "FtpOpenType", 1, firstValues(3), kLate, kOptionsWrite),
     path(K::FtpExePath, "FtpOpen", "FtpExePath", "", kLate, kOptionsWrite),
 };
 

@@ -56,7 +56,8 @@ FilterController::FilterController(FrameServices& frame)
         collectorLine(kCollectorUrlFilterLine, LoadLangString(str::kLogContentFilter) + url.toStdString());
     });
     frame_.addPagePolicy(*this);
-    frame_.setFilteredPages([this] { return popup_.filteredCount(); });
+    frame_.setFilteredPages([this] { return popup_.filteredCount(); },
+                            [this] { popup_.resetFilteredCount(); });
     frame_.setContentFilterAdder([this](const std::string& pattern) { addContentPattern(pattern); });
     loadLists();
 }

@@ -106,7 +106,17 @@ class FrameServices {
 
     // Pages the popup filter refused since the start, counted by the filters' feature; 0 without it.
     virtual int filteredPages() const = 0;
-    virtual void setFilteredPages(std::function<int()> count) = 0;
+    virtual void setFilteredPages(std::function<int()> count, std::function<void()> reset) = 0;
+    // Starts the count again (the collector's output log was emptied).
+    virtual void resetFilteredPages() = 0;
+
+    // Who opens an FTP address in the FTP program chosen in the options; false when none takes it.
+    virtual void setFtpOpener(std::function<bool(const std::string& url)> opener) = 0;
+    virtual bool openFtp(const std::string& url) = 0;
+    virtual bool hasFtpOpener() const = 0;
+    // Who starts the tools marked to start with the browser, one per call; it returns false once the list is
+    // done. The application calls it on idle passes of the first instance only.
+    virtual void setAutoToolStarter(std::function<bool()> starter) = 0;
 
     // What the program's own pages may ask of the features through window.external ("addProxy",
     // "addFavorite"): a feature sets the calls it answers; pages made earlier reach them too.

@@ -126,7 +126,21 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void showOptions(std::string_view startSection = {}) override;
     const std::array<std::string, 3>& saveFolders() const override { return saveFolders_; }
     int filteredPages() const override { return filteredPages_ ? filteredPages_() : 0; }
-    void setFilteredPages(std::function<int()> count) override { filteredPages_ = std::move(count); }
+    void setFilteredPages(std::function<int()> count, std::function<void()> reset) override {
+        filteredPages_ = std::move(count);
+        resetFilteredPages_ = std::move(reset);
+    }
+    void resetFilteredPages() override {
+        if (resetFilteredPages_)
+            resetFilteredPages_();
+    }
+    void setFtpOpener(std::function<bool(const std::string& url)> opener) override {
+        ftpOpener_ = std::move(opener);
+    }
+    bool openFtp(const std::string& url) override { return ftpOpener_ && ftpOpener_(url); }
+    bool hasFtpOpener() const override { return static_cast<bool>(ftpOpener_); }
+    void setAutoToolStarter(std::function<bool()> starter) override { autoToolStarter_ = std::move(starter); }
+    bool startNextAutoTool() override { return autoToolStarter_ && autoToolStarter_(); }
     CollectorSink& collector() override { return collector_ ? *collector_ : noCollector_; }
     void setCollector(CollectorSink* sink) override { collector_ = sink; }
 
@@ -197,7 +211,10 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     PagePolicies policies_;
     NoCollector noCollector_;
     CollectorSink* collector_ = nullptr;
+    std::function<bool()> autoToolStarter_;
+    std::function<bool(const std::string&)> ftpOpener_;
     std::function<int()> filteredPages_;
+    std::function<void()> resetFilteredPages_;
     std::unique_ptr<FrameChrome> chrome_;
     std::unique_ptr<FrameDesktop> desktop_;
     std::unique_ptr<FramePageHost> pages_;

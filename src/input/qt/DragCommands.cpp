@@ -4,6 +4,7 @@
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
+#include "base/UrlUtil.h"
 #include "frame/CollectorSink.h"
 #include "frame/CommandDispatcher.h"
 #include "frame/MenuLayout.h"
@@ -155,8 +156,21 @@ void DragCommands::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::DragOpenSelectedLinks, [this] { frame_.runCommand(cmd::NewFromSelectedLinks); },
         [this] { return frame_.commands().state(cmd::NewFromSelectedLinks); });
-    // 33192 and 33193 (to the collector's text page) stay unbound, so disabled, until the collector's window
-    // exists to show that page.
+    // An FTP address to the FTP program the options chose.
+    commands.bind(
+        cmd::DragOpenFtp, [this] { frame_.openFtp(url::trimForLoad(state_.address)); },
+        [this] {
+            const std::string a = url::trimForLoad(state_.address);
+            const bool ftp = url::hasScheme(a, "ftp") || url::startsWithNoCase(a, "ftp.");
+            return CommandState{haveDrag() && ftp && frame_.hasFtpOpener() &&
+                                    frame_.app().settings().integer(SettingKey::FtpOpenType) != 0,
+                                false, 0};
+        });
+    // The dragged text, or the link's name and address, on the collector's text page.
+    commands.bind(
+        cmd::DragTextToCollector, [this] { toCollector(); }, withText);
+    commands.bind(
+        cmd::DragLinkToCollector, [this] { toCollector(); }, withAddress);
     commands.bind(
         cmd::DragSaveText,
         [this] { DialogInput::saveTextAs(&frame_.window(), QString::fromStdString(state_.text)); }, withText);
@@ -413,8 +427,9 @@ void DragCommands::writeImage(const QString& folder, const std::string& imageAdd
         const std::filesystem::path file = pathOf(folder) / SaveFileName::numbered(base, n, extension);
         std::error_code sizeError;
         const auto size = std::filesystem::file_size(file, sizeError);
-        if (!sizeError && size == static_cast<std::uintmax_t>(bytes.size())) {
-            // The same picture saved before.
+        // The same picture saved before: the same bytes, not merely the same size.
+        if (!sizeError && size == static_cast<std::uintmax_t>(bytes.size()) &&
+            readWholeFile(file) == std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) {
             frame_.setStatusText(LangString(str::kImageExists) + QString::fromStdString(file.string()));
             emit imageSaved(QString::fromStdString(file.string()));
             return;

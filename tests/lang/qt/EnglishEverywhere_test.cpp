@@ -224,6 +224,7 @@ TEST_F(EnglishEverywhere, EveryDialogACommandOpens) {
         {cmd::SelectLanguage, "tarnel::DialogLanguage", chineseTexts},
         {cmd::SetupSearchEngines, "tarnel::DialogSearch", chineseTexts},
         {cmd::SetRefreshInterval, "QInputDialog", chineseTexts},
+        {cmd::SetupExtensionTools, "tarnel::DialogExternal", chineseTexts},
     };
     for (const auto& c : cases) {
         const Shown shown = whileModal([&] { frame_->runCommand(c.command); }, c.check);
@@ -263,6 +264,15 @@ TEST_F(EnglishEverywhere, TheLinkListWindow) {
     ASSERT_TRUE(frame_->runCommand(cmd::LinkList));
     QWidget* window = frame_->findChild<QWidget*>(QStringLiteral("LinkListWindow"));
     ASSERT_TRUE(window);
+    EXPECT_EQ(listed(chineseTexts(window)), "");
+}
+
+TEST_F(EnglishEverywhere, TheCollectorWindow) {
+    ASSERT_TRUE(frame_->runCommand(cmd::Collector));
+    QWidget* window = frame_->findChild<QWidget*>(QStringLiteral("collector"));
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Text, Output and Script Collector"));
     EXPECT_EQ(listed(chineseTexts(window)), "");
 }
 
