@@ -127,9 +127,9 @@ TEST_F(Privacy, CleanAllErasesTheTickedKindsAndRemembersThem) {
     ASSERT_TRUE(waitUntil([&] { return answered && !QApplication::activeModalWidget(); }, 10000));
     EXPECT_EQ(app_->settings().integer(SettingKey::CleanAllMode), 4);
     EXPECT_EQ(app_->settingsFile().readInt("Settings", "CleanAllMode", -1), 4); // written at once
-    // Only the cache went: the script is fetched again.
-    ASSERT_TRUE(go("/p.html"));
-    EXPECT_EQ(server_.requestCount("/c.js"), 2);
+    // The engine empties its cache on its own thread, and loads wait or still hit the cache meanwhile:
+    // the script is fetched again once the cache is gone, and never while it is kept.
+    EXPECT_TRUE(waitUntil([&] { return go("/q.html") && server_.requestCount("/c.js") == 2; }, 40000));
 }
 
 TEST_F(PrivacyAtExit, TheKindsTickedForExitAreErasedAsTheProgramEnds) {
