@@ -11,6 +11,8 @@
 #include "input/qt/MouseProp.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
+#include "tools/qt/CollectorFeature.h"
+#include "tools/qt/CollectorWindow.h"
 #include "view/PageRecord.h"
 #include "view/qt/WebEngineControl.h"
 
@@ -103,6 +105,8 @@ class Drags : public tarnel::test::EngineAppTest {
             "<html><title>Drag</title><body style='margin:0;font:30px sans-serif'>"
             "<a id=link href='/target.html' style='position:absolute;left:20px;top:20px'>target link</a>"
             "<span id=words style='position:absolute;left:20px;top:120px'>tarnelword</span>"
+            "<a id=ftp href='ftp://ftp.example.org/pub/f.txt' style='position:absolute;left:20px;top:420px'>"
+            "ftp link</a>"
             "<span id=script style='position:absolute;left:20px;top:320px'>javascript:document.title="
             "'owned'</span>"
             "<img id=pic src='/pic.png' style='position:absolute;left:20px;top:200px;width:80px;"
@@ -116,6 +120,10 @@ class Drags : public tarnel::test::EngineAppTest {
         tarnel::test::TempDir::writeFile(dir_ / "groups" / "news.cgp",
                                          "[Group]\nname0=A\nurl0=http://a.example/\n");
         tarnel::test::TempDir::writeFile(dir_ / "groups" / "order.txt", "news.cgp\r\n");
+        // The FTP program: writes the address it was given.
+        tarnel::test::TempDir::writeFile(dir_ / "ftp.sh", "#!/bin/sh\nprintf '%s' \"$1\" > '" +
+                                                              (dir_ / "ftp.args").string() + "'\n");
+        std::filesystem::permissions(dir_ / "ftp.sh", std::filesystem::perms::owner_all);
         EngineAppTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(reload());
         feature_ = frame_->findChild<DragFeature*>();
@@ -128,7 +136,8 @@ class Drags : public tarnel::test::EngineAppTest {
     }
     std::string extraSettings() const override {
         return "ImagePath=" + (dir_.path() / "pics").string() +
-               "/\nDefaultDirSort=" + (dir_.path() / "sorted").string() + "/\n";
+               "/\nDefaultDirSort=" + (dir_.path() / "sorted").string() +
+               "/\n[FtpOpen]\nFtpOpenType=2\nFtpExePath=" + (dir_.path() / "ftp.sh").string() + "\n";
     }
     // Answers the next modal dialog: sets the text of its editor (when given) and presses OK.
     static void answerInput(const QString& text, QString* prompt = nullptr) {
@@ -497,4 +506,53 @@ TEST_F(Drags, TheLinkMenuAddsTheDraggedLinkToTheFavorites) {
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(tarnel::test::TempDir::readFile(file),
               "[InternetShortcut]\r\nURL=" + server_.url("/target.html").toStdString() + "\r\n");
+}
+
+namespace {
+// The item of a drag menu with that command, chosen by its key as a person would.
+bool chooseInDragMenu(QMenu* menu, int id) {
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == id && a->isEnabled()) {
+            menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+TEST_F(Drags, TheLinkMenuHandsAnFtpLinkToTheFtpProgram) {
+    drag(centreOf("ftp"), centreOf("ftp") + QPoint(-15, 5));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = frame_->findChild<QMenu*>(QStringLiteral("MenuDragLink"));
+        return menu && menu->isVisible();
+    }));
+    ASSERT_TRUE(chooseInDragMenu(menu, cmd::DragOpenFtp));
+    EXPECT_TRUE(waitUntil([&] {
+        return tarnel::test::TempDir::readFile(dir_ / "ftp.args") == "ftp://ftp.example.org/pub/f.txt";
+    }));
+}
+
+TEST_F(Drags, TheTextMenuPutsTheDraggedWordsInTheCollector) {
+    evalMainWorld(frame_->activeWebPage(),
+                  "getSelection().selectAllChildren(document.getElementById('words'))");
+    drag(centreOf("words"), centreOf("words") + QPoint(-15, 5));
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        menu = frame_->findChild<QMenu*>(QStringLiteral("MenuDragText"));
+        return menu && menu->isVisible();
+    }));
+    ASSERT_TRUE(chooseInDragMenu(menu, cmd::DragTextToCollector));
+    CollectorWindow* window = frame_->feature<CollectorFeature>().window();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            // Typed words are stamped with the time on a line of their own.
+            return window->edit(CollectorPage::Text)
+                ->toPlainText()
+                .contains(QStringLiteral("\ntarnelword\n"));
+        },
+        5000))
+        << window->edit(CollectorPage::Text)->toPlainText().toStdString();
 }
