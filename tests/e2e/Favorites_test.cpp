@@ -48,9 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QByteArray pngIcon() {
+QByteArray pngIcon(QColor colour = QColor(200, 30, 30)) {
     QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(QColor(200, 30, 30));
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -476,4 +476,25 @@ TEST_F(Favorites, AFolderBecomesTheStartFolderAndALinkIsCopiedIntoItOnlyOnce) {
     clickItem(menu, commandIn(menu, cmd::FavAddToStartFolder));
     ASSERT_TRUE(waitUntil([&] { return told; }, 5000));
     EXPECT_EQ(favorites::ReadShortcut(root() / "Start" / "Copy Me.url")->url, "http://kept.example/");
+}
+
+TEST_F(Favorites, ATabShowsTheIconThePageNamesItself) {
+    LocalHttpServer server;
+    server.serve("/own.html", "<html><head><title>Own</title><link rel=icon href='/own.png'></head>own</html>");
+    server.serve("/own.png", pngIcon(QColor(20, 40, 220)), "image/png");
+    ASSERT_TRUE(load(server.url("/own.html")));
+    PageWindowManager& m = frame_->manager();
+    CTabBar* tabs = frame_->findChild<CTabBar*>();
+    const int tab = m.FindPageTab(m.ActivePage());
+    // The site has no "favicon.ico": the icon is the one the page links.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const int shown = tabs->shownIcon(tab);
+            if (shown < tabicon::kFirstSiteIcon)
+                return false;
+            const QColor c = favorites().siteIcons().icon(shown).pixmap(16, 16).toImage().pixelColor(8, 8);
+            return c.blue() > 180 && c.red() < 60;
+        },
+        10000));
+    EXPECT_EQ(server.requestCount("/own.png"), 1);
 }

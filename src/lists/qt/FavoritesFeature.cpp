@@ -22,6 +22,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "view/TarnelView.h"
+#include "view/qt/WebEngineControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWebEnginePage>
 #include <algorithm>
 #include <system_error>
 
@@ -292,6 +294,14 @@ void FavoritesFeature::fillBar(QToolBar* bar, const fs::path& folder, bool links
         const fs::path path = item.path;
         connect(a, &QAction::triggered, this, [this, path] { openFavorite(path); });
     }
+}
+
+void FavoritesFeature::pageCreated(CChildFrame& page) {
+    QWebEnginePage* engine = page.control().page();
+    connect(engine, &QWebEnginePage::iconChanged, this, [this, engine](const QIcon& icon) {
+        if (icons_ && !icon.isNull())
+            icons_->takePageIcon(engine->url().toString().toStdString(), icon);
+    });
 }
 
 void FavoritesFeature::showIcon(const QString&) {

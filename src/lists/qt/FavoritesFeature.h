@@ -37,6 +37,7 @@ class FavoritesFeature : public QObject, public Feature {
     void bindCommands(CommandDispatcher& commands) override;
     void loadSettings() override;
     void lateInit() override;
+    void pageCreated(CChildFrame& page) override;
     void optionsApplied() override { rebuildMenus(); }
     void exitStep(ExitStep step) override;
 

@@ -93,6 +93,8 @@ void SiteIcons::fetch(const std::string& root) {
             if (data.size() <= kMaxBytes)
                 pixmap.loadFromData(data);
         }
+        if (auto it = sites_.find(root); it != sites_.end() && it->second >= kFirstIndex)
+            return; // a page showed its own icon meanwhile
         if (pixmap.isNull()) {
             sites_[root] = kNone;
             return;
@@ -107,6 +109,26 @@ void SiteIcons::fetch(const std::string& root) {
         add(root, QIcon(pixmap));
         emit iconArrived(QString::fromStdString(root));
     });
+}
+
+void SiteIcons::takePageIcon(const std::string& url, const QIcon& icon) {
+    const std::string root = siteRoot(url);
+    if (root.empty() || icon.isNull())
+        return;
+    const QPixmap pixmap = icon.pixmap(16, 16);
+    if (pixmap.isNull())
+        return;
+    std::error_code ec;
+    fs::create_directories(cacheFolder_, ec);
+    if (!ec) {
+        pixmap.save(QString::fromStdString(cacheFile(root).string()), "PNG");
+        trimCache();
+    }
+    if (auto it = sites_.find(root); it != sites_.end() && it->second >= kFirstIndex)
+        icons_[static_cast<std::size_t>(it->second - kFirstIndex)] = QIcon(pixmap);
+    else
+        add(root, QIcon(pixmap));
+    emit iconArrived(QString::fromStdString(root));
 }
 
 void SiteIcons::trimCache() {

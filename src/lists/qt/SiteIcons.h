@@ -26,6 +26,9 @@ class SiteIcons : public QObject {
     // has none.
     int indexFor(const std::string& url);
     QIcon icon(int index) const;
+    // The icon a loaded page showed (the engine's, which follows the page's own icon link): it is the
+    // site's icon from now on, in place of the fetched one.
+    void takePageIcon(const std::string& url, const QIcon& icon);
     // The icon of an address when it is known already; a null icon otherwise (no fetch).
     QIcon knownIcon(const std::string& url);
 
