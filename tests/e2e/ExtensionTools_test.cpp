@@ -323,3 +323,27 @@ TEST_F(OtherPrograms, TheEditorGetsTheShownPageAsAFileAndTheAddressBookStarts) {
     EXPECT_FALSE(frame_->commands().state(cmd::AddressBook).enabled);
     EXPECT_FALSE(frame_->commands().state(cmd::EditPage).enabled);
 }
+
+namespace {
+// One tool on the bar, which the user had hidden when the program last ended.
+class ExtensionBarHidden : public ExtensionTools {
+  protected:
+    void SetUp() override {
+        extra_ = "[ExUtils]\nname1=Record\ncmds1=\"" + (dir_ / "record.sh").string() +
+                 "\"\npara1=x\n"
+                 "[Bands]\nbandb4=0\n";
+        ExtensionTools::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(ExtensionBarHidden, TheBarComesBackAsItWasLeftAndItsSwitchIsKept) {
+    auto* bar = frame_->findChild<QToolBar*>(QStringLiteral("ExtensionBar"));
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(waitUntil([&] { return !bar->actions().isEmpty(); }));
+    EXPECT_TRUE(bar->isHidden());
+    ASSERT_TRUE(frame_->runCommand(cmd::ToggleExtensionBar));
+    EXPECT_FALSE(bar->isHidden());
+    frame_->commitSession();
+    EXPECT_EQ(app_->settingsFile().readInt("Bands", "bandb4", -1), 1);
+}

@@ -19,8 +19,8 @@
 namespace tarnel {
 
 namespace {
-constexpr int kAllBars[] = {bar::kToolBar,  bar::kAddressBar, bar::kSearchBar,
-                            bar::kTabBar,   bar::kMenuBar,    bar::kStatusBar};
+constexpr int kAllBars[] = {bar::kToolBar, bar::kAddressBar, bar::kSearchBar,
+                            bar::kTabBar,  bar::kMenuBar,    bar::kStatusBar};
 // The pointer this close to the top of the window brings the hidden bars back.
 constexpr int kTopEdge = 4;
 } // namespace
@@ -44,6 +44,9 @@ QWidget* FrameBars::barOf(int bit) const {
         return window_.findChild<QToolBar*>(QStringLiteral("FavoritesBar"));
     case bar::kFavoritesBar2:
         return window_.findChild<QToolBar*>(QStringLiteral("LinksBar"));
+    case bar::kExtensionBar:
+        // The extension tools' bar; absent without them.
+        return window_.findChild<QToolBar*>(QStringLiteral("ExtensionBar"));
     case bar::kTabBar:
         return frame_.tabStrip();
     case bar::kMenuBar:

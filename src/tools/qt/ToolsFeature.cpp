@@ -106,8 +106,10 @@ void ToolsFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::ToggleExtensionBar,
         [this] {
-            if (bar_)
-                bar_->setVisible(!bar_->isVisible());
+            if (bar_) {
+                barWanted_ = !bar_->isVisible();
+                bar_->setVisible(barWanted_);
+            }
         },
         [this] {
             return CommandState{bar_ != nullptr, bar_ && bar_->isVisible(), 0};
@@ -230,13 +232,19 @@ void ToolsFeature::lateInit() {
     rebuildBarAndMenu();
 }
 
-void ToolsFeature::frameShown() {
+void ToolsFeature::loadSettings() {
+    // Made before the window shows, so the bars' switches find it and show it as it was left.
     bar_ = new QToolBar(LangString(str::kToolsBarName), &frame_.window());
     bar_->setObjectName(QStringLiteral("ExtensionBar"));
     bar_->setIconSize(QSize(16, 16));
     bar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     frame_.window().addToolBar(Qt::TopToolBarArea, bar_);
     bar_->hide();
+}
+
+void ToolsFeature::frameShown() {
+    // The bars' switches (earlier in the same step) showed or hid it as the program last ended.
+    barWanted_ = bar_ && !bar_->isHidden();
     if (auto slot = frame_.menuList(range::Tools); slot.menu)
         connect(slot.menu, &QMenu::aboutToShow, this,
                 [this, menu = slot.menu, marker = slot.marker] { fillMenu(menu, marker); });
@@ -285,7 +293,8 @@ void ToolsFeature::rebuildBarAndMenu() {
             RunToolEntry(static_cast<int>(i), nullptr, true);
         });
     }
-    bar_->setVisible(!tools_.empty());
+    // Shown while it has tools, unless the user hid it.
+    bar_->setVisible(barWanted_ && !tools_.empty());
 }
 
 void ToolsFeature::fillMenu(QMenu* menu, QAction* marker) {

@@ -36,6 +36,7 @@ class ToolsFeature : public QObject, public Feature, public PagePolicy {
     void addOptionsPages(OptionsDialog& dialog) override;
     void optionsApplied() override;
     void lateInit() override;
+    void loadSettings() override;
     void frameShown() override;
     void exitStep(ExitStep step) override;
 
@@ -90,6 +91,7 @@ class ToolsFeature : public QObject, public Feature, public PagePolicy {
     mutable std::vector<QPointer<ToolProcess>> autoStartedView_;
     DownManagerConfig downManager_;
     QToolBar* bar_ = nullptr;
+    bool barWanted_ = true;  // the user's choice; an empty bar hides anyway
     std::string editFolder_; // where pages go for the HTML editor, made on first use
 };
 
