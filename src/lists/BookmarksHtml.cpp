@@ -1,5 +1,7 @@
 #include "lists/BookmarksHtml.h"
 
+#include "base/Utf8.h"
+
 #include "lists/FavoritesFolder.h"
 #include "lists/FavoritesOrder.h"
 #include "platform/IniDocument.h"
@@ -12,26 +14,6 @@ namespace tarnel {
 namespace fs = std::filesystem;
 
 namespace {
-
-void appendUtf8(std::string& out, unsigned long c) {
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000))
-        c = 0xFFFD;
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 std::string decodeEntities(std::string_view s) {
     std::string out;
@@ -67,7 +49,8 @@ std::string decodeEntities(std::string_view s) {
                 out.push_back('&');
                 continue;
             }
-            appendUtf8(out, std::stoul(digits, nullptr, hex ? 16 : 10));
+            utf8::append(out, static_cast<std::uint32_t>(
+                                  std::min(std::stoul(digits, nullptr, hex ? 16 : 10), 0x110000ul)));
         } else {
             out.push_back('&');
             continue;

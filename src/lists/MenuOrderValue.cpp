@@ -1,5 +1,7 @@
 #include "lists/MenuOrderValue.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
 
 namespace tarnel {
@@ -51,32 +53,13 @@ class Reader {
                     c = 0x10000 + ((c - 0xD800) << 10) + (lo - 0xDC00);
                 }
             }
-            appendUtf8(out, c);
+            utf8::append(out, c);
         }
         return out;
     }
     void skipZeros() {
         while (pos_ < end_ && b_[pos_] == '\0')
             ++pos_;
-    }
-    static void appendUtf8(std::string& out, std::uint32_t c) {
-        if (c >= 0xD800 && c < 0xE000)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
     }
 
   private:

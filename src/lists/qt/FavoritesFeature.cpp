@@ -1,4 +1,5 @@
 #include "lists/qt/FavoritesFeature.h"
+#include "lists/qt/SidePanelDock.h"
 
 #include "app/ProfilePaths.h"
 #include "app/SettingsStore.h"
@@ -485,22 +486,9 @@ void FavoritesFeature::resetOrder() {
 }
 
 void FavoritesFeature::toggleSidePanel() {
-    if (!panel_)
-        return;
-    if (panel_->isVisible()) {
-        panel_->hide();
-        return;
-    }
-    // One side panel at a time.
-    for (QDockWidget* dock : frame_.window().findChildren<QDockWidget*>())
-        if (dock != panel_ && dock->isVisible() &&
-            frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
-            dock->hide();
-    panel_->show();
-    // The side bar keeps the width it was given.
-    frame_.window().resizeDocks({panel_}, {frame_.app().settings().integer(SettingKey::ExpWidth)},
-                                Qt::Horizontal);
-    panel_->refill();
+    if (tarnel::toggleSidePanel(frame_.window(), panel_,
+                                frame_.app().settings().integer(SettingKey::ExpWidth)))
+        panel_->refill();
 }
 
 // ------------------------------------------------------------------------------------------ commands

@@ -1,4 +1,5 @@
 #include "lists/qt/HistoryFeature.h"
+#include "lists/qt/SidePanelDock.h"
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
@@ -89,21 +90,9 @@ void HistoryFeature::titleChanged(PageId page) {
 }
 
 void HistoryFeature::togglePanel() {
-    if (!panel_)
-        return;
-    if (panel_->isVisible()) {
-        panel_->hide();
-        return;
-    }
-    // One side panel at a time.
-    for (QDockWidget* dock : frame_.window().findChildren<QDockWidget*>())
-        if (dock != panel_ && dock->isVisible() &&
-            frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
-            dock->hide();
-    panel_->show();
-    frame_.window().resizeDocks({panel_}, {frame_.app().settings().integer(SettingKey::ExpWidth)},
-                                Qt::Horizontal);
-    panel_->refill();
+    if (tarnel::toggleSidePanel(frame_.window(), panel_,
+                                frame_.app().settings().integer(SettingKey::ExpWidth)))
+        panel_->refill();
 }
 
 void HistoryFeature::bindCommands(CommandDispatcher& commands) {

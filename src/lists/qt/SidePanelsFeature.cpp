@@ -1,4 +1,5 @@
 #include "lists/qt/SidePanelsFeature.h"
+#include "lists/qt/SidePanelDock.h"
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
@@ -53,21 +54,9 @@ void SidePanelsFeature::exitStep(ExitStep step) {
 }
 
 void SidePanelsFeature::toggle(QDockWidget* panel) {
-    if (!panel)
-        return;
-    if (panel->isVisible()) {
-        panel->hide();
-        return;
-    }
-    // One side panel at a time.
-    for (QDockWidget* dock : frame_.window().findChildren<QDockWidget*>())
-        if (dock != panel && dock->isVisible() &&
-            frame_.window().dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
-            dock->hide();
-    panel->show();
-    frame_.window().resizeDocks({panel}, {frame_.app().settings().integer(SettingKey::ExpWidth)},
-                                Qt::Horizontal);
-    if (panel == resources_)
+    if (tarnel::toggleSidePanel(frame_.window(), panel,
+                                frame_.app().settings().integer(SettingKey::ExpWidth)) &&
+        panel == resources_)
         resources_->refresh();
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+class QDockWidget;
+class QMainWindow;
+
+namespace tarnel {
+
+// The side bar holds one panel at a time. Hides a shown panel, or shows it in place of the other left
+// panels at the side bar's width; true when it was shown (the caller fills it then).
+bool toggleSidePanel(QMainWindow& window, QDockWidget* panel, int width);
+
+} // namespace tarnel
