@@ -291,7 +291,9 @@ TEST_F(Collector, AnImageDraggedOntoItIsSavedOnceAndLogged) {
                      [&](const QString& f) { saved.push_back(f); });
     ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("pic")));
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 1; }, 5000));
-    const auto file = dir_.path() / "pics" / "sun.png";
+    // Into the site's own folder ("ImgCateWithSite" is on by default): a numeric host keeps its port.
+    const auto site = dir_.path() / "pics" / ("127.0.0.1_" + std::to_string(server_.serverPort()));
+    const auto file = site / "sun.png";
     EXPECT_EQ(saved[0].toStdString(), file.string());
     EXPECT_EQ(TempDir::readFile(file), pngBytes(Qt::red).toStdString());
     EXPECT_EQ(window()->current(), CollectorPage::Output);
@@ -311,8 +313,8 @@ TEST_F(Collector, AnImageDraggedOntoItIsSavedOnceAndLogged) {
         [&] { return evalMainWorld(frame_->activeWebPage(), "document.images[0].complete").toBool(); }));
     ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("pic")));
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 3; }, 5000));
-    EXPECT_EQ(saved[2].toStdString(), (dir_.path() / "pics" / "sun[1].png").string());
-    EXPECT_EQ(TempDir::readFile(dir_.path() / "pics" / "sun[1].png"), pngBytes(Qt::blue).toStdString());
+    EXPECT_EQ(saved[2].toStdString(), (site / "sun[1].png").string());
+    EXPECT_EQ(TempDir::readFile(site / "sun[1].png"), pngBytes(Qt::blue).toStdString());
 }
 
 TEST_F(Collector, TheDragMenusItemPutsTheLinkOnTheTextPage) {

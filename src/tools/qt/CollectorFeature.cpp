@@ -1,5 +1,7 @@
 #include "tools/qt/CollectorFeature.h"
 
+#include "tools/SiteName.h"
+
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "base/Ascii.h"
@@ -271,7 +273,12 @@ void CollectorFeature::saveImage(const std::string& address) {
 }
 
 void CollectorFeature::storeImage(const std::string& name, const std::string& body) {
-    const std::filesystem::path folder(frame_.saveFolders()[2]);
+    const PageRecord* page = frame_.manager().Page(frame_.manager().ActivePage());
+    std::filesystem::path folder(frame_.saveFolders()[2]);
+    // Pictures can go into a folder per site, named after the page they came from.
+    if (frame_.app().settings().flag(SettingKey::ImgCateWithSite) && page)
+        if (const std::string site = siteName(page->url); !site.empty() && site != "." && site != "..")
+            folder /= site;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const CollectorImage::Target target =
@@ -292,7 +299,6 @@ void CollectorFeature::storeImage(const std::string& name, const std::string& bo
         emit imageSaved({});
         return;
     }
-    const PageRecord* page = frame_.manager().Page(frame_.manager().ActivePage());
     AddToCollector(LangString(106).toStdString() + target.file.string() + " <= " + (page ? page->url : ""),
                    13);
     emit imageSaved(file);
