@@ -1,5 +1,6 @@
 #include "lists/MenuOrderValue.h"
 
+#include "base/Ascii.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
@@ -176,20 +177,11 @@ std::string MenuOrderValue::toHex(std::string_view bytes) {
 }
 
 std::optional<std::string> MenuOrderValue::fromHex(std::string_view text) {
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     if (text.size() % 2)
         return std::nullopt;
     std::string out;
     for (std::size_t i = 0; i < text.size(); i += 2) {
-        int hi = nibble(text[i]), lo = nibble(text[i + 1]);
+        int hi = ascii::hexValue(text[i]), lo = ascii::hexValue(text[i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out.push_back(static_cast<char>(hi * 16 + lo));

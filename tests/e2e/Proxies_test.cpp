@@ -91,6 +91,24 @@ class Proxies : public tarnel::test::EngineAppTest {
         });
         return menu;
     }
+    // 工具(&T) › 代理(&P) by keys, with its item 设置代理... chosen (Enter runs it); the menu, or nothing.
+    QMenu* openProxyMenuAtSetup() {
+        frame_->activateWindow();
+        QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::AltModifier);
+        if (!waitUntil([] { return QApplication::activePopupWidget() != nullptr; }))
+            return nullptr;
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+        QMenu* menu = nullptr;
+        if (!waitUntil([&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu && menu->title().contains(QStringLiteral("代理"));
+            }))
+            return nullptr;
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == cmd::SetupProxy)
+                menu->setActiveAction(a);
+        return menu;
+    }
     void closeMenus() {
         while (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
@@ -164,18 +182,8 @@ TEST_F(Proxies, AWebProxyPickedFromTheMenuCarriesTheActivePageAgain) {
 
 TEST_F(Proxies, TheDialogChoosesAServerThatCarriesThePagesAndKeepsTheLists) {
     const std::string address = "127.0.0.1:" + std::to_string(proxy_.serverPort());
-    frame_->activateWindow();
-    QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::AltModifier);
-    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
-    QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return menu && menu->title().contains(QStringLiteral("代理"));
-    }));
-    for (QAction* a : menu->actions())
-        if (a->data().toInt() == cmd::SetupProxy)
-            menu->setActiveAction(a);
+    QMenu* menu = openProxyMenuAtSetup();
+    ASSERT_TRUE(menu);
     bool done = false;
     // In the dialog: the group "Servers", its entry Fake, the server switch, a renamed group, OK.
     QTimer::singleShot(300, [&] {
@@ -374,18 +382,8 @@ TEST_F(Proxies, AProgramPageAddsAWebProxyOnlyWhenTheUserSaysYes) {
 }
 
 TEST_F(Proxies, TheItemDialogInsertsAServerThatTheMenuThenOffers) {
-    frame_->activateWindow();
-    QTest::keyClick(frame_->windowHandle(), Qt::Key_T, Qt::AltModifier);
-    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
-    QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return menu && menu->title().contains(QStringLiteral("代理"));
-    }));
-    for (QAction* a : menu->actions())
-        if (a->data().toInt() == cmd::SetupProxy)
-            menu->setActiveAction(a);
+    QMenu* menu = openProxyMenuAtSetup();
+    ASSERT_TRUE(menu);
 
     // The dialog: the group Servers, its first entry, then 插入; in the item dialog the name and the address
     // typed by keys and Enter; then OK. Each step acts once its window is up.

@@ -57,20 +57,21 @@ void ForwardedConnection::readClient() {
 
 void ForwardedConnection::decide() {
     decided_ = true;
-    direct_ = !route_.server || proxyBypassed(route_.bypass, request_.host);
+    const bool bypassed = !route_.server || proxyBypassed(route_.bypass, request_.host);
+    // A SOCKS server is asked for the host itself, so the request goes as to the host; an HTTP server gets
+    // the request as a proxy does.
+    toHost_ = bypassed || route_.server->socks;
     upstream_ = new QTcpSocket(this);
     QString host = QString::fromStdString(request_.host);
     quint16 port = static_cast<quint16>(request_.port);
-    if (direct_ || route_.server->socks) {
-        // A SOCKS server is asked for the host itself; an HTTP server gets the request as a proxy does.
-        upstream_->setProxy(direct_ ? QNetworkProxy(QNetworkProxy::NoProxy)
-                                    : QNetworkProxy(QNetworkProxy::Socks5Proxy,
-                                                    QString::fromStdString(route_.server->host),
-                                                    static_cast<quint16>(route_.server->port)));
-        if (direct_ && resolver_)
+    if (bypassed) {
+        upstream_->setProxy(QNetworkProxy::NoProxy);
+        if (resolver_)
             host = resolver_(host);
-        if (!direct_)
-            direct_ = true; // through SOCKS the request is sent as to the host itself
+    } else if (route_.server->socks) {
+        upstream_->setProxy(QNetworkProxy(QNetworkProxy::Socks5Proxy,
+                                          QString::fromStdString(route_.server->host),
+                                          static_cast<quint16>(route_.server->port)));
     } else {
         upstream_->setProxy(QNetworkProxy::NoProxy);
         host = QString::fromStdString(route_.server->host);
@@ -94,10 +95,10 @@ void ForwardedConnection::decide() {
 
 void ForwardedConnection::connected() {
     open_ = true;
-    if (request_.tunnel && direct_) {
+    if (request_.tunnel && toHost_) {
         client_->write("HTTP/1.1 200 Connection established\r\n\r\n");
     } else {
-        const std::string head = forwardedHead(request_, direct_);
+        const std::string head = forwardedHead(request_, toHost_);
         upstream_->write(head.data(), static_cast<qint64>(head.size()));
     }
     if (!pending_.isEmpty())

@@ -39,7 +39,7 @@ class ForwardedConnection : public QObject {
     QByteArray pending_; // the client's bytes not yet sent on
     ProxyRequest request_;
     bool decided_ = false;
-    bool direct_ = false; // to the host itself (possibly through a SOCKS server)
+    bool toHost_ = false; // the request goes as to the host itself (bypassed, or through SOCKS)
     bool open_ = false;   // the upstream side is connected and bytes flow
     bool closing_ = false;
     bool reaped_ = false;

@@ -65,10 +65,12 @@ void PrivacyFeature::exitStep(ExitStep step) {
     if (step != ExitStep::SavePages)
         return;
     const SettingsStore& s = frame_.app().settings();
-    for (const CleanKind& k : cleanKinds())
-        if (s.flag(k.atExit) && (k.command == cmd::CleanCache || k.command == cmd::CleanCookies ||
-                                 k.command == cmd::CleanFormData))
-            frame_.runCommand(k.command);
+    if (s.flag(SettingKey::CloseCleanCache))
+        cleanCache();
+    if (s.flag(SettingKey::CloseCleanCookies))
+        cleanCookies();
+    if (s.flag(SettingKey::CloseCleanFormData))
+        cleanFormData();
 }
 
 } // namespace tarnel
