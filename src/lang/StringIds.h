@@ -223,6 +223,9 @@ enum StringId : int {
     kCookiesCleaned = 62392,
     kHistoryCleaned = 62393,
     kFormDataCleaned = 62394,
+    kPageSaved = 62395,    // followed by the file, " <= " and the page's address
+    kPageNotSaved = 62396, // followed by the folder
+    kHtmlFileFilter = 112,
 
     // Favorites.
     kFavOpenAll = 62400,

@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -182,18 +183,32 @@ class Snapshot {
 
 class CommandSweep : public tarnel::test::EngineAppTest {
   protected:
-    std::string extraSettings() const override { return "ConfirmCloseAll=0\nConfirmCloseAllKeepCur=0\n"; }
+    // Saved pages and pictures stay inside the test's profile, where the snapshot sees them.
+    std::string extraSettings() const override {
+        return "ConfirmCloseAll=0\nConfirmCloseAllKeepCur=0\nDefaultDir=" + (dir_.path() / "saved").string() +
+               "/\nDefaultDirSort=" + (dir_.path() / "sorted").string() + "/\nImagePath=" +
+               (dir_.path() / "pics").string() + "/\n";
+    }
 
     void SetUp() override {
         EngineAppTest::SetUp();
         for (const char* scheme : {"http", "https", "file", "mailto"})
             QDesktopServices::setUrlHandler(scheme, &catcher(), "open");
+        // The mail program a page is attached to leaves a file in the profile instead.
+        const std::filesystem::path bin = dir_.path() / "bin";
+        tarnel::test::TempDir::writeFile(bin / "xdg-email", "#!/bin/sh\necho \"$@\" >> '" +
+                                                               (dir_.path() / "mailed.txt").string() + "'\n");
+        std::filesystem::permissions(bin / "xdg-email", std::filesystem::perms::owner_all);
+        path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin.string() + ":" + path_).c_str(), 1);
     }
     void TearDown() override {
+        setenv("PATH", path_.c_str(), 1);
         for (const char* scheme : {"http", "https", "file", "mailto"})
             QDesktopServices::unsetUrlHandler(scheme);
         EngineAppTest::TearDown();
     }
+    std::string path_;
 
     // Answers every dialog the command shows (cancelling it) and counts them.
     void startAnswering() {

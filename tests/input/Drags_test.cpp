@@ -2,7 +2,7 @@
 #include "base/CommandIds.h"
 #include "input/DragActionTable.h"
 #include "input/DraggedAddress.h"
-#include "input/SaveFileName.h"
+#include "base/SaveFileName.h"
 #include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 

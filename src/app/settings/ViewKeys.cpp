@@ -45,7 +45,7 @@ const SettingDef kRows[] = {
     text(K::CurrentProxyName, "Settings", "CurrentProxyName", "", kLoad, kSave),
     text(K::ProxyByPass, "Settings", "ProxyByPass", "<local>", kLoad, kSave),
     flag(K::AutoRunExternal, "Settings", "AutoRunExternal", false, kStart, kSave),
-    number(K::AutoSave, "Settings", "AutoSave", 2, kLate, kOptionsWrite),
+    choice(K::AutoSave, "Settings", "AutoSave", 2, firstValues(6), kLate, kOptionsWrite),
     number(K::CateWithSite, "Settings", "CateWithSite", 1, kLate, kOptionsWrite),
     number(K::ImgCateWithSite, "Settings", "ImgCateWithSite", 1, kLate, kOptionsWrite),
     number(K::NameByTitle, "Settings", "NameByTitle", 1, kLate, kOptionsWrite),

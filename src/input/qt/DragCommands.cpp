@@ -14,7 +14,7 @@
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/MenuBuilder.h"
 #include "input/DraggedAddress.h"
-#include "input/SaveFileName.h"
+#include "base/SaveFileName.h"
 #include "lang/Lang.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"

@@ -24,6 +24,7 @@
 #include "tools/qt/CollectorFeature.h"
 #include "tools/qt/DownloadFeature.h"
 #include "tools/qt/LinkListWindow.h"
+#include "tools/qt/PageSaveFeature.h"
 #include "tools/qt/PrivacyFeature.h"
 #include "tools/qt/ToolsFeature.h"
 #include "view/qt/ProgramScheme.h"
@@ -65,6 +66,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<LinkListFeature>(frame));
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
     frame.addFeature(std::make_unique<PrivacyFeature>(frame));
+    frame.addFeature(std::make_unique<PageSaveFeature>(frame));
     frame.addFeature(std::make_unique<ToolsFeature>(frame));
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));
     frame.addFeature(std::make_unique<GestureFeature>(frame));

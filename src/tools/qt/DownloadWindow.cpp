@@ -54,6 +54,9 @@ void DownloadWindow::cancelRunning() {
 }
 
 void DownloadWindow::onRequested(QWebEngineDownloadRequest* download) {
+    // A page the program saves itself comes already accepted, with its file chosen.
+    if (download->state() != QWebEngineDownloadRequest::DownloadRequested)
+        return;
     QString folder = lastFolder_;
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = saveFolder_ ? saveFolder_() : QString();

@@ -1,4 +1,4 @@
-#include "input/SaveFileName.h"
+#include "base/SaveFileName.h"
 
 #include "base/UrlUtil.h"
 
