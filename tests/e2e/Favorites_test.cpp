@@ -217,6 +217,9 @@ TEST_F(Favorites, ImportedFoldersShowInTheMenuOpenAllOpensThemAndExportReadsBack
     whenModal<QFileDialog>([&](QFileDialog* d) {
         auto* name = d->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_TRUE(name);
+        // The name's completion list, filled on another thread, would otherwise take the Return key when it
+        // happens to show in time.
+        name->setCompleter(nullptr);
         QTest::keyClicks(name, QString::fromStdString((files / "in.html").string()));
         QTest::keyClick(name, Qt::Key_Return);
         whenModal<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
@@ -250,6 +253,9 @@ TEST_F(Favorites, ImportedFoldersShowInTheMenuOpenAllOpensThemAndExportReadsBack
     whenModal<QFileDialog>([&](QFileDialog* d) {
         auto* name = d->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_TRUE(name);
+        // The name's completion list, filled on another thread, would otherwise take the Return key when it
+        // happens to show in time.
+        name->setCompleter(nullptr);
         QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(name, QString::fromStdString(out.string()));
         QTest::keyClick(name, Qt::Key_Return);

@@ -170,6 +170,8 @@ TEST_F(PageSaving, CtrlESavesTheCompleteContentUnderTheChosenName) {
         answered = true;
         // The name is typed without an extension: ".htm" is added.
         auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        // The completion list, filled on another thread, would take the Return key when it shows in time.
+        name->setCompleter(nullptr);
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, QString::fromStdString(chosen.string()));
