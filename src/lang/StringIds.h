@@ -225,6 +225,8 @@ enum StringId : int {
     kFormDataCleaned = 62394,
     kPageSaved = 62395,    // followed by the file, " <= " and the page's address
     kPageNotSaved = 62396, // followed by the folder
+    kFavFindPrompt = 62397,
+    kFavFindNone = 62398, // followed by the words
     kHtmlFileFilter = 112,
 
     // Favorites.

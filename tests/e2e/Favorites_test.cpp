@@ -10,7 +10,11 @@
 #include "frame/qt/TabBar.h"
 #include "lists/BookmarksHtml.h"
 #include "lists/FavoritesFolder.h"
+#include "input/qt/DialogKey.h"
 #include "lists/qt/DialogAddToFav.h"
+#include "lists/qt/DialogInputAlias.h"
+#include "lists/qt/GroupController.h"
+#include "platform/ProfileFile.h"
 #include "lists/qt/FavoritesFeature.h"
 #include "lists/qt/FavoritesPanel.h"
 #include "lists/qt/FavoritesTree.h"
@@ -23,7 +27,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,6 +125,8 @@ class Favorites : public tarnel::test::EngineAppTest {
     }
     // The menu of a tree item, opened by a right click through the window.
     QMenu* itemMenu(QTreeWidget* tree, QTreeWidgetItem* item) {
+        // A menu closing after its choice would take the click.
+        waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 3000);
         tree->scrollToItem(item);
         const QPoint at = tree->viewport()->mapTo(frame_, tree->visualItemRect(item).center());
         QTest::mouseClick(frame_->windowHandle(), Qt::RightButton, {}, at);
@@ -503,4 +512,103 @@ TEST_F(Favorites, ATabShowsTheIconThePageNamesItself) {
         },
         10000));
     EXPECT_EQ(server.requestCount("/own.png"), 1);
+}
+
+TEST_F(Favorites, ThePanelsLinkMenuGivesAnAliasAKeyAndAGroupAndItsFolderMenuFinds) {
+    LocalHttpServer server;
+    serve(server, "/deep.html", "Deep Page");
+    serve(server, "/tool.html", "Tool Page");
+    const std::string deep = server.url("/deep.html").toStdString();
+    const std::string tool = server.url("/tool.html").toStdString();
+    ASSERT_TRUE(favorites::WriteShortcut(root() / "Deep Page.url", {deep, -1, 0}, false));
+    fs::create_directories(root() / "Tools" / "Sub");
+    ASSERT_TRUE(favorites::WriteShortcut(root() / "Tools" / "Sub" / "Tool Page.url", {tool, -1, 0}, false));
+    TempDir::writeFile(dir_ / "groups" / "news.cgp", "[Group]\nname0=A\nurl0=http://a.example/\n");
+    TempDir::writeFile(dir_ / "groups" / "order.txt", "news.cgp\r\n");
+    frame_->feature<GroupController>().rebuildGroupMenu();
+    ASSERT_TRUE(frame_->runCommand(cmd::SidebarFavorites));
+    FavoritesPanel* panel = favorites().panel();
+    FavoritesTree* tree = panel->tree();
+    ASSERT_TRUE(waitUntil([&] { return panel->itemFor(root() / "Tools") && panel->itemFor(root() / "Deep Page.url"); }));
+
+    // 查找 on a folder asks for words and lists the shortcuts below it that hold them; a click opens one.
+    whenModal<QInputDialog>([](QInputDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>();
+        QTest::keyClicks(edit, QStringLiteral("tool"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    QMenu* menu = itemMenu(tree, panel->itemFor(root() / "Tools"));
+    ASSERT_TRUE(menu);
+    clickItem(menu, commandIn(menu, cmd::FavFindInFolder));
+    QMenu* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        found = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return found && found->objectName() == "favoritesFound";
+    }));
+    ASSERT_EQ(found->actions().size(), 1);
+    EXPECT_EQ(found->actions().at(0)->text(), "Tool Page");
+    clickItem(found, found->actions().at(0));
+    ASSERT_TRUE(waitUntil([&] {
+        const PageRecord* r = frame_->manager().Page(frame_->manager().ActivePage());
+        return r && r->url == tool && r->title == "Tool Page";
+    }));
+
+    const auto link = [&] { return panel->itemFor(root() / "Deep Page.url"); };
+    // 分配到网址缩写: the alias dialog proposes the label and the address; the alias then opens the page.
+    QString proposed;
+    whenModal<DialogInputAlias>([&](DialogInputAlias* d) {
+        auto* name = qobject_cast<QLineEdit*>(d->focusWidget());
+        ASSERT_TRUE(name);
+        proposed = name->text() + "|" + d->url();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("dp"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    menu = itemMenu(tree, link());
+    ASSERT_TRUE(menu);
+    clickItem(menu, commandIn(menu, cmd::FavAssignAlias));
+    EXPECT_EQ(proposed.toStdString(), "Deep Page|" + deep);
+    auto* box = frame_->findChild<QComboBox*>("address");
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("dp"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] {
+        const PageRecord* r = frame_->manager().Page(frame_->manager().ActivePage());
+        return r && r->url == deep;
+    }));
+
+    // 分配到一键通: the key dialog comes with the address; F2 is chosen by keys and updated.
+    whenModal<DialogKey>([&](DialogKey* d) {
+        auto* key = d->findChild<QComboBox*>();
+        key->setFocus();
+        QTest::keyClick(key, Qt::Key_Down);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text().startsWith(QStringLiteral("更新")))
+                QTest::mouseClick(b, Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    menu = itemMenu(tree, link());
+    ASSERT_TRUE(menu);
+    clickItem(menu, commandIn(menu, cmd::FavAssignShortcutKey));
+    EXPECT_EQ(app_->settings().text(SettingKey::ShortcutF2), deep);
+
+    // 添加到群组 › news adds the link to the group's file.
+    menu = itemMenu(tree, link());
+    ASSERT_TRUE(menu);
+    QMenu* groups = menu->actions().at(0)->menu();
+    ASSERT_TRUE(groups);
+    clickItem(menu, menu->actions().at(0));
+    ASSERT_TRUE(waitUntil([&] { return groups->isVisible(); }, 5000));
+    QAction* news = nullptr;
+    for (QAction* a : groups->actions())
+        if (a->text().endsWith(QStringLiteral("news")))
+            news = a;
+    ASSERT_TRUE(news);
+    // The entry's dialog proposes the link's name and address; Enter takes them.
+    whenModal<QDialog>([](QDialog* d) { QTest::keyClick(d, Qt::Key_Return); });
+    clickItem(groups, news);
+    EXPECT_TRUE(waitUntil([&] { return readWholeFile(dir_ / "groups" / "news.cgp").find(deep) != std::string::npos; },
+                          5000))
+        << readWholeFile(dir_ / "groups" / "news.cgp");
 }

@@ -128,6 +128,14 @@ class FrameServices {
     };
     virtual PageScriptCalls& pageScriptCalls() = 0;
 
+    // Who gives an address a short name of its own: an alias typed in the address box, a function key
+    // ("一键通"). Each asks the user with the values proposed; empty while no feature offers it.
+    struct AddressAssigners {
+        std::function<void(const QString& name, const QString& url)> alias;
+        std::function<void(const QString& url)> shortcutKey;
+    };
+    virtual AddressAssigners& addressAssigners() = 0;
+
     virtual CollectorSink& collector() = 0;
     // The collector feature offers its output here.
     virtual void setCollector(CollectorSink* sink) = 0;

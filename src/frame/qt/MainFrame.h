@@ -164,6 +164,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     PageDesktop& pageDesktop() override;
     ExternalBridge::Handlers bridgeHandlers() override;
     PageScriptCalls& pageScriptCalls() override { return pageScriptCalls_; }
+    AddressAssigners& addressAssigners() override { return addressAssigners_; }
 
     FramePageHost& pages() { return *pages_; }
     bool anyPageLoading() const;
@@ -237,6 +238,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     Searcher searcher_;
     DraggedLink draggedLink_;
     PageScriptCalls pageScriptCalls_;
+    AddressAssigners addressAssigners_;
     std::function<int(const std::string& url)> siteIconIndex_;
     std::function<void(const std::string& pattern)> contentFilterAdder_;
     // Texts other starts handed over while a dialog was open, opened once it closes.

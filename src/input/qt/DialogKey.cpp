@@ -83,6 +83,11 @@ DialogKey::DialogKey(CTarnelApp& app, QWidget* parent) : QDialog(parent), app_(a
     TranslateDialog(this, "DialogKey");
 }
 
+void DialogKey::proposeAddress(const QString& url) {
+    address_->setText(url);
+    key_->setFocus();
+}
+
 int DialogKey::chosenRow() const {
     return key_->currentIndex();
 }

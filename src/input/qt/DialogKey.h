@@ -17,6 +17,8 @@ class DialogKey : public QDialog {
   public:
     DialogKey(CTarnelApp& app, QWidget* parent = nullptr);
     void accept() override;
+    // Puts an address in the address field, for the user to give it a key ("更新" or "追加网址").
+    void proposeAddress(const QString& url);
 
   private:
     void keyChosen(int index);

@@ -177,6 +177,11 @@ void KeyboardFeature::bindCommands(CommandDispatcher& commands) {
         DialogKey dialog(frame_.app(), &frame_.window());
         dialog.exec();
     });
+    frame_.addressAssigners().shortcutKey = [this](const QString& url) {
+        DialogKey dialog(frame_.app(), &frame_.window());
+        dialog.proposeAddress(url);
+        dialog.exec();
+    };
     commands.bind(cmd::ShowHide, [this] { toggleMainWindow(); }, [this] {
         // Hiding is offered only when something can bring the window back.
         const QMainWindow& w = frame_.window();

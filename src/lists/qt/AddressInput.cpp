@@ -93,6 +93,7 @@ void AddressInput::bindCommands(CommandDispatcher& commands) {
         saveAliases();
     });
     commands.bind(cmd::AssignTabAlias, [this] { assignTabAlias(); });
+    frame_.addressAssigners().alias = [this](const QString& name, const QString& url) { assignAlias(name, url); };
     commands.bind(cmd::CleanTypedAddresses, [this] {
         history_.clearStored(app_.registry());
         refreshList();
@@ -106,10 +107,12 @@ void AddressInput::saveAliases() {
 
 void AddressInput::assignTabAlias() {
     const PageRecord* page = frame_.manager().Page(frame_.manager().CommandTargetPage());
-    if (!page)
-        return;
-    DialogInputAlias input(QString::fromStdString(page->title), QString::fromStdString(page->url),
-                           dialogParent_);
+    if (page)
+        assignAlias(QString::fromStdString(page->title), QString::fromStdString(page->url));
+}
+
+void AddressInput::assignAlias(const QString& name, const QString& url) {
+    DialogInputAlias input(name, url, dialogParent_);
     if (input.exec() != QDialog::Accepted || !input.filled())
         return;
     aliases_.set(input.name().toStdString(), input.url().toStdString());

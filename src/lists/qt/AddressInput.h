@@ -58,6 +58,8 @@ class AddressInput : public QObject, public Feature {
     void focusPage();
     void saveAliases();
     void assignTabAlias();
+    // Asks for an alias of url (name and url proposed) and stores it.
+    void assignAlias(const QString& name, const QString& url);
     void runOutside(const OutsideDecision& d);
     void refreshList();
     // The engines' names and first templates from "SearchEngine.ini".

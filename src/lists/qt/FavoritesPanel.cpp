@@ -5,7 +5,11 @@
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
 #include "frame/qt/DialogInput.h"
+#include "frame/MenuLayout.h"
+#include "frame/PageWindowManager.h"
+#include "frame/qt/Feature.h"
 #include "frame/qt/FrameServices.h"
+#include "frame/qt/MenuBuilder.h"
 #include "lang/Lang.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
@@ -19,12 +23,15 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QToolBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <system_error>
 
@@ -347,6 +354,65 @@ void FavoritesPanel::drop(QTreeWidgetItem* item, QTreeWidgetItem* target, DropPl
 
 // ------------------------------------------------------------------------------------------ menus
 
+void FavoritesPanel::addGroupMenu(QMenu* menu, const QString& label, const QString& url) {
+    const MenuLayout layout =
+        MenuLayout::popup("添加到群组(&A)", {MenuLayout::dynamicList(range::GroupAdd)});
+    menu->addMenu(MenuBuilder::buildMenu(layout, menu, [this](int id) { frame_.runCommand(id); }));
+    // The group items add this link, as they do for a link dragged in a page; later commands aim at pages
+    // again.
+    frame_.manager().SetCommandTarget(2);
+    frame_.setDraggedLink({label.toStdString(), url.toStdString()});
+    frame_.fillMenu(MenuKind::DragLink, menu);
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (frame_.manager().CommandTarget() == 2)
+                frame_.manager().SetCommandTarget(0);
+        });
+    });
+}
+
+void FavoritesPanel::findIn(QTreeWidgetItem* folderItem) {
+    bool ok = false;
+    const QString words =
+        QInputDialog::getText(this, CommandName(cmd::FavFindInFolder), LangString(str::kFavFindPrompt),
+                              QLineEdit::Normal, {}, &ok)
+            .trimmed();
+    if (!ok || words.isEmpty())
+        return;
+    // Every shortcut below the folder whose name or address holds the words, in a menu that opens them.
+    constexpr int kMaxFound = 60;
+    auto* found = new QMenu(this);
+    found->setAttribute(Qt::WA_DeleteOnClose);
+    found->setObjectName(QStringLiteral("favoritesFound"));
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(FavoritesTree::pathOf(folderItem), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && endsWithUrlExtension(it->path().filename().string()))
+            files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        const QString name = QString::fromStdString(file.stem().string());
+        const std::optional<InternetShortcut> shortcut = favorites::ReadShortcut(file);
+        const QString address = shortcut ? QString::fromStdString(shortcut->url) : QString();
+        if (!name.contains(words, Qt::CaseInsensitive) && !address.contains(words, Qt::CaseInsensitive))
+            continue;
+        QAction* a = found->addAction(name);
+        a->setStatusTip(address);
+        connect(a, &QAction::triggered, this, [this, file] { feature_.openFavorite(file); });
+        if (found->actions().size() >= kMaxFound)
+            break;
+    }
+    if (found->isEmpty()) {
+        delete found;
+        frame_.setStatusText(LangString(str::kFavFindNone) + words);
+        return;
+    }
+    found->popup(tree_->viewport()->mapToGlobal(tree_->visualItemRect(folderItem).bottomLeft()));
+}
+
 void FavoritesPanel::showMenu(const QPoint& pos) {
     QTreeWidgetItem* item = tree_->itemAt(pos);
     if (!item)
@@ -373,8 +439,7 @@ void FavoritesPanel::showMenu(const QPoint& pos) {
         QAction* start = add(cmd::FavSetStartFolder, [this, item] { setStartFolder(item); });
         if (isStart)
             start->setText(LangString(156));
-        add(
-            cmd::FavFindInFolder, [] {}, false);
+        add(cmd::FavFindInFolder, [this, item] { findIn(item); });
         add(cmd::FavReorder, [this, item] { reorder(item); });
         add(cmd::FavRename, rename);
         menu->addSeparator();
@@ -388,6 +453,9 @@ void FavoritesPanel::showMenu(const QPoint& pos) {
             start->setText(LangString(156));
     } else {
         menu->setObjectName(QStringLiteral("MenuFavUrl"));
+        const QString label = item->text(0);
+        const QString url = item->data(0, FavoritesTree::kUrlRole).toString();
+        addGroupMenu(menu, label, url);
         const std::string start = frame_.app().settings().text(SettingKey::StartFolder);
         std::error_code ec;
         add(
@@ -396,11 +464,13 @@ void FavoritesPanel::showMenu(const QPoint& pos) {
                 FavoritesTree::pathOf(item).parent_path().lexically_normal() !=
                     fs::path(start).lexically_normal().parent_path());
         add(cmd::FavOpenInNewWindow, [this, item] { openInNewWindow(item); });
-        // Not built yet: shown, but disabled.
+        const FrameServices::AddressAssigners& assign = frame_.addressAssigners();
         add(
-            cmd::FavAssignAlias, [] {}, false);
+            cmd::FavAssignAlias, [this, label, url] { frame_.addressAssigners().alias(label, url); },
+            static_cast<bool>(assign.alias) && !url.isEmpty());
         add(
-            cmd::FavAssignShortcutKey, [] {}, false);
+            cmd::FavAssignShortcutKey, [this, url] { frame_.addressAssigners().shortcutKey(url); },
+            static_cast<bool>(assign.shortcutKey) && !url.isEmpty());
         add(cmd::FavCopyAddress, [this, item] { copyAddress(item); });
         menu->addSeparator();
         add(cmd::FavDelete, [this, item] { deleteItem(item); });

@@ -2,6 +2,8 @@
 #include "lists/FavoritesDrop.h"
 
 #include <QDockWidget>
+
+class QMenu;
 #include <filesystem>
 #include <set>
 #include <string>
@@ -48,6 +50,10 @@ class FavoritesPanel : public QDockWidget {
     void listInto(QTreeWidgetItem* parent, const std::filesystem::path& folder);
     void clicked(QTreeWidgetItem* item);
     void showMenu(const QPoint& pos);
+    // "添加到群组" for one link, filled by the groups' feature.
+    void addGroupMenu(QMenu* menu, const QString& label, const QString& url);
+    // Asks for words and lists the shortcuts below the folder that hold them.
+    void findIn(QTreeWidgetItem* folderItem);
     void changed();
     void report(int result);
     std::filesystem::path folderOf(QTreeWidgetItem* item) const;
