@@ -93,7 +93,11 @@ std::string FormScript::apply(const FormWalk::FillPlan& plan) {
   var s = list[plan.submit];
   if (s && s.e.form) {
     var form = s.e.form;
-    setTimeout(function () { if (form.requestSubmit) form.requestSubmit(); else form.submit(); }, 0);
+    // Through the prototype: a field named "submit" or "requestSubmit" hides the form's own methods.
+    var proto = HTMLFormElement.prototype;
+    setTimeout(function () {
+      if (proto.requestSubmit) proto.requestSubmit.call(form); else proto.submit.call(form);
+    }, 0);
   }
   return done;
 })()JS" + data +

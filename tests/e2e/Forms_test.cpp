@@ -42,7 +42,7 @@ const char* kForm = R"(<html><head><title>Form</title></head><body>
 <input type=radio name=size id=s3 value=l>
 <input type=checkbox name=agree id=agree>
 <select name=country id=country><option>a<option>b<option>c</select>
-<input type=hidden name=token value=t>
+<input type=hidden name=token value=t><input type=hidden name=requestSubmit value=r>
 <input type=submit id=go>
 </form>
 <script>var changes = 0; document.addEventListener('change', function () { ++changes; }, true);</script>
