@@ -134,7 +134,8 @@ bool FormStore::save(std::string_view section, const std::vector<FormWalk::Entry
                      bool seal) {
     if (section.empty() || (seal && dataKey_.empty()))
         return false;
-    if (!replace && entries.empty())
+    // Nothing to store and nothing to remove: the file is not made for it.
+    if (entries.empty() && (!replace || !ini_.snapshot()->hasSection(section)))
         return true;
     const bool ok = ini_.edit([&](IniDocument& doc) {
         if (replace)

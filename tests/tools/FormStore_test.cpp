@@ -184,4 +184,10 @@ TEST(FormStore, HostileNamesStayInsideTheirSection) {
     EXPECT_FALSE(store.autoSubmit(page));
     EXPECT_FALSE(store.hasFillPassword(page));
     EXPECT_EQ(store.items(page, false).size(), 1u);
+    // A save that keeps nothing still removes the page's earlier form, and makes no file for nothing.
+    ASSERT_TRUE(store.save(page, {}, true, false));
+    EXPECT_TRUE(store.sections().empty());
+    FormStore fresh(dir / "Other.ini", kCost);
+    ASSERT_TRUE(fresh.save("http://b.test/", {}, true, false));
+    EXPECT_FALSE(std::filesystem::exists(dir / "Other.ini"));
 }
