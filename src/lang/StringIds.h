@@ -229,6 +229,18 @@ enum StringId : int {
     kFavFindNone = 62398, // followed by the words
     kHtmlFileFilter = 112,
 
+    // Form data.
+    kFormSavedCount = 176, // followed by the count
+    kFormFilledCount = 178,
+    kColumnData = 61325,
+    kPromptFormData = 61326,
+    kAskDeleteAllForms = 61327,
+    kFormMasterPrompt = 62540,
+    kFormNotSaved = 62541,
+    kFormValueUnreadable = 62542,
+    kFormNewMasterPrompt = 62543,
+    kFormFillPasswordPrompt = 62544,
+
     // Favorites.
     kFavOpenAll = 62400,
     kFavImportTitle = 62401,

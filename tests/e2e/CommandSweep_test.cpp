@@ -353,6 +353,8 @@ TEST_F(CommandSweep, EveryEnabledItemDoesSomething) {
     QTest::keyClick(frame_->windowHandle(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return box->count() > 0; }));
 
+    // Saved form data, so filling is offered (each run below puts it back when a command took it away).
+    tarnel::test::TempDir::writeFile(dir_ / "User" / "FormData.ini", "[General]\nname=filled\n");
     // The items as the menus show them, each menu refreshed as it would be when opened.
     std::vector<Item> items;
     std::set<int> seen;
@@ -382,9 +384,9 @@ TEST_F(CommandSweep, EveryEnabledItemDoesSomething) {
         bool ran = false;
         for (int context = 0; context < 2 && !acted; ++context) {
             ASSERT_NO_FATAL_FAILURE(baseline(server));
-            // Saved form data the cleaning can take away.
+            // Saved form data the cleaning can take away and a fill puts into the page's field.
             if (!std::filesystem::exists(dir_ / "User" / "FormData.ini"))
-                tarnel::test::TempDir::writeFile(dir_ / "User" / "FormData.ini", "[General]\n");
+                tarnel::test::TempDir::writeFile(dir_ / "User" / "FormData.ini", "[General]\nname=filled\n");
             if (context == 1) {
                 QWebEnginePage* page = frame_->activeWebPage();
                 tarnel::test::evalMainWorld(page, "var n = document.getElementById('name'); n.focus();"

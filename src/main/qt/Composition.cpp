@@ -23,6 +23,7 @@
 #include "lists/qt/SidePanelsFeature.h"
 #include "tools/qt/CollectorFeature.h"
 #include "tools/qt/DownloadFeature.h"
+#include "tools/qt/FormFeature.h"
 #include "tools/qt/LinkListWindow.h"
 #include "tools/qt/PageSaveFeature.h"
 #include "tools/qt/PrivacyFeature.h"
@@ -67,6 +68,7 @@ void registerFeatures(CMainFrame& frame) {
     frame.addFeature(std::make_unique<DownloadFeature>(frame));
     frame.addFeature(std::make_unique<PrivacyFeature>(frame));
     frame.addFeature(std::make_unique<PageSaveFeature>(frame));
+    frame.addFeature(std::make_unique<FormFeature>(frame));
     frame.addFeature(std::make_unique<ToolsFeature>(frame));
     frame.addFeature(std::make_unique<KeyboardFeature>(frame));
     frame.addFeature(std::make_unique<GestureFeature>(frame));

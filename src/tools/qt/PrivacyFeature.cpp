@@ -8,6 +8,7 @@
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "tools/CleanKinds.h"
+#include "tools/FormStore.h"
 #include "tools/qt/DialogCleanAll.h"
 
 #include <QMainWindow>
@@ -32,9 +33,12 @@ void PrivacyFeature::cleanCookies() {
 }
 
 void PrivacyFeature::cleanFormData() {
-    // Nothing to delete is not a failure.
+    // Nothing to delete is not a failure. The key of sealed values goes with them: a new one is made for the
+    // next sealed save.
     std::error_code ec;
-    std::filesystem::remove(frame_.app().layout().formDataFile, ec);
+    const auto& file = frame_.app().layout().formDataFile;
+    std::filesystem::remove(file, ec);
+    std::filesystem::remove(FormStore::keyFileFor(file), ec);
     frame_.setStatusText(LangString(str::kFormDataCleaned));
 }
 

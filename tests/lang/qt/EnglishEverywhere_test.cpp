@@ -225,6 +225,7 @@ TEST_F(EnglishEverywhere, EveryDialogACommandOpens) {
         {cmd::SetupSearchEngines, "tarnel::DialogSearch", chineseTexts},
         {cmd::SetRefreshInterval, "QInputDialog", chineseTexts},
         {cmd::SetupExtensionTools, "tarnel::DialogExternal", chineseTexts},
+        {cmd::FormDataSetup, "tarnel::DialogFormData", chineseTexts},
     };
     for (const auto& c : cases) {
         const Shown shown = whileModal([&] { frame_->runCommand(c.command); }, c.check);

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 
 namespace tarnel::test {
@@ -26,6 +27,14 @@ class LocalHttpServer : public QTcpServer {
         for (auto it = hits_.begin(); it != hits_.end(); ++it)
             n += it.key().startsWith(prefix) ? it.value() : 0;
         return n;
+    }
+    // The paths requested that start with prefix (queries included).
+    QStringList requestedWithPrefix(const QString& prefix) const {
+        QStringList out;
+        for (auto it = hits_.begin(); it != hits_.end(); ++it)
+            if (it.key().startsWith(prefix))
+                out << it.key();
+        return out;
     }
     int totalRequests() const {
         int n = 0;
