@@ -34,6 +34,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QDragMoveEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -611,4 +613,36 @@ TEST_F(Favorites, ThePanelsLinkMenuGivesAnAliasAKeyAndAGroupAndItsFolderMenuFind
     EXPECT_TRUE(waitUntil([&] { return readWholeFile(dir_ / "groups" / "news.cgp").find(deep) != std::string::npos; },
                           5000))
         << readWholeFile(dir_ / "groups" / "news.cgp");
+}
+
+TEST_F(Favorites, AFolderOpensWhenADraggedItemRestsOnIt) {
+    fs::create_directories(root() / "Target" / "Inner");
+    ASSERT_TRUE(favorites::WriteShortcut(root() / "Mover.url", {"http://mover.example/", -1, 0}, false));
+    ASSERT_TRUE(frame_->runCommand(cmd::SidebarFavorites));
+    FavoritesPanel* panel = favorites().panel();
+    FavoritesTree* tree = panel->tree();
+    ASSERT_TRUE(waitUntil([&] { return panel->itemFor(root() / "Target") && panel->itemFor(root() / "Mover.url"); }));
+    QTreeWidgetItem* target = panel->itemFor(root() / "Target");
+    ASSERT_EQ(target->childCount(), 0); // not listed before it is opened
+    // The platform without a display runs no drag loop: the drag's moves over the tree are sent as the loop
+    // would send them.
+    std::unique_ptr<QMimeData> mime(tree->model()->mimeData(
+        {tree->model()->index(tree->indexOfTopLevelItem(panel->itemFor(root() / "Mover.url")), 0)}));
+    QDragEnterEvent enter(tree->visualItemRect(panel->itemFor(root() / "Mover.url")).center(), Qt::MoveAction,
+                          mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    const auto dragOver = [&](QPoint at) {
+        QDragMoveEvent move(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+    };
+    const QPoint onto = tree->visualItemRect(target).center() + QPoint(0, 3); // its lower half
+    const QPoint above = tree->visualItemRect(target).center() - QPoint(0, 3);
+    dragOver(onto);
+    QTest::qWait(FavoritesTree::kExpandDelayMs / 2);
+    dragOver(above); // moved off before the time: starts over
+    dragOver(onto);
+    QTest::qWait(FavoritesTree::kExpandDelayMs * 3 / 4);
+    EXPECT_FALSE(target->isExpanded());
+    EXPECT_TRUE(waitUntil([&] { return target->isExpanded() && target->childCount() == 1; }, 3000));
+    EXPECT_EQ(target->child(0)->text(0), "Inner");
 }

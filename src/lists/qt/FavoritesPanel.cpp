@@ -79,6 +79,11 @@ FavoritesPanel::FavoritesPanel(FavoritesFeature& feature, FrameServices& frame)
     });
     connect(tree_, &QWidget::customContextMenuRequested, this, &FavoritesPanel::showMenu);
     connect(tree_, &FavoritesTree::dropped, this, &FavoritesPanel::drop);
+    connect(tree_, &FavoritesTree::expandWanted, this, [this](QTreeWidgetItem* folder) {
+        if (!folder->data(0, FavoritesTree::kListedRole).toBool())
+            listInto(folder, FavoritesTree::pathOf(folder));
+        folder->setExpanded(true);
+    });
     connect(tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (editingLabel_.empty() || item->text(0).toStdString() == editingLabel_)
             return;

@@ -15,6 +15,14 @@ FavoritesTree::FavoritesTree(QWidget* parent) : QTreeWidget(parent) {
     setDefaultDropAction(Qt::MoveAction);
     setMouseTracking(true);
     setExpandsOnDoubleClick(false);
+    expandTimer_ = new QTimer(this);
+    expandTimer_->setSingleShot(true);
+    expandTimer_->setInterval(kExpandDelayMs);
+    connect(expandTimer_, &QTimer::timeout, this, [this] {
+        if (resting_ && isFolder(resting_))
+            emit expandWanted(resting_);
+        resting_ = nullptr;
+    });
 }
 
 std::filesystem::path FavoritesTree::pathOf(const QTreeWidgetItem* item) {
@@ -54,6 +62,7 @@ bool FavoritesTree::dropTargetAt(const QPoint& pos, QTreeWidgetItem** target, Dr
 }
 
 void FavoritesTree::dragMoveEvent(QDragMoveEvent* event) {
+    restOn(event->position().toPoint());
     if (event->source() != this) {
         event->ignore();
         return;
@@ -63,7 +72,33 @@ void FavoritesTree::dragMoveEvent(QDragMoveEvent* event) {
     event->accept();
 }
 
+void FavoritesTree::restOn(const QPoint& pos) {
+    // A folder any drag would go onto opens once the drag rests there (an outside drag may be looking for the
+    // folder to drop on after); moving to another target starts over.
+    QTreeWidgetItem* target = nullptr;
+    DropPlace place = DropPlace::After;
+    QTreeWidgetItem* onto =
+        dropTargetAt(pos, &target, &place) && place == DropPlace::Into && isFolder(target) && !target->isExpanded()
+            ? target
+            : nullptr;
+    if (onto == resting_)
+        return;
+    resting_ = onto;
+    if (onto)
+        expandTimer_->start();
+    else
+        expandTimer_->stop();
+}
+
+void FavoritesTree::dragLeaveEvent(QDragLeaveEvent* event) {
+    expandTimer_->stop();
+    resting_ = nullptr;
+    QTreeWidget::dragLeaveEvent(event);
+}
+
 void FavoritesTree::dropEvent(QDropEvent* event) {
+    expandTimer_->stop();
+    resting_ = nullptr;
     QTreeWidgetItem* item = currentItem();
     QTreeWidgetItem* target = nullptr;
     DropPlace place = DropPlace::After;

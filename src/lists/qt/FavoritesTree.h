@@ -1,6 +1,7 @@
 #pragma once
 #include "lists/FavoritesDrop.h"
 
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -26,12 +27,24 @@ class FavoritesTree : public QTreeWidget {
     // False when there is no item there.
     bool dropTargetAt(const QPoint& pos, QTreeWidgetItem** target, DropPlace* place) const;
 
+    // How long a dragged item rests on a folder before the folder opens.
+    static constexpr int kExpandDelayMs = 2000;
+
   signals:
     void dropped(QTreeWidgetItem* item, QTreeWidgetItem* target, DropPlace place, bool copy);
+    // A dragged item rested on this folder: list it and open it.
+    void expandWanted(QTreeWidgetItem* folder);
 
   protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+
+  private:
+    void restOn(const QPoint& pos);
+
+    QTimer* expandTimer_ = nullptr;
+    QTreeWidgetItem* resting_ = nullptr; // the folder the drop goes onto while the timer runs
 };
 
 } // namespace tarnel
