@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -346,4 +347,54 @@ TEST_F(ExtensionBarHidden, TheBarComesBackAsItWasLeftAndItsSwitchIsKept) {
     EXPECT_FALSE(bar->isHidden());
     frame_->commitSession();
     EXPECT_EQ(app_->settingsFile().readInt("Bands", "bandb4", -1), 1);
+}
+
+namespace {
+class ToolDialogRows : public ExtensionTools {
+  protected:
+    void SetUp() override {
+        extra_ = "[ExUtils]\nname1=Doc\ncmds1=\"" + server_.url("/a%20b.html").toStdString() + "\"\n";
+        ExtensionTools::SetUp();
+    }
+};
+} // namespace
+
+TEST_F(ToolDialogRows, ADoubleClickedRowOpensItsCommandInANewPage) {
+    // The start's own page first.
+    ASSERT_TRUE(load(server_.url("/a%20b.html?q=%22x%22%20y")));
+    const int before = frame_->manager().TabCount();
+    bool clicked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<DialogExternal*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto* list = dialog->findChild<QTreeWidget*>(QStringLiteral("tools"));
+        if (!clicked) {
+            clicked = true;
+            const QPoint at = list->visualItemRect(list->topLevelItem(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else if (frame_->manager().TabCount() == before + 1) {
+            poll.stop();
+            dialog->reject();
+        }
+    });
+    poll.start(100);
+    ASSERT_TRUE(frame_->runCommand(cmd::SetupExtensionTools));
+    poll.stop();
+    ASSERT_EQ(frame_->manager().TabCount(), before + 1);
+    // The new page shows the command as an address, without its quotes.
+    PageWindowManager& m = frame_->manager();
+    EXPECT_TRUE(waitUntil([&] {
+        for (int i = 0; i < m.TabCount(); ++i)
+            if (m.Page(m.PageAtTab(i))->url == QUrl(server_.url("/a%20b.html")).toString().toStdString())
+                return true;
+        return false;
+    })) << [&] {
+        std::string all;
+        for (int i = 0; i < m.TabCount(); ++i)
+            all += m.Page(m.PageAtTab(i))->url + " ";
+        return all;
+    }();
 }

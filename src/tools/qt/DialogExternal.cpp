@@ -108,6 +108,15 @@ DialogExternal::DialogExternal(std::vector<ExternalTool> tools, QWidget* parent)
         if (row >= 0)
             fillFields(tools_[static_cast<std::size_t>(row)]);
     });
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const int row = list_->indexOfTopLevelItem(item);
+        if (row < 0 || !opener_)
+            return;
+        QString command = QString::fromStdString(tools_[static_cast<std::size_t>(row)].command);
+        command.remove(QLatin1Char('"'));
+        if (!command.trimmed().isEmpty())
+            opener_(command.trimmed());
+    });
     connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         const int row = list_->indexOfTopLevelItem(item);
         if (row < 0)

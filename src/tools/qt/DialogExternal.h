@@ -2,6 +2,7 @@
 #include "tools/ToolList.h"
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -23,6 +24,8 @@ class DialogExternal : public QDialog {
     int importPlugins(const QString& folder);
 
     void accept() override;
+    // Who opens a row's command as an address when the row is double-clicked.
+    void setOpener(std::function<void(const QString& address)> opener) { opener_ = std::move(opener); }
 
   private:
     ExternalTool fromFields() const;
@@ -37,6 +40,8 @@ class DialogExternal : public QDialog {
     void addRow(const ExternalTool& tool);
     void setRow(QTreeWidgetItem* item, const ExternalTool& tool);
     int selectedRow() const;
+
+    std::function<void(const QString& address)> opener_;
 
     std::vector<ExternalTool> tools_;
     QTreeWidget* list_ = nullptr;

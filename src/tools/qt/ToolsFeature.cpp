@@ -342,6 +342,7 @@ void ToolsFeature::saveTools() {
 
 void ToolsFeature::setup() {
     DialogExternal dialog(tools_, &frame_.window());
+    dialog.setOpener([this](const QString& address) { frame_.openAddress(address, true); });
     if (dialog.exec() == QDialog::Accepted)
         setTools(dialog.tools());
 }
