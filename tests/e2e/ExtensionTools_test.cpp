@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QDesktopServices>
 #include <QTimer>
 #include <QUrl>
 #include <QToolBar>
@@ -270,12 +271,14 @@ namespace {
 class FtpClient : public ExtensionTools {
   protected:
     void SetUp() override {
-        extra_ = "[FtpOpen]\nFtpOpenType=2\nFtpExePath=" + (dir_ / "record.sh").string() + "\n";
+        extra_ = "[FtpOpen]\nFtpOpenType=" + std::to_string(type_) + "\nFtpExePath=" + (dir_ / "record.sh").string() +
+                 "\n";
         ExtensionTools::SetUp();
         server_.serve("/ftp.html",
                       "<html><title>Ftp</title><body style='font-size:40px'>"
                       "<a id=ftp href='ftp://ftp.example.org/pub/a b.txt'>ftp</a></body></html>");
     }
+    int type_ = 2; // the program chosen in the options
 };
 } // namespace
 
@@ -285,6 +288,40 @@ TEST_F(FtpClient, AnFtpLinkGoesToTheChosenClientAsOneArgument) {
     ASSERT_TRUE(waitUntil([&] { return recorded(dir_ / "args").size() == 1; }, 5000));
     EXPECT_EQ(recorded(dir_ / "args")[0].rfind("ftp://ftp.example.org/pub/a", 0), 0u)
         << recorded(dir_ / "args")[0];
+    EXPECT_EQ(frame_->activeWebPage()->title(), QStringLiteral("Ftp"));
+}
+
+namespace {
+// What the desktop was asked to open.
+class DesktopOpened : public QObject {
+    Q_OBJECT
+  public:
+    QStringList urls;
+  public slots:
+    void open(const QUrl& url) { urls << url.toString(QUrl::FullyEncoded); }
+};
+
+class FtpDesktop : public FtpClient {
+  protected:
+    void SetUp() override {
+        type_ = 1;
+        FtpClient::SetUp();
+        QDesktopServices::setUrlHandler(QStringLiteral("ftp"), &opened_, "open");
+    }
+    void TearDown() override {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("ftp"));
+        FtpClient::TearDown();
+    }
+    DesktopOpened opened_;
+};
+} // namespace
+
+TEST_F(FtpDesktop, AnFtpLinkGoesToTheDesktopsHandler) {
+    ASSERT_TRUE(load(server_.url("/ftp.html")));
+    tarnel::test::clickElement(frame_, QStringLiteral("ftp"));
+    ASSERT_TRUE(waitUntil([&] { return opened_.urls.size() == 1; }, 5000));
+    EXPECT_EQ(opened_.urls[0], QStringLiteral("ftp://ftp.example.org/pub/a%20b.txt"));
+    EXPECT_TRUE(recorded(dir_ / "args").empty()); // not the program of the other choice
     EXPECT_EQ(frame_->activeWebPage()->title(), QStringLiteral("Ftp"));
 }
 
@@ -398,3 +435,5 @@ TEST_F(ToolDialogRows, ADoubleClickedRowOpensItsCommandInANewPage) {
         return all;
     }();
 }
+
+#include "ExtensionTools_test.moc"

@@ -531,7 +531,10 @@ bool ToolsFeature::OpenFtpAddress(const std::string& address) {
         std::string a = address;
         if (!url::hasScheme(a, "ftp"))
             a = "ftp://" + a;
-        return QDesktopServices::openUrl(QUrl(QString::fromStdString(a), QUrl::StrictMode));
+        // Page addresses come decoded ("a b.txt"): the tolerant parse encodes them again; a strict one would
+        // refuse the space and hand the desktop an empty address.
+        const QUrl parsed(QString::fromStdString(a), QUrl::TolerantMode);
+        return parsed.isValid() && parsed.scheme() == QLatin1String("ftp") && QDesktopServices::openUrl(parsed);
     }
     if (type != 2)
         return false;
