@@ -76,6 +76,8 @@ TEST_F(Privacy, CookiesGoFromTheMenu) {
     ASSERT_TRUE(page);
     evalMainWorld(page, "document.cookie = 'kept=1; max-age=99999'");
     ASSERT_EQ(cookies(page), "kept=1");
+    page = load(server_.url("/p.html"));
+    ASSERT_EQ(server_.lastCookie("/p.html"), "kept=1"); // the site gets it with every request
     QMenu* menu = openCleanMenu();
     ASSERT_TRUE(menu);
     choose(menu, cmd::CleanCookies);
@@ -84,11 +86,11 @@ TEST_F(Privacy, CookiesGoFromTheMenu) {
     for (QLabel* l : frame_->statusBar()->findChildren<QLabel*>())
         said << l->text();
     EXPECT_TRUE(said.contains(QStringLiteral("Cookies 已清除"))) << said.join('|').toStdString();
-    // The engine deletes them on its own thread: a fresh load of the page shows none.
+    // The engine deletes them on its own thread: a fresh load of the page sends and shows none.
     EXPECT_TRUE(waitUntil(
         [&] {
             page = load(server_.url("/p.html"));
-            return page && cookies(page).isEmpty();
+            return page && cookies(page).isEmpty() && server_.lastCookie("/p.html").isEmpty();
         },
         10000));
 }

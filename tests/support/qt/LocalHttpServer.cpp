@@ -35,6 +35,10 @@ void LocalHttpServer::handle() {
             QList<QByteArray> first = request.left(request.indexOf("\r\n")).split(' ');
             QString path = first.size() > 1 ? QString::fromUtf8(first[1]) : QStringLiteral("/");
             hits_[path] += 1;
+            cookies_[path].clear();
+            for (const QByteArray& line : request.left(request.indexOf("\r\n\r\n")).split('\n'))
+                if (line.toLower().startsWith("cookie:"))
+                    cookies_[path] = line.mid(7).trimmed();
             auto it = resources_.constFind(path);
             QByteArray status = it == resources_.cend() ? "404 Not Found" : "200 OK";
             QByteArray body = it == resources_.cend() ? QByteArray("not found") : it->body;

@@ -36,6 +36,8 @@ class LocalHttpServer : public QTcpServer {
                 out << it.key();
         return out;
     }
+    // The Cookie header of the last request for path (empty when it sent none).
+    QByteArray lastCookie(const QString& path) const { return cookies_.value(path); }
     int totalRequests() const {
         int n = 0;
         for (int v : hits_)
@@ -53,6 +55,7 @@ class LocalHttpServer : public QTcpServer {
     };
     QHash<QString, Resource> resources_;
     QHash<QString, int> hits_;
+    QHash<QString, QByteArray> cookies_;
 };
 
 } // namespace tarnel::test
