@@ -245,6 +245,10 @@ enum class SettingKey : int {
     ShortcutF12,
     KeyPreset,
     Language,
+    // Background pages frozen, then discarded, to save memory.
+    SleepFreezeSeconds,
+    SleepDiscardSeconds,
+    SleepMemoryLimitMb,
     Count
 };
 

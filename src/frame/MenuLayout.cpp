@@ -316,7 +316,7 @@ const MenuLayout& tabMenuLayout() {
         pop({}, {item(NewWindowFromTab), sep(), item(CloseTab), item(CloseAllButTarget),
                  pop(kCloseAllPopup, {item(CloseAllSimilarUrl), item(CloseAllSimilarTitle),
                                       item(CloseAllRight), item(CloseAllLeft)}),
-                 sep(), item(LockTab), item(ProtectTab), item(MarkTab), item(BlockSelfRefreshTab), sep(),
+                 sep(), item(LockTab), item(ProtectTab), item(MarkTab), item(BlockSelfRefreshTab), item(KeepAliveTab), sep(),
                  item(AddTabToFavorites), pop("添加到群组(&G)", {list(range::GroupAdd)}),
                  pop("分配到(&A)", {item(AssignTabAlias)})});
     return menu;

@@ -25,6 +25,8 @@ struct PageRecord {
     int openFlags = 0;               // 2 foreground, 4 background, 8 reverse placement
     bool locked = false;
     bool isProtected = false;
+    bool keepAlive = false; // never frozen or discarded while hidden
+    int sleep = 0;          // 0 awake, 1 frozen, 2 discarded (loaded again when shown)
     bool closing = false;         // asked to close; later close passes skip it
     bool active = false;          // the view is (or is about to become) the active page
     bool activateRequest = false; // the opener asked for the front

@@ -75,6 +75,8 @@ TEST_F(GroupApp, OpeningAGroupOpensItsMembersInOrderWithTheirOwnFlags) {
     const PageRecord* memberC = m.Page(m.PageAtTab(m.TabCount() - 1));
     EXPECT_EQ(memberA->title, "A");
     EXPECT_EQ(memberC->title, "C");
+    // Not loaded yet is asleep, as a discarded page is (its tab's icon is dimmed).
+    EXPECT_EQ(memberA->sleep, 2);
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(server.requestCount("/a.html") + server.requestCount("/c.html"), 0);
     // What a save writes is the same for a page that has not loaded yet.
@@ -85,6 +87,7 @@ TEST_F(GroupApp, OpeningAGroupOpensItsMembersInOrderWithTheirOwnFlags) {
     const PageId idC = memberC->id;
     m.ActivatePage(idC);
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("/c.html") == 1; }));
+    EXPECT_EQ(m.Page(idC)->sleep, 0);
     EXPECT_EQ(server.requestCount("/b.html"), 0);
     EXPECT_TRUE(waitUntil([&] { return m.Page(idC) && m.Page(idC)->title == "/c.html"; }));
     CTarnelView* last = frame_->pageViews().back();

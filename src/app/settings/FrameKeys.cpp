@@ -19,6 +19,11 @@ constexpr int kMaxSeconds = 7 * 24 * 3600;
 constexpr int kMaxPixels = 100'000;
 
 const SettingDef kRows[] = {
+    // 0: never. A page hidden this long is frozen (no scripts, no timers), then discarded (reloaded when shown);
+    // with a memory limit (MB, 0 none) passed, hidden pages are discarded at once, the longest hidden first.
+    ranged(K::SleepFreezeSeconds, "PageSleep", "FreezeAfter", 300, 0, kMaxSeconds, kLate, kOptionsWrite),
+    ranged(K::SleepDiscardSeconds, "PageSleep", "DiscardAfter", 1800, 0, kMaxSeconds, kLate, kOptionsWrite),
+    ranged(K::SleepMemoryLimitMb, "PageSleep", "MemoryLimit", 0, 0, kMaxCount, kLate, kOptionsWrite),
     flag(K::ConfirmExit, "Settings", "ConfirmExit", true, kLate, kOptionsWrite),
     flag(K::ConfirmExitDowning, "Settings", "ConfirmExitDowning", true, kLate, kOptionsWrite),
     flag(K::AutoHide, "Settings", "AutoHide", false, kStart, kExit),

@@ -5,6 +5,7 @@
 #include "base/UrlUtil.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/PageWindowSite.h"
+#include "frame/qt/TabBar.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 #include "platform/Registry.h"
@@ -97,6 +98,8 @@ void CChildFrame::navigate(OpenKind kind, const std::string& text) {
             // stays hidden to the engine until it has somewhere to go.
             control_->view()->hide();
             view_->ShowDeferred(kind == OpenKind::Text ? text : std::string());
+            // Not loaded yet: the same as a discarded page until someone looks at it.
+            view_->page().sleep = static_cast<int>(SleepState::Discarded);
             return;
         }
     }
@@ -118,6 +121,7 @@ void CChildFrame::runDeferredNavigation() {
         return;
     Pending p = std::move(*pending_);
     pending_.reset();
+    view_->page().sleep = static_cast<int>(SleepState::Awake);
     navigate(p.kind, p.text);
     control_->view()->show();
 }
@@ -125,8 +129,36 @@ void CChildFrame::runDeferredNavigation() {
 void CChildFrame::setShownToEngine(bool shown) {
     if (pending_)
         return;
-    if (QWebEnginePage* page = control_->page())
-        page->setVisible(shown);
+    if (!shown && !hiddenSince_)
+        hiddenSince_ = std::chrono::steady_clock::now();
+    if (shown)
+        hiddenSince_.reset();
+    QWebEnginePage* page = control_->page();
+    if (!page)
+        return;
+    if (shown && page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
+        page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    page->setVisible(shown);
+    if (shown && view_->page().sleep != 0) {
+        view_->page().sleep = 0;
+        if (CTabBar* tabs = frame_.tabStrip())
+            tabs->update();
+    }
+}
+
+std::chrono::steady_clock::duration CChildFrame::hiddenFor() const {
+    return hiddenSince_ ? std::chrono::steady_clock::now() - *hiddenSince_ : std::chrono::steady_clock::duration{};
+}
+
+void CChildFrame::sleep(SleepState state) {
+    QWebEnginePage* page = control_->page();
+    if (!page || !hiddenSince_ || page->isVisible() || state == SleepState::Awake)
+        return;
+    page->setLifecycleState(state == SleepState::Frozen ? QWebEnginePage::LifecycleState::Frozen
+                                                        : QWebEnginePage::LifecycleState::Discarded);
+    view_->page().sleep = static_cast<int>(state);
+    if (CTabBar* tabs = frame_.tabStrip())
+        tabs->update();
 }
 
 // --- engine events

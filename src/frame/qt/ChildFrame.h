@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/PageSleep.h"
 #include "frame/PageWindowHost.h"
 #include "view/TarnelView.h"
 #include "view/ViewHost.h"
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <memory>
+#include <chrono>
 #include <optional>
 
 class QWebEngineProfile;
@@ -42,8 +44,13 @@ class CChildFrame : public QMdiSubWindow,
     // The next navigation waits for runDeferredNavigation(), which the first activation calls.
     void deferNextNavigation() { deferNext_ = true; }
     void runDeferredNavigation();
-    // Keeps the engine from painting a page nobody sees; it may throttle it.
+    // Keeps the engine from painting a page nobody sees; it may throttle it. Shown again, a sleeping page
+    // wakes (a discarded one loads again).
     void setShownToEngine(bool shown);
+    // How long the engine has not shown the page (zero while shown).
+    std::chrono::steady_clock::duration hiddenFor() const;
+    // Freezes or discards a page the engine does not show.
+    void sleep(SleepState state);
 
     // ViewHost
     PageRecord& page() override;
@@ -117,6 +124,7 @@ class CChildFrame : public QMdiSubWindow,
     std::string linkAtClick_;
     bool navigated_ = false;
     bool deferNext_ = false;
+    std::optional<std::chrono::steady_clock::time_point> hiddenSince_;
     struct Pending {
         OpenKind kind;
         std::string text;

@@ -16,6 +16,7 @@
 #include "frame/qt/FrameDesktop.h"
 #include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
+#include "frame/qt/PageSleeper.h"
 #include "frame/qt/OptionsDialog.h"
 #include "frame/qt/ScreenshotRun.h"
 #include "frame/qt/TabBar.h"
@@ -100,6 +101,16 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     desktop_ = std::make_unique<FrameDesktop>(app_.registry());
     pages_ = std::make_unique<FramePageHost>(*this);
     manager_ = std::make_unique<PageWindowManager>(*pages_, app_.settings(), clock_);
+    sleeper_ = new PageSleeper(
+        app_.settings(),
+        [this] {
+            std::vector<CChildFrame*> out;
+            for (CTarnelView* v : pages_->pageViews())
+                if (CChildFrame* c = pages_->childOf(*v))
+                    out.push_back(c);
+            return out;
+        },
+        this);
 
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);
@@ -143,6 +154,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
                 if (const int site = siteIconIndex_(r->url); site >= tabicon::kFirstSiteIcon)
                     face.icon = site;
             face.protectedPage = r->isProtected;
+            face.asleep = r->sleep != 0;
         }
         return face;
     });
@@ -321,6 +333,17 @@ void CMainFrame::bindPageCommands() {
                          cmd::MinimizePage};
     for (int id : owned)
         commands_.bind(id, [this, id] { manager_->RunCommand(id); });
+    // A page marked to keep alive is never frozen or discarded while hidden.
+    commands_.bind(
+        cmd::KeepAliveTab,
+        [this] {
+            if (PageRecord* r = manager_->MutablePage(manager_->CommandTargetPage()))
+                r->keepAlive = !r->keepAlive;
+        },
+        [this] {
+            const PageRecord* r = manager_->Page(manager_->CommandTargetPage());
+            return CommandState{r != nullptr, r && r->keepAlive, 0};
+        });
     // Arranging icons concerns minimised page windows only.
     commands_.bind(
         cmd::ArrangeIcons, [this] { manager_->RunCommand(cmd::ArrangeIcons); },

@@ -29,6 +29,8 @@ class QWebEngineProfile;
 
 namespace tarnel {
 
+class PageSleeper;
+
 class CChildFrame;
 class CTarnelApp;
 class CTarnelView;
@@ -165,6 +167,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     ExternalBridge::Handlers bridgeHandlers() override;
     PageScriptCalls& pageScriptCalls() override { return pageScriptCalls_; }
     AddressAssigners& addressAssigners() override { return addressAssigners_; }
+    PageSleeper& sleeper() { return *sleeper_; }
 
     FramePageHost& pages() { return *pages_; }
     bool anyPageLoading() const;
@@ -219,6 +222,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     std::unique_ptr<FrameChrome> chrome_;
     std::unique_ptr<FrameDesktop> desktop_;
     std::unique_ptr<FramePageHost> pages_;
+    PageSleeper* sleeper_ = nullptr;
     std::unique_ptr<PageWindowManager> manager_;
     // After the page rules: features go first, while what they observe still exists.
     std::vector<std::unique_ptr<Feature>> features_;

@@ -437,7 +437,11 @@ void CTabBar::paintIconAndText(QPainter& p, int index, const QRect& r, const QCo
     const int iconLeft = r.left() + kTabIconLeft;
     int textLeft = iconLeft;
     if (icon != tabicon::kPlain) {
+        const qreal opacity = p.opacity();
+        if (tab.asleep)
+            p.setOpacity(opacity * 0.35);
         p.drawPixmap(iconLeft, r.top() + (r.height() - kIconSize) / 2, iconPixmap(icon));
+        p.setOpacity(opacity);
         textLeft = iconLeft + kTabTextGap;
     }
     const QRect textRect(textLeft, r.top(), r.right() + 1 - kTabTextRight - textLeft, r.height());

@@ -26,6 +26,7 @@ struct TabFace {
     QString toolTip; // the whole title
     int icon = tabicon::kPlain;
     bool protectedPage = false; // runs no click action and cannot be closed by its icon while inactive
+    bool asleep = false;        // frozen or discarded: its icon is dimmed
 };
 using TabSource = std::function<TabFace(quint64 page)>;
 

@@ -59,6 +59,13 @@ WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
     alphaForm->addRow(label(2006, "收集器:"), addSpin(1248, SettingKey::CollectorTrans));
     alphaForm->addRow(label(2007, "监视窗:"), addSpin(1249, SettingKey::MonitorTrans));
 
+    // Pages nobody looks at go to sleep to save memory (0: never).
+    auto* sleep = withCtrlId(new QGroupBox(QStringLiteral("后台页面休眠 (0 = 从不)"), this), 2011);
+    auto* sleepForm = new QFormLayout(sleep);
+    sleepForm->addRow(label(2012, "冻结, 隐藏后(秒):"), addSpin(2013, SettingKey::SleepFreezeSeconds));
+    sleepForm->addRow(label(2014, "释放, 隐藏后(秒):"), addSpin(2015, SettingKey::SleepDiscardSeconds));
+    sleepForm->addRow(label(2016, "内存超过(MB)时释放:"), addSpin(2017, SettingKey::SleepMemoryLimitMb));
+
     auto group = [this](int id, const char* title, std::initializer_list<Check> checks, int columns) {
         auto* box = withCtrlId(new QGroupBox(QString::fromUtf8(title), this), id);
         auto* grid = new QGridLayout(box);
@@ -73,6 +80,7 @@ WindowProp::WindowProp(QWidget* parent) : OptionsPage(parent) {
     layout->addLayout(form);
     layout->addWidget(newGroup);
     layout->addWidget(alpha);
+    layout->addWidget(sleep);
     layout->addWidget(group(2008, "在新窗口中打开",
                             {{1203, "新地址", SettingKey::AddressInNewWindow},
                              {1204, "历史", SettingKey::HisInNewWindow},
