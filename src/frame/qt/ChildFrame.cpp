@@ -152,8 +152,11 @@ std::chrono::steady_clock::duration CChildFrame::hiddenFor() const {
 
 void CChildFrame::sleep(SleepState state) {
     QWebEnginePage* page = control_->page();
-    if (!page || !hiddenSince_ || page->isVisible() || state == SleepState::Awake)
+    if (!page || !hiddenSince_ || state == SleepState::Awake)
         return;
+    // The engine sleeps only pages it does not show; its view may have been shown again by the window
+    // system since (a page window laid out behind the active one).
+    page->setVisible(false);
     page->setLifecycleState(state == SleepState::Frozen ? QWebEnginePage::LifecycleState::Frozen
                                                         : QWebEnginePage::LifecycleState::Discarded);
     view_->page().sleep = static_cast<int>(state);

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <algorithm>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -82,6 +83,10 @@ bool FramePageHost::createPageWindow(PageId id, const PageWindowCreation& how) {
     frame_.pageCreated(*c);
     if (how.visible)
         c->showInPageArea(how.maximised);
+    // A page opened behind the active one is hidden to the engine from the start (and counts as hidden for
+    // sleeping); one asked to the front is shown when it is activated.
+    if (!how.activate)
+        updateEngineVisibility();
     return true;
 }
 
@@ -373,7 +378,11 @@ void FramePageHost::requestSelectedLinks(PageId id, std::function<void(std::vect
 
 void FramePageHost::updateEngineVisibility() {
     CChildFrame* active = activeChild();
-    bool onlyActiveShows = active && active->isMaximized();
+    // While page windows are maximised only the active one is on screen. Right after an activation the new
+    // one may not be maximised yet while the one before still is: that counts as maximised too, or every page
+    // behind would be shown (and woken) for a moment.
+    bool onlyActiveShows = active && std::any_of(children_.begin(), children_.end(),
+                                                 [](const auto& entry) { return entry.second->isMaximized(); });
     for (const auto& [id, c] : children_) {
         bool shown = c->isVisible() && !c->isMinimized() && (!onlyActiveShows || c == active);
         c->setShownToEngine(shown);
