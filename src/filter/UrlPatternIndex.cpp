@@ -2,6 +2,7 @@
 
 #include "filter/PatternList.h"
 
+#include <algorithm>
 #include <bit>
 #include <unordered_map>
 
@@ -11,6 +12,10 @@ namespace {
 
 // Patterns sharing a token that may be filed under it before other anchors are considered.
 constexpr uint32_t kFewPatterns = 32;
+// Shorter words ("tid", "page", "track") are held by too many URLs to be preferred for rarity in the lists.
+constexpr size_t kLongWord = 6;
+// Longest inner anchor kept in the automaton.
+constexpr size_t kInnerWindow = 8;
 
 // Where an anchor must appear in any URL its pattern matches.
 enum Where { AtStart, AtEnd, Anywhere, AsToken, kWhereCount };
@@ -49,6 +54,79 @@ void anchorsOf(std::string_view pattern, std::vector<Candidate>& out) {
     }
 }
 
+// Every maximal word of the pattern, whatever bounds it, each once.
+void wordsOf(std::string_view pattern, std::vector<std::string_view>& out) {
+    out.clear();
+    for (size_t i = 0; i < pattern.size();) {
+        if (!TokenIndex::isTokenByte(static_cast<unsigned char>(pattern[i]))) {
+            ++i;
+            continue;
+        }
+        const size_t from = i;
+        while (i < pattern.size() && TokenIndex::isTokenByte(static_cast<unsigned char>(pattern[i])))
+            ++i;
+        const std::string_view w = pattern.substr(from, i - from);
+        if (std::find(out.begin(), out.end(), w) == out.end())
+            out.push_back(w);
+    }
+}
+
+// Words nearly every request URL holds, whatever the lists say: schemes, common host parts and file types.
+bool isCommonWord(std::string_view w) {
+    static constexpr std::string_view kCommon[] = {
+        "http", "https", "www", "com", "net", "org", "html", "htm", "php", "js", "css", "json", "png", "jpg",
+        "jpeg", "gif", "svg", "webp", "woff", "woff2", "cdn", "static", "img", "images", "api", "min", "index",
+        "cn", "uk", "co", "de", "jp", "ru", "io", "info", "v1", "v2", "assets", "media", "content", "www2"};
+    return w.size() <= 2 || std::find(std::begin(kCommon), std::end(kCommon), w) != std::end(kCommon);
+}
+
+// Lower is better. Every URL holding a pattern's anchor pays one confirmation for it, so the anchor
+// should be one few URLs hold. A rare word is best: the word table costs one probe per word of the URL
+// however many patterns it holds, where each anchor of the other kinds grows the trie walked per byte.
+// Otherwise: the longer an anchor and the fewer patterns share or mention it, the fewer URLs hold it.
+double anchorCost(const Candidate& c, uint32_t shared,
+                  const std::unordered_map<std::string_view, uint32_t>& mentions) {
+    const double length = static_cast<double>(c.text.size());
+    if (c.where != AsToken)
+        return shared / (length * length);
+    if (isCommonWord(c.text))
+        return 1e6 / length;
+    const uint32_t mentioned = std::max(shared, mentions.at(c.text));
+    if (mentioned <= kFewPatterns && c.text.size() >= kLongWord)
+        return -length / mentioned;
+    return mentioned / (length * length);
+}
+
+// Any part of an inner segment is as good an anchor as the whole for the rule, and the automaton over
+// whole segments grows too large for its step table on real lists (tens of thousands of states). So each
+// long inner anchor is cut to the window of kInnerWindow bytes that the fewest other anchors hold.
+void shortenInnerAnchors(std::vector<AnchorTrie::Anchor>& anchors) {
+    std::unordered_map<std::string_view, uint32_t> holders;
+    holders.reserve(anchors.size() * 8);
+    std::vector<std::string_view> seen;
+    auto windowsOf = [&](std::string_view text) {
+        seen.clear();
+        for (size_t i = 0; i + kInnerWindow <= text.size(); ++i) {
+            const std::string_view w = text.substr(i, kInnerWindow);
+            if (std::find(seen.begin(), seen.end(), w) == seen.end())
+                seen.push_back(w);
+        }
+    };
+    for (const AnchorTrie::Anchor& a : anchors) {
+        windowsOf(a.text);
+        for (std::string_view w : seen)
+            ++holders[w];
+    }
+    for (AnchorTrie::Anchor& a : anchors) {
+        if (a.text.size() <= kInnerWindow)
+            continue;
+        windowsOf(a.text);
+        a.text = *std::min_element(seen.begin(), seen.end(), [&](std::string_view x, std::string_view y) {
+            return holders[x] < holders[y];
+        });
+    }
+}
+
 } // namespace
 
 UrlPatternIndex::UrlPatternIndex(const std::vector<std::string>& entries) {
@@ -73,13 +151,21 @@ UrlPatternIndex::UrlPatternIndex(const std::vector<std::string>& entries) {
 void UrlPatternIndex::buildIndex() {
     // How many patterns share each anchor: a shared anchor makes every URL holding it try them all.
     std::unordered_map<std::string_view, uint32_t> uses[kWhereCount];
+    // How many patterns hold each word anywhere, bounded or not: a word many patterns mention is a word
+    // many URLs hold ("page", "track", "ads"), even where few patterns could be filed under it.
+    std::unordered_map<std::string_view, uint32_t> mentions;
     for (auto& m : uses)
         m.reserve(patterns_.size());
+    mentions.reserve(patterns_.size() * 2);
     std::vector<Candidate> candidates;
+    std::vector<std::string_view> words;
     for (const std::string& p : patterns_) {
         anchorsOf(p, candidates);
         for (const Candidate& c : candidates)
             ++uses[c.where][c.text];
+        wordsOf(p, words);
+        for (std::string_view w : words)
+            ++mentions[w];
     }
 
     std::vector<AnchorTrie::Anchor> byWhere[kWhereCount - 1];
@@ -90,31 +176,23 @@ void UrlPatternIndex::buildIndex() {
             matchAll_.push_back(id);
             continue;
         }
-        // A token costs one probe per URL however many patterns use tokens, so a rarely shared one wins.
-        // Otherwise: longer anchors occur in fewer URLs, and a shared one is paid for by every pattern
-        // sharing it.
-        const Candidate* best = nullptr;
-        double bestCost = 0;
-        for (const Candidate& c : candidates) {
-            const double length = static_cast<double>(c.text.size());
-            const uint32_t shared = uses[c.where][c.text];
-            const double cost =
-                c.where == AsToken && shared <= kFewPatterns ? -1.0 / length : shared / (length * length);
-            if (!best || cost < bestCost) {
-                best = &c;
-                bestCost = cost;
-            }
-        }
-        if (best->where == AsToken)
-            byToken.push_back({best->text, id});
+        const Candidate& best = *std::min_element(
+            candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+                return anchorCost(a, uses[a.where][a.text], mentions) <
+                       anchorCost(b, uses[b.where][b.text], mentions);
+            });
+        if (best.where == AsToken)
+            byToken.push_back({best.text, id});
         else
-            byWhere[best->where].push_back({best->text, id});
+            byWhere[best.where].push_back({best.text, id});
     }
+    shortenInnerAnchors(byWhere[Anywhere]);
     tokens_.build(byToken);
     prefix_.build(std::move(byWhere[AtStart]));
     suffix_.build(std::move(byWhere[AtEnd]));
     anywhere_.build(std::move(byWhere[Anywhere]));
 }
+
 
 bool UrlPatternIndex::matches(std::string_view url) const {
     if (!exact_.empty() && mayBeExact(url) && exact_.find(url) != exact_.end())
