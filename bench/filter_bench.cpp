@@ -2,11 +2,13 @@
 // the index and through the linear reference.
 //
 //   tarnel-filter-bench --filter-ini Filter.ini --urls urls.txt
-//       Lists from the "UrlFilter" and "UrlUnFilter" sections, one URL per line; prints one line.
+//       Lists from the "UrlFilter" and "UrlUnFilter" sections, one URL per line (scripts/filter-workload
+//       writes such a pair from public ad-block lists).
 //   tarnel-filter-bench [--write DIR]
 //       A generated list of 50,000 entries and 100,000 URLs (optionally written to DIR as Filter.ini and
-//       urls.txt); prints the index, the reference (on every 100th URL: it takes ~1 ms a query) and the
-//       index memory.
+//       urls.txt).
+// Both print the index, the reference (on every 100th URL: it takes ~1 ms a query), the index memory and
+// whether the two answered alike on the sampled URLs (exit status 1 if not).
 //
 // Each query is timed alone with steady_clock; the clock's own cost (printed as clock_ns) is included.
 // URLs are lowercased before timing, as the request handler does before it asks.
@@ -253,27 +255,9 @@ struct LinearList {
     }
 };
 
-int runFiles(const char* iniPath, const char* urlsPath) {
-    const Lists lists = loadLists(iniPath);
-    const std::vector<std::string> urls = readUrls(urlsPath);
-    const auto start = Clock::now();
-    const UrlFilterSnapshot snapshot(lists.filter, lists.exceptions);
-    const double buildMs = msSince(start);
-    Result r = timeQueries(urls, 1, [&](const std::string& u) { return snapshot.filtered(u); });
-    r.buildMs = buildMs;
-    print("", r);
-    return 0;
-}
-
-int runGenerated(const char* writeDir) {
-    Workload workload(20240611);
-    const Lists lists = workload.lists(50000);
-    std::vector<std::string> urls = workload.urls(100000);
-    for (auto& u : urls)
-        u = tarnel::ascii::lower(u);
-    if (writeDir)
-        writeWorkload(writeDir, lists, urls);
-
+// Builds the index, times it on every URL and the linear reference on every 100th, and checks that both
+// answered alike on those. Returns the number of differences.
+size_t measure(const Lists& lists, const std::vector<std::string>& urls) {
     const long long rssBefore = residentBytes();
     auto start = Clock::now();
     const UrlFilterSnapshot snapshot(lists.filter, lists.exceptions);
@@ -292,9 +276,13 @@ int runGenerated(const char* writeDir) {
     reference.buildMs = linearBuildMs;
 
     size_t differences = 0;
-    for (size_t i = 0; i < urls.size(); i += step)
-        differences +=
-            snapshot.filtered(urls[i]) != (filter.matches(urls[i]) && !exceptions.matches(urls[i]));
+    for (size_t i = 0; i < urls.size(); i += step) {
+        const bool fromIndex = snapshot.filtered(urls[i]);
+        if (fromIndex != (filter.matches(urls[i]) && !exceptions.matches(urls[i]))) {
+            if (++differences <= 5)
+                std::printf("differs: index=%d %s\n", fromIndex, urls[i].c_str());
+        }
+    }
 
     std::printf("entries=%zu exceptions=%zu urls=%zu clock_ns=%lld\n", lists.filter.size(),
                 lists.exceptions.size(), urls.size(), clockCost());
@@ -304,7 +292,28 @@ int runGenerated(const char* writeDir) {
                 rssGrowth / 1048576.0);
     std::printf("check: sampled=%zu differences=%zu speedup_median=%.0fx\n", reference.queries, differences,
                 index.medianNs ? static_cast<double>(reference.medianNs) / index.medianNs : 0.0);
-    return differences == 0 ? 0 : 1;
+    return differences;
+}
+
+int runFiles(const char* iniPath, const char* urlsPath) {
+    const Lists lists = loadLists(iniPath);
+    const std::vector<std::string> urls = readUrls(urlsPath);
+    if (lists.filter.empty() || urls.empty()) {
+        std::fprintf(stderr, "no UrlFilter entries in %s or no URLs in %s\n", iniPath, urlsPath);
+        return 2;
+    }
+    return measure(lists, urls) == 0 ? 0 : 1;
+}
+
+int runGenerated(const char* writeDir) {
+    Workload workload(20240611);
+    const Lists lists = workload.lists(50000);
+    std::vector<std::string> urls = workload.urls(100000);
+    for (auto& u : urls)
+        u = tarnel::ascii::lower(u);
+    if (writeDir)
+        writeWorkload(writeDir, lists, urls);
+    return measure(lists, urls) == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "filter/PatternList.h"
 
+#include <algorithm>
 #include <bit>
 #include <unordered_map>
 
@@ -9,20 +10,25 @@ namespace tarnel {
 
 namespace {
 
-// Patterns sharing a token that may be filed under it before other anchors are considered.
-constexpr uint32_t kFewPatterns = 32;
+// Inner segments without a gram go whole to the automaton, which every URL then pays for byte by byte.
+constexpr double kEveryBytePenalty = 8;
+// Longest anchor kept in the automaton.
+constexpr size_t kAutomatonWindow = 6;
 
 // Where an anchor must appear in any URL its pattern matches.
-enum Where { AtStart, AtEnd, Anywhere, AsToken, kWhereCount };
+// (AsWord: counts of whole words, which are filed as Anywhere.)
+enum Where { AtStart, AtEnd, Anywhere, AsWord, kWhereCount };
+
+// How an inner segment is filed.
+enum class Filed { Automaton, Gram, Word };
 
 struct Candidate {
     Where where;
     std::string_view text;
 };
 
-// The anchors of one pattern (which holds at least one '*'): its first segment at the start of the URL,
-// its last segment at the end, each inner segment anywhere, and every word of a segment that is bounded
-// on both sides (by a non-word byte of the pattern, or by the start or end of the URL) as a whole token.
+// The segments of one pattern (which holds at least one '*'): its first at the start of the URL, its last
+// at the end, each inner one anywhere.
 void anchorsOf(std::string_view pattern, std::vector<Candidate>& out) {
     out.clear();
     size_t begin = 0;
@@ -32,21 +38,101 @@ void anchorsOf(std::string_view pattern, std::vector<Candidate>& out) {
         const std::string_view segment = pattern.substr(begin, last ? std::string_view::npos : star - begin);
         if (!segment.empty())
             out.push_back({first ? AtStart : last ? AtEnd : Anywhere, segment});
-        for (size_t i = 0; i < segment.size();) {
-            if (!TokenIndex::isTokenByte(static_cast<unsigned char>(segment[i]))) {
-                ++i;
-                continue;
-            }
-            const size_t from = i;
-            while (i < segment.size() && TokenIndex::isTokenByte(static_cast<unsigned char>(segment[i])))
-                ++i;
-            if ((from > 0 || first) && (i < segment.size() || last))
-                out.push_back({AsToken, segment.substr(from, i - from)});
-        }
         if (last)
             break;
         begin = star + 1;
     }
+}
+
+// Any part of an inner segment is as good an anchor as the whole. The gram table is asked only at word
+// starts of the URL, so a gram must begin at a word start inside the segment (a word byte after a byte that
+// is not one: the URL has that byte too); it is eight bytes long, or four where fewer remain. Each distinct
+// gram once.
+void gramsOf(std::string_view segment, std::vector<std::string_view>& out) {
+    out.clear();
+    for (size_t i = 1; i + GramIndex::kShort <= segment.size(); ++i) {
+        if (!GramIndex::isWordByte(static_cast<unsigned char>(segment[i])) ||
+            GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1])))
+            continue;
+        const size_t width = i + GramIndex::kLong <= segment.size() ? GramIndex::kLong : GramIndex::kShort;
+        const std::string_view w = segment.substr(i, width);
+        if (std::find(out.begin(), out.end(), w) == out.end())
+            out.push_back(w);
+    }
+}
+
+// The whole words of a segment that a URL holding it has as whole words: bounded by a byte that is not a
+// word byte on both sides inside the segment. Each distinct word once; none of four bytes or fewer, which
+// many URLs hold ("id", "js", "ads") and the four-byte grams cover.
+void wordsOf(std::string_view segment, std::vector<std::string_view>& out) {
+    out.clear();
+    for (size_t i = 1; i < segment.size(); ++i) {
+        if (!GramIndex::isWordByte(static_cast<unsigned char>(segment[i])) ||
+            GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1])))
+            continue;
+        size_t end = i;
+        while (end < segment.size() && GramIndex::isWordByte(static_cast<unsigned char>(segment[end])))
+            ++end;
+        if (end == segment.size())
+            break;
+        const std::string_view w = segment.substr(i, end - i);
+        if (w.size() > GramIndex::kShort && std::find(out.begin(), out.end(), w) == out.end())
+            out.push_back(w);
+        i = end;
+    }
+}
+
+// The pairs of a segment that a URL holding it has at a word start: a byte that is not a word byte and
+// the word byte after it. Each distinct pair once.
+void pairsOf(std::string_view segment, std::vector<std::string_view>& out) {
+    out.clear();
+    for (size_t i = 0; i + GramIndex::kPair <= segment.size(); ++i) {
+        if (GramIndex::isWordByte(static_cast<unsigned char>(segment[i])) ||
+            !GramIndex::isWordByte(static_cast<unsigned char>(segment[i + 1])))
+            continue;
+        const std::string_view w = segment.substr(i, GramIndex::kPair);
+        if (std::find(out.begin(), out.end(), w) == out.end())
+            out.push_back(w);
+    }
+}
+
+// Any part of a segment is as good an anchor for the automaton as the whole, and an automaton over whole
+// segments outgrows its step table when many patterns are bare words ("*track1234*"). So each long one is
+// cut to the run of kAutomatonWindow bytes that the fewest other anchors hold.
+void shortenWholeSegments(std::vector<AnchorTrie::Anchor>& anchors) {
+    std::unordered_map<std::string_view, uint32_t> holders;
+    holders.reserve(anchors.size() * 4);
+    std::vector<std::string_view> runs;
+    auto runsOf = [&](std::string_view text) {
+        runs.clear();
+        for (size_t i = 0; i + kAutomatonWindow <= text.size(); ++i) {
+            const std::string_view w = text.substr(i, kAutomatonWindow);
+            if (std::find(runs.begin(), runs.end(), w) == runs.end())
+                runs.push_back(w);
+        }
+    };
+    for (const AnchorTrie::Anchor& a : anchors) {
+        runsOf(a.text);
+        for (std::string_view w : runs)
+            ++holders[w];
+    }
+    for (AnchorTrie::Anchor& a : anchors) {
+        if (a.text.size() <= kAutomatonWindow)
+            continue;
+        runsOf(a.text);
+        a.text = *std::min_element(runs.begin(), runs.end(), [&](std::string_view x, std::string_view y) {
+            return holders[x] < holders[y];
+        });
+    }
+}
+
+// The segment of the pattern (between stars) that holds the given view of the pattern.
+std::string_view segmentHolding(std::string_view pattern, std::string_view part) {
+    const size_t at = static_cast<size_t>(part.data() - pattern.data());
+    const size_t star = pattern.rfind('*', at);
+    const size_t begin = star == std::string_view::npos ? 0 : star + 1;
+    const size_t end = std::min(pattern.find('*', at), pattern.size());
+    return pattern.substr(begin, end - begin);
 }
 
 } // namespace
@@ -64,55 +150,101 @@ UrlPatternIndex::UrlPatternIndex(const std::vector<std::string>& entries) {
     exactSeen_.assign(std::max<size_t>(1, std::bit_ceil(exact_.size() * 16) / 64), 0);
     exactMask_ = exactSeen_.size() * 64 - 1;
     for (const std::string& e : exact_) {
-        const size_t bit = static_cast<size_t>(TokenIndex::hash(e) >> 20) & exactMask_;
+        const size_t bit = static_cast<size_t>(GramIndex::wordHash(e) >> 20) & exactMask_;
         exactSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
     }
     buildIndex();
 }
 
 void UrlPatternIndex::buildIndex() {
-    // How many patterns share each anchor: a shared anchor makes every URL holding it try them all.
+    // How many patterns share each anchor: a shared anchor makes every URL holding it try them all. Gram
+    // counts also stand for how common a gram is in URLs ("/ads", "track", ".com/").
     std::unordered_map<std::string_view, uint32_t> uses[kWhereCount];
     for (auto& m : uses)
         m.reserve(patterns_.size());
     std::vector<Candidate> candidates;
+    std::vector<std::string_view> windows;
     for (const std::string& p : patterns_) {
         anchorsOf(p, candidates);
-        for (const Candidate& c : candidates)
-            ++uses[c.where][c.text];
+        for (const Candidate& c : candidates) {
+            if (c.where != Anywhere) {
+                ++uses[c.where][c.text];
+                continue;
+            }
+            wordsOf(c.text, windows);
+            for (std::string_view w : windows)
+                ++uses[AsWord][w];
+            gramsOf(c.text, windows);
+            if (windows.empty())
+                pairsOf(c.text, windows);
+            for (std::string_view w : windows)
+                ++uses[Anywhere][w];
+            if (windows.empty())
+                ++uses[Anywhere][c.text];
+        }
     }
 
-    std::vector<AnchorTrie::Anchor> byWhere[kWhereCount - 1];
-    std::vector<TokenIndex::Entry> byToken;
+    // Every URL holding a pattern's anchor pays one confirmation for it: the longer an anchor and the fewer
+    // patterns share it, the fewer URLs hold it. Position-bound anchors (first and last segments) cost a
+    // walk of a few bytes, grams a probe per word of the URL, the automaton a step per URL byte.
+    std::vector<AnchorTrie::Anchor> byWhere[Anywhere + 1];
+    std::vector<GramIndex::Entry> byGram;
+    inner_.assign(patterns_.size(), InnerAnchor{});
     for (uint32_t id = 0; id < patterns_.size(); ++id) {
         anchorsOf(patterns_[id], candidates);
         if (candidates.empty()) {
             matchAll_.push_back(id);
             continue;
         }
-        // A token costs one probe per URL however many patterns use tokens, so a rarely shared one wins.
-        // Otherwise: longer anchors occur in fewer URLs, and a shared one is paid for by every pattern
-        // sharing it.
-        const Candidate* best = nullptr;
+        Candidate best{};
+        Filed bestFiled = Filed::Automaton;
         double bestCost = 0;
-        for (const Candidate& c : candidates) {
-            const double length = static_cast<double>(c.text.size());
-            const uint32_t shared = uses[c.where][c.text];
-            const double cost =
-                c.where == AsToken && shared <= kFewPatterns ? -1.0 / length : shared / (length * length);
-            if (!best || cost < bestCost) {
-                best = &c;
+        auto consider = [&](Where where, std::string_view text, Filed filed, double cost) {
+            if (best.text.empty() || cost < bestCost) {
+                best = {where, text};
+                bestFiled = filed;
                 bestCost = cost;
             }
+        };
+        auto lengthSquared = [](std::string_view text) {
+            const double n = static_cast<double>(text.size());
+            return n * n;
+        };
+        for (const Candidate& c : candidates) {
+            if (c.where != Anywhere) {
+                consider(c.where, c.text, Filed::Automaton, uses[c.where][c.text] / lengthSquared(c.text));
+                continue;
+            }
+            // Grams first: a whole word is taken only where it is strictly better (a numbered name such as
+            // "banner123" whose first eight bytes many patterns share, a host word beside a shared one).
+            gramsOf(c.text, windows);
+            if (windows.empty())
+                pairsOf(c.text, windows);
+            for (std::string_view w : windows)
+                consider(Anywhere, w, Filed::Gram, uses[Anywhere][w] / lengthSquared(w));
+            if (windows.empty()) {
+                consider(Anywhere, c.text, Filed::Automaton,
+                         uses[Anywhere][c.text] / lengthSquared(c.text) * kEveryBytePenalty);
+            }
+            wordsOf(c.text, windows);
+            for (std::string_view w : windows)
+                consider(Anywhere, w, Filed::Word, uses[AsWord][w] / lengthSquared(w));
         }
-        if (best->where == AsToken)
-            byToken.push_back({best->text, id});
-        else
-            byWhere[best->where].push_back({best->text, id});
+        if (bestFiled != Filed::Automaton) {
+            byGram.push_back({best.text, id, bestFiled == Filed::Word});
+            // The gram lies inside its segment, which lies inside the pattern (both are views of it).
+            const std::string_view segment = segmentHolding(patterns_[id], best.text);
+            inner_[id] = InnerAnchor{static_cast<uint32_t>(segment.data() - patterns_[id].data()),
+                                     static_cast<uint32_t>(segment.size()),
+                                     static_cast<uint32_t>(best.text.data() - segment.data())};
+        } else {
+            byWhere[best.where].push_back({best.text, id});
+        }
     }
-    tokens_.build(byToken);
+    grams_.build(byGram);
     prefix_.build(std::move(byWhere[AtStart]));
     suffix_.build(std::move(byWhere[AtEnd]));
+    shortenWholeSegments(byWhere[Anywhere]);
     anywhere_.build(std::move(byWhere[Anywhere]));
 }
 
@@ -120,12 +252,22 @@ bool UrlPatternIndex::matches(std::string_view url) const {
     if (!exact_.empty() && mayBeExact(url) && exact_.find(url) != exact_.end())
         return true;
     auto confirmed = [&](uint32_t id) { return PatternList::matchesUrlRule(patterns_[id], url); };
+    // A gram found at `at` stands for its whole segment: compared there first, which turns away most
+    // URLs that hold the gram in another word, before the rule searches the URL from its start.
+    auto segmentThenRule = [&](uint32_t id, size_t at) {
+        const InnerAnchor& a = inner_[id];
+        if (at < a.gramOffset || url.size() - (at - a.gramOffset) < a.segmentLength ||
+            url.compare(at - a.gramOffset, a.segmentLength,
+                        std::string_view(patterns_[id]).substr(a.segmentBegin, a.segmentLength)) != 0)
+            return false;
+        return confirmed(id);
+    };
     for (uint32_t id : matchAll_) {
         if (confirmed(id))
             return true;
     }
     return prefix_.find(url, confirmed) || suffix_.find(url, confirmed) || anywhere_.find(url, confirmed) ||
-           tokens_.find(url, confirmed);
+           grams_.find(url, segmentThenRule);
 }
 
 bool UrlPatternIndex::matchesReference(std::string_view url) const {
@@ -146,7 +288,8 @@ size_t UrlPatternIndex::memoryBytes() const {
     bytes += patterns_.capacity() * sizeof(std::string) + matchAll_.capacity() * sizeof(uint32_t);
     for (const std::string& s : patterns_)
         bytes += heapOf(s);
-    return bytes + tokens_.memoryBytes() + prefix_.memoryBytes() + suffix_.memoryBytes() +
+    bytes += inner_.capacity() * sizeof(InnerAnchor);
+    return bytes + grams_.memoryBytes() + prefix_.memoryBytes() + suffix_.memoryBytes() +
            anywhere_.memoryBytes();
 }
 

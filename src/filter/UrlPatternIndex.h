@@ -1,6 +1,6 @@
 #pragma once
 #include "filter/AnchorTrie.h"
-#include "filter/TokenIndex.h"
+#include "filter/GramIndex.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +18,15 @@ namespace tarnel {
 // matches() answers through an index and must give the same answer as matchesReference(), which tries
 // every pattern in turn. Each pattern is filed under one anchor that any URL it matches must contain, and
 // only the patterns whose anchor a URL contains are tried by the rule:
-//  - a whole word of one of its segments, as a token of the URL ("ads" in "*://ads.example.com/*");
 //  - its first segment, as a prefix of the URL;
 //  - its last segment, as a suffix of the URL;
-//  - one of its inner segments, anywhere in the URL;
-// preferring a word shared by few patterns, then whatever looks most selective (long, and shared by few
-// other patterns). Patterns with no text at all ("*", "**") are tried for every URL.
+//  - a gram of one of its inner segments, found at a word start of the URL (GramIndex): eight or four
+//    bytes from a word start inside the segment ("griffins" in "*://page.griffinshockey.com/*"), or the
+//    separator and first byte of a word ("/q" in "*/q/*"); the whole segment is then compared where the
+//    gram was found before the rule runs;
+//  - an inner segment with no such gram ("*://*"), anywhere in the URL through an automaton;
+// whichever looks most selective: long, and shared by few other patterns (lists share words such as "ads"
+// or "track" because URLs do). Patterns with no text at all ("*", "**") are tried for every URL.
 //
 // Immutable once built; any number of threads may query it at once.
 class UrlPatternIndex {
@@ -54,12 +57,20 @@ class UrlPatternIndex {
     std::vector<uint64_t> exactSeen_ = std::vector<uint64_t>(1, 0);
     size_t exactMask_ = 63;
     bool mayBeExact(std::string_view url) const {
-        const size_t bit = static_cast<size_t>(TokenIndex::hash(url) >> 20) & exactMask_;
+        const size_t bit = static_cast<size_t>(GramIndex::wordHash(url) >> 20) & exactMask_;
         return exactSeen_[bit / 64] >> (bit % 64) & 1;
     }
     std::vector<std::string> patterns_;
     std::vector<uint32_t> matchAll_;
-    TokenIndex tokens_;
+    GramIndex grams_;
+    // Per pattern filed under a gram: the segment holding it (offset into the pattern, length) and the
+    // gram's offset in that segment.
+    struct InnerAnchor {
+        uint32_t segmentBegin = 0;
+        uint32_t segmentLength = 0;
+        uint32_t gramOffset = 0;
+    };
+    std::vector<InnerAnchor> inner_;
     AnchorTrie prefix_{AnchorTrie::Kind::Prefix};
     AnchorTrie suffix_{AnchorTrie::Kind::Suffix};
     AnchorTrie anywhere_{AnchorTrie::Kind::Anywhere};

@@ -184,4 +184,104 @@ TEST(UrlPatternIndexTest, FindsPatternsByEveryKindOfAnchor) {
     }
 }
 
+// Shapes of real lists: hundreds of patterns sharing hot words ("analytics"), numbered names sharing their
+// first eight bytes, patterns whose only anchor is a pair of bytes ("/q/", "?n="), words split by joiners
+// ("-728x90."), a bare substring with no word start ("track1234"), a weak gram (".com/hit"), non-ASCII
+// words, and URLs longer than a batch of words with the match near the end.
+TEST(UrlPatternIndexTest, AgreesWithTheReferenceOnRealListShapes) {
+    std::vector<std::string> list;
+    for (int i = 0; i < 300; ++i) {
+        list.push_back("*://analytics.site" + std::to_string(i) + ".com/*");
+        list.push_back("*://*.analytics.site" + std::to_string(i) + ".com/*");
+    }
+    for (int i = 120; i < 130; ++i)
+        list.push_back("*/banner" + std::to_string(i) + "/*");
+    for (const char* e : {"*/banner1200/*", "*/q/*", "*?n=*", "*-728x90.*", "*track1234*", "*.com/hit*",
+                          "*://t.*/s1/*", "*/广告/*"})
+        list.push_back(e);
+    const UrlPatternIndex index(list);
+
+    std::string params;
+    for (int i = 0; i < 100; ++i)
+        params += "k" + std::to_string(i) + "=v" + std::to_string(i) + "&";
+    const std::string longUrl = "http://a.com/page?" + params;
+    const std::pair<std::string, bool> cases[] = {
+        {"https://analytics.site7.com/a.js", true},
+        {"https://x.analytics.site7.com/a.js", true},
+        {"https://analytics.site7.co/a.js", false},
+        {"https://www.example.com/analytics/site7.com/", false},
+        {"http://a.com/banner125/x.gif", true},
+        {"http://a.com/banner1250/x.gif", false}, // shares "banner12" but is another word
+        {"http://a.com/banner1200/x.gif", true},
+        {"http://a.com/xbanner125/x.gif", false},
+        {"http://a.com/banner125", false},
+        {"http://a.com/q/1", true},
+        {"http://a.com/qq/1", false},
+        {"http://a.com/p?n=1", true},
+        {"http://a.com/p?nn=1", false},
+        {"http://a.com/img-728x90.png", true},
+        {"http://a.com/img_728x90.png", false},
+        {"http://a.com/mytrack12345", true},
+        {"http://a.com/track123", false},
+        {"http://shop.com/hit?x", true},
+        {"http://shop.co/hit", false},
+        {"http://t.co/s1/x", true},
+        {"http://a.com/广告/1", true},
+        {"http://a.com/广告x/1", false},
+        {longUrl + "zz/q/", true},
+        {longUrl + "zz/qx/", false},
+        {longUrl + "/banner125/", true},
+        {longUrl + "/banner1251/", false},
+    };
+    for (const auto& [url, expected] : cases) {
+        EXPECT_EQ(index.matchesReference(url), expected) << url;
+        EXPECT_EQ(index.matches(url), expected) << url;
+    }
+}
+
+// Lists and URLs drawn from one vocabulary of hot words, joiners and separators, as real lists and real
+// request URLs share theirs: every kind of anchor is chosen somewhere, and anchors recur within a URL.
+TEST(UrlPatternIndexTest, AgreesWithTheReferenceOnSharedVocabulary) {
+    const char* words[] = {"ads",   "ad", "banner", "banner12", "banner123", "track", "tracker", "analytics",
+                           "pixel", "q",  "id",     "js",       "728x90",    "www",   "com",     "广告"};
+    const char* joins[] = {"/", ".", "-", "_", "?", "=", "&", "/", "."};
+    std::mt19937 rng(7);
+    auto pick = [&](auto& from) { return std::string(from[rng() % std::size(from)]); };
+    auto text = [&](int parts) {
+        std::string t;
+        for (int i = 0; i < parts; ++i)
+            t += (rng() % 3 ? pick(joins) : "") + pick(words);
+        return t + (rng() % 2 ? pick(joins) : "");
+    };
+    std::vector<std::string> list;
+    for (int i = 0; i < 1500; ++i) {
+        switch (rng() % 4) {
+        case 0:
+            list.push_back("*://" + text(2) + "/*");
+            break;
+        case 1:
+            list.push_back("*" + text(2 + static_cast<int>(rng() % 2)) + "*");
+            break;
+        case 2:
+            list.push_back("*" + text(2) + "*" + text(1) + "*");
+            break;
+        default:
+            list.push_back("http://" + text(1) + "*" + text(1));
+            break;
+        }
+    }
+    const UrlPatternIndex index(list);
+    int matched = 0;
+    const int total = 3000;
+    for (int u = 0; u < total; ++u) {
+        const std::string url = (rng() % 2 ? "http://" : "https://") + text(2 + static_cast<int>(rng() % 12));
+        const bool expected = index.matchesReference(url);
+        EXPECT_EQ(index.matches(url), expected) << url;
+        matched += expected;
+    }
+    // Both answers must be common, or the comparison proves little.
+    EXPECT_GT(matched, total / 10);
+    EXPECT_LT(matched, total * 9 / 10);
+}
+
 } // namespace

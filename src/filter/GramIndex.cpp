@@ -1,0 +1,62 @@
+#include "filter/GramIndex.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace tarnel {
+
+void GramIndex::build(const std::vector<Entry>& entries) {
+    std::vector<std::pair<uint64_t, uint32_t>> wordKeyed;
+    std::vector<std::pair<uint64_t, uint32_t>> pairKeyed;
+    std::vector<std::pair<uint64_t, uint32_t>> shortKeyed;
+    std::vector<std::pair<uint64_t, uint32_t>> longKeyed;
+    for (const Entry& e : entries) {
+        if (e.wholeWord)
+            wordKeyed.emplace_back(wordHash(e.gram), e.id);
+        else if (e.gram.size() == kLong)
+            longKeyed.emplace_back(load(e.gram.data(), kLong), e.id);
+        else if (e.gram.size() == kShort)
+            shortKeyed.emplace_back(load(e.gram.data(), kShort), e.id);
+        else if (e.gram.size() == kPair)
+            pairKeyed.emplace_back(load(e.gram.data(), kPair), e.id);
+    }
+    words_.build(std::move(wordKeyed));
+    pairs_.build(std::move(pairKeyed));
+    short_.build(std::move(shortKeyed));
+    long_.build(std::move(longKeyed));
+}
+
+void GramIndex::Table::build(std::vector<std::pair<uint64_t, uint32_t>> keyed) {
+    // Sorted by key, then by id: a gram's ids stay in list order.
+    std::sort(keyed.begin(), keyed.end());
+    size_t distinct = 0;
+    for (size_t i = 0; i < keyed.size(); ++i)
+        distinct += i == 0 || keyed[i].first != keyed[i - 1].first;
+    ids_.clear();
+    ids_.reserve(keyed.size());
+    slots_.assign(distinct ? std::bit_ceil(distinct * 2) : 0, Slot{});
+    slotMask_ = slots_.empty() ? 0 : slots_.size() - 1;
+    // About sixteen bits per gram: few words of a text find their bit set in vain.
+    seen_.assign(std::bit_ceil(std::max<size_t>(distinct / 4, 1)), 0);
+    seenMask_ = seen_.size() * 64 - 1;
+    for (size_t i = 0; i < keyed.size();) {
+        const uint64_t key = keyed[i].first;
+        const auto begin = static_cast<uint32_t>(ids_.size());
+        for (; i < keyed.size() && keyed[i].first == key; ++i)
+            ids_.push_back(keyed[i].second);
+        const uint64_t mixed = mix(key);
+        const size_t bit = static_cast<size_t>(mixed >> 40) & seenMask_;
+        seen_[bit / 64] |= uint64_t(1) << (bit % 64);
+        size_t at = slotOf(mixed);
+        while (slots_[at].count != 0)
+            at = (at + 1) & slotMask_;
+        slots_[at] = Slot{key, begin, static_cast<uint32_t>(ids_.size()) - begin};
+    }
+}
+
+size_t GramIndex::Table::memoryBytes() const {
+    return seen_.capacity() * sizeof(uint64_t) + slots_.capacity() * sizeof(Slot) +
+           ids_.capacity() * sizeof(uint32_t);
+}
+
+} // namespace tarnel
