@@ -378,13 +378,13 @@ void FramePageHost::requestSelectedLinks(PageId id, std::function<void(std::vect
 
 void FramePageHost::updateEngineVisibility() {
     CChildFrame* active = activeChild();
-    // While page windows are maximised only the active one is on screen. Right after an activation the new
-    // one may not be maximised yet while the one before still is: that counts as maximised too, or every page
-    // behind would be shown (and woken) for a moment.
-    bool onlyActiveShows = active && std::any_of(children_.begin(), children_.end(),
-                                                 [](const auto& entry) { return entry.second->isMaximized(); });
+    bool onlyActiveShows = active && active->isMaximized();
     for (const auto& [id, c] : children_) {
         bool shown = c->isVisible() && !c->isMinimized() && (!onlyActiveShows || c == active);
+        // A sleeping page wakes when it is brought forward, not when it merely shows behind: right after an
+        // activation the new page window may not be maximised yet, and every page would count as on screen.
+        if (shown && c != active && c->view().page().sleep != 0)
+            continue;
         c->setShownToEngine(shown);
     }
 }
