@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -67,13 +68,13 @@ int asleep(tarnel::CMainFrame* frame) {
     return n;
 }
 
-// Processes below this one (the engine's helpers and renderers).
+// Processes below this one, at any depth (the engine's helpers and renderers).
 int processesBelow(pid_t root) {
-    int n = 0;
+    std::multimap<int, int> children;
     QDir proc(QStringLiteral("/proc"));
     for (const QString& name : proc.entryList(QDir::Dirs)) {
         bool number = false;
-        name.toInt(&number);
+        const int pid = name.toInt(&number);
         if (!number)
             continue;
         QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
@@ -81,7 +82,17 @@ int processesBelow(pid_t root) {
             continue;
         const QByteArray line = stat.readAll();
         const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        n += rest.size() > 1 && rest[1].toInt() == root;
+        if (rest.size() > 1)
+            children.emplace(rest[1].toInt(), pid);
+    }
+    int n = 0;
+    std::vector<int> todo{static_cast<int>(root)};
+    while (!todo.empty()) {
+        const int pid = todo.back();
+        todo.pop_back();
+        auto [from, to] = children.equal_range(pid);
+        for (auto it = from; it != to; ++it, ++n)
+            todo.push_back(it->second);
     }
     return n;
 }
