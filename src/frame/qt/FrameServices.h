@@ -96,6 +96,9 @@ class FrameServices {
     };
     virtual void setDraggedLink(DraggedLink link) = 0;
     virtual const DraggedLink& draggedLink() const = 0;
+    // Fills menu with the features' items for one link (the groups' "添加到群组"): while the menu is open and
+    // its command runs, commands aim at that link; afterwards at pages again.
+    virtual void fillLinkMenu(QMenu* menu, DraggedLink link) = 0;
     // Before a menu shows: its items' enabled and checked states and their keys.
     virtual void refreshMenu(QMenu* menu) = 0;
     // The options dialog, opened at the page whose language section is given (the first page otherwise).

@@ -724,6 +724,19 @@ void CMainFrame::rebuildWindowMenu(QMenu* menu) {
     }
 }
 
+void CMainFrame::fillLinkMenu(QMenu* menu, DraggedLink link) {
+    manager_->SetCommandTarget(2);
+    setDraggedLink(std::move(link));
+    fillMenu(MenuKind::DragLink, menu);
+    // The command reads the target first; it is reset once the menu and its command are done.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (manager_->CommandTarget() == 2)
+                manager_->SetCommandTarget(0);
+        });
+    });
+}
+
 void CMainFrame::openAddress(const QString& url, bool newWindow) {
     const SettingsStore& s = app_.settings();
     CChildFrame* c = activeChild();

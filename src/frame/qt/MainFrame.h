@@ -123,6 +123,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
         siteIconIndex_ = std::move(index);
     }
     const DraggedLink& draggedLink() const override { return draggedLink_; }
+    void fillLinkMenu(QMenu* menu, DraggedLink link) override;
     void focusActivePage() override;
     void refreshMenu(QMenu* menu) override { refreshCommandStates(menu); }
     void showOptions(std::string_view startSection = {}) override;

@@ -33,7 +33,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
-#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -211,20 +210,9 @@ void DragCommands::showMenu(DragKind kind) {
     TranslateMenu(menu, section);
     if (kind == DragKind::Text)
         fillEngines(menu);
-    if (kind == DragKind::Link) {
-        // The groups' items add the dragged link rather than a page.
-        frame_.manager().SetCommandTarget(2);
-        frame_.setDraggedLink({state_.text, state_.address});
-        frame_.fillMenu(MenuKind::DragLink, menu);
-        // Only for the menu and the command it runs (which reads the target first): later commands aim at
-        // pages again.
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            QTimer::singleShot(0, this, [this] {
-                if (frame_.manager().CommandTarget() == 2)
-                    frame_.manager().SetCommandTarget(0);
-            });
-        });
-    }
+    // The groups' items add the dragged link rather than a page.
+    if (kind == DragKind::Link)
+        frame_.fillLinkMenu(menu, {state_.text, state_.address});
     frame_.refreshMenu(menu);
     // A submenu whose list stays empty shows disabled.
     for (QAction* a : menu->actions())

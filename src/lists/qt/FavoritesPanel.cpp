@@ -6,8 +6,6 @@
 #include "base/CommandTable.h"
 #include "frame/qt/DialogInput.h"
 #include "frame/MenuLayout.h"
-#include "frame/PageWindowManager.h"
-#include "frame/qt/Feature.h"
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/MenuBuilder.h"
 #include "lang/Lang.h"
@@ -29,7 +27,6 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QToolBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
@@ -363,17 +360,8 @@ void FavoritesPanel::addGroupMenu(QMenu* menu, const QString& label, const QStri
     const MenuLayout layout =
         MenuLayout::popup("添加到群组(&A)", {MenuLayout::dynamicList(range::GroupAdd)});
     menu->addMenu(MenuBuilder::buildMenu(layout, menu, [this](int id) { frame_.runCommand(id); }));
-    // The group items add this link, as they do for a link dragged in a page; later commands aim at pages
-    // again.
-    frame_.manager().SetCommandTarget(2);
-    frame_.setDraggedLink({label.toStdString(), url.toStdString()});
-    frame_.fillMenu(MenuKind::DragLink, menu);
-    connect(menu, &QMenu::aboutToHide, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (frame_.manager().CommandTarget() == 2)
-                frame_.manager().SetCommandTarget(0);
-        });
-    });
+    // The group items add this link, as they do for a link dragged in a page.
+    frame_.fillLinkMenu(menu, {label.toStdString(), url.toStdString()});
 }
 
 void FavoritesPanel::findIn(QTreeWidgetItem* folderItem) {

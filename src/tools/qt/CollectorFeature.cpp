@@ -351,10 +351,7 @@ void CollectorFeature::saveAs() {
     QPlainTextEdit* edit = window_->edit(window_->current());
     if (edit->toPlainText().isEmpty())
         return;
-    QString filter = LangString(115);
-    filter = filter.section(QLatin1Char('|'), 0, 0) + QStringLiteral(";;") +
-             filter.section(QLatin1Char('|'), 2, 2);
-    QFileDialog dialog(window_, QString(), QString(), filter);
+    QFileDialog dialog(window_, QString(), QString(), LangFileFilter(115));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);

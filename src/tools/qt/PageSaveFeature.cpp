@@ -60,6 +60,13 @@ QString qs(const std::filesystem::path& p) {
     return QString::fromStdString(p.string());
 }
 
+// A saved complete page names where it came from on its first line.
+bool addSourceComment(const std::filesystem::path& file, const std::string& url) {
+    bool read = false;
+    const std::string bytes = readWholeFile(file, &read);
+    return read && writeFileAtomic(file, PageSaveRules::sourceComment(url) + bytes);
+}
+
 } // namespace
 
 PageSaveFeature::PageSaveFeature(FrameServices& frame) : QObject(&frame.window()), frame_(frame) {}
@@ -177,15 +184,7 @@ void PageSaveFeature::autoSave(CChildFrame& page, bool sorted) {
         break;
     case PageSaveRules::Format::CompleteContent:
         engineSave(page, qs(file), QWebEngineDownloadRequest::CompleteHtmlSaveFormat,
-                   [done, file, url, local](bool ok) {
-                       // The saved page names where it came from on its first line.
-                       if (ok && !local) {
-                           bool read = false;
-                           const std::string bytes = readWholeFile(file, &read);
-                           ok = read && writeFileAtomic(file, PageSaveRules::sourceComment(url) + bytes);
-                       }
-                       done(ok);
-                   });
+                   [done, file, url, local](bool ok) { done(ok && (local || addSourceComment(file, url))); });
         break;
     case PageSaveRules::Format::Archive:
         engineSave(page, qs(file), QWebEngineDownloadRequest::MimeHtmlSaveFormat, done);
@@ -296,14 +295,8 @@ void PageSaveFeature::saveComplete() {
     const PageId id = page->pageId();
     QPointer<PageSaveFeature> self(this);
     engineSave(*page, chosen, QWebEngineDownloadRequest::CompleteHtmlSaveFormat, [self, id, url, file](bool ok) {
-        if (!self)
-            return;
-        if (ok) {
-            bool read = false;
-            const std::string bytes = readWholeFile(file, &read);
-            ok = read && writeFileAtomic(file, PageSaveRules::sourceComment(url) + bytes);
-        }
-        self->finished(id, url, file, ok);
+        if (self)
+            self->finished(id, url, file, ok && addSourceComment(file, url));
     });
 }
 
