@@ -12,10 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QDrag>
 #include <QDropEvent>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -42,15 +40,6 @@ using tarnel::test::waitUntil;
 
 namespace {
 
-QByteArray pngBytes(QColor colour) {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Keeps a copy of what the engine's drag carries (offscreen the toolkit deletes the drag right away).
 class DragCatcher : public QObject {
@@ -81,7 +70,7 @@ class Collector : public tarnel::test::EngineAppTest {
             "<span id=words style='position:absolute;left:20px;top:120px'>collectedword</span>"
             "<img id=pic src='/img/sun.png' style='position:absolute;left:20px;top:200px;width:80px;"
             "height:60px'></body></html>");
-        server_.serve("/img/sun.png", pngBytes(Qt::red), "image/png");
+        server_.serve("/img/sun.png", tarnel::test::pngImage(Qt::red), "image/png");
         server_.serve("/target.html", "<html><title>Target</title>target</html>");
         EngineAppTest::SetUp();
         ASSERT_TRUE(load(server_.url("/page.html")));
@@ -295,7 +284,7 @@ TEST_F(Collector, AnImageDraggedOntoItIsSavedOnceAndLogged) {
     const auto site = dir_.path() / "pics" / ("127.0.0.1_" + std::to_string(server_.serverPort()));
     const auto file = site / "sun.png";
     EXPECT_EQ(saved[0].toStdString(), file.string());
-    EXPECT_EQ(TempDir::readFile(file), pngBytes(Qt::red).toStdString());
+    EXPECT_EQ(TempDir::readFile(file), tarnel::test::pngImage(Qt::red).toStdString());
     EXPECT_EQ(window()->current(), CollectorPage::Output);
     EXPECT_EQ(window()->edit(CollectorPage::Output)->toPlainText().toStdString(),
               "图片已保存 => " + file.string() + " <= " + server_.url("/page.html").toStdString() + "\n");
@@ -307,14 +296,14 @@ TEST_F(Collector, AnImageDraggedOntoItIsSavedOnceAndLogged) {
     ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("pic")));
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 2; }, 5000));
     EXPECT_EQ(saved[1].toStdString(), file.string());
-    server_.serve("/img/sun.png", pngBytes(Qt::blue), "image/png");
+    server_.serve("/img/sun.png", tarnel::test::pngImage(Qt::blue), "image/png");
     ASSERT_TRUE(load(server_.url("/page.html")));
     ASSERT_TRUE(waitUntil(
         [&] { return evalMainWorld(frame_->activeWebPage(), "document.images[0].complete").toBool(); }));
     ASSERT_NO_FATAL_FAILURE(dragToCollector(centreOf("pic")));
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 3; }, 5000));
     EXPECT_EQ(saved[2].toStdString(), (site / "sun[1].png").string());
-    EXPECT_EQ(TempDir::readFile(site / "sun[1].png"), pngBytes(Qt::blue).toStdString());
+    EXPECT_EQ(TempDir::readFile(site / "sun[1].png"), tarnel::test::pngImage(Qt::blue).toStdString());
 }
 
 TEST_F(Collector, TheDragMenusItemPutsTheLinkOnTheTextPage) {

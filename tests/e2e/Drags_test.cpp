@@ -17,13 +17,11 @@
 #include "view/qt/WebEngineControl.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDrag>
 #include <QDropEvent>
-#include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -51,15 +49,6 @@ using tarnel::test::waitUntil;
 
 namespace {
 
-QByteArray pngBytes(QColor colour) {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // Catches the drag the engine starts and keeps a copy of what it carries: from the toolkit's first drag
 // enter on a window system, or, offscreen, when the toolkit deletes the drag right after starting it (no
@@ -113,7 +102,7 @@ class Drags : public tarnel::test::EngineAppTest {
             "height:60px'></body></html>");
         server_.serve("/target.html", "<html><title>Target</title>target</html>");
         server_.serve("/search", "<html><title>Results</title>results</html>");
-        server_.serve("/pic.png", pngBytes(Qt::red), "image/png");
+        server_.serve("/pic.png", tarnel::test::pngImage(Qt::red), "image/png");
         tarnel::test::TempDir::writeFile(
             dir_ / "User" / "SearchEngine.ini",
             "[SearchEngine]\nN0=Local\nS0=" + server_.url("/search?q=%s").toStdString() + "\nC0=1\n");
@@ -298,7 +287,7 @@ TEST_F(Drags, ImageDraggedDownIsSavedOnceIntoTheImagesFolder) {
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 1; }));
     const auto file = dir_.path() / "pics" / "pic.png";
     EXPECT_EQ(saved[0].toStdString(), file.string());
-    EXPECT_EQ(tarnel::test::TempDir::readFile(file), pngBytes(Qt::red).toStdString());
+    EXPECT_EQ(tarnel::test::TempDir::readFile(file), tarnel::test::pngImage(Qt::red).toStdString());
     EXPECT_TRUE(statusShows(QStringLiteral("图片已保存 => ")));
 
     // The same picture again is reported as there already; a different one of the same name gets "[1]".
@@ -308,13 +297,13 @@ TEST_F(Drags, ImageDraggedDownIsSavedOnceIntoTheImagesFolder) {
     drag(centreOf("pic"), centreOf("pic") + QPoint(-5, 120));
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 2; }));
     EXPECT_TRUE(statusShows(QStringLiteral("图片已存在 => ")));
-    server_.serve("/pic.png", pngBytes(Qt::blue), "image/png");
+    server_.serve("/pic.png", tarnel::test::pngImage(Qt::blue), "image/png");
     ASSERT_NO_FATAL_FAILURE(reload());
     drag(centreOf("pic"), centreOf("pic") + QPoint(0, 120));
     ASSERT_TRUE(waitUntil([&] { return saved.size() == 3; }));
     EXPECT_EQ(saved[2].toStdString(), (dir_.path() / "pics" / "pic[1].png").string());
     EXPECT_EQ(tarnel::test::TempDir::readFile(dir_.path() / "pics" / "pic[1].png"),
-              pngBytes(Qt::blue).toStdString());
+              tarnel::test::pngImage(Qt::blue).toStdString());
 }
 
 TEST_F(Drags, LinkDraggedLeftShowsTheLinkMenuWhoseItemsWork) {

@@ -26,12 +26,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -52,27 +50,13 @@
 using namespace tarnel;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::TempDir;
+using tarnel::test::shot;
 using tarnel::test::waitUntil;
 namespace fs = std::filesystem;
 
 namespace {
 
-QByteArray pngIcon(QColor colour = QColor(200, 30, 30)) {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
-// Where the pictures go when TARNEL_SHOTS names a folder (runs under Xvfb to look at the windows).
-void shot(QWidget* w, const char* name) {
-    const QByteArray folder = qgetenv("TARNEL_SHOTS");
-    if (!folder.isEmpty() && w)
-        w->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
-}
 
 class Favorites : public tarnel::test::EngineAppTest {
   protected:
@@ -157,7 +141,7 @@ TEST_F(Favorites, ThePageAddedByItsKeyIsAUrlFileInTheMenuThatOpensItWithItsSiteI
     LocalHttpServer server;
     serve(server, "/saved.html", "http://site/path/Saved Page");
     serve(server, "/other.html", "Other");
-    server.serve("/favicon.ico", pngIcon(), "image/png");
+    server.serve("/favicon.ico", tarnel::test::pngImage(QColor(200, 30, 30), 16, 16), "image/png");
     ASSERT_TRUE(load(server.url("/saved.html")));
     PageWindowManager& m = frame_->manager();
     ASSERT_TRUE(waitUntil([&] { return m.Page(m.ActivePage())->title == "http://site/path/Saved Page"; }));
@@ -498,7 +482,7 @@ TEST_F(Favorites, AFolderBecomesTheStartFolderAndALinkIsCopiedIntoItOnlyOnce) {
 TEST_F(Favorites, ATabShowsTheIconThePageNamesItself) {
     LocalHttpServer server;
     server.serve("/own.html", "<html><head><title>Own</title><link rel=icon href='/own.png'></head>own</html>");
-    server.serve("/own.png", pngIcon(QColor(20, 40, 220)), "image/png");
+    server.serve("/own.png", tarnel::test::pngImage(QColor(20, 40, 220), 16, 16), "image/png");
     ASSERT_TRUE(load(server.url("/own.html")));
     PageWindowManager& m = frame_->manager();
     CTabBar* tabs = frame_->findChild<CTabBar*>();

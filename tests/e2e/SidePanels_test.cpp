@@ -20,16 +20,11 @@
 using namespace tarnel;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::TempDir;
+using tarnel::test::shot;
 using tarnel::test::waitUntil;
 
 namespace {
 
-// Where the pictures go when TARNEL_SHOTS names a folder (runs under Xvfb to look at the windows).
-void shot(QWidget* w, const char* name) {
-    const QByteArray folder = qgetenv("TARNEL_SHOTS");
-    if (!folder.isEmpty() && w)
-        w->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
-}
 
 class SidePanels : public tarnel::test::EngineAppTest {
   protected:

@@ -6,6 +6,9 @@
 #include "frame/qt/MainFrame.h"
 #include "view/qt/WebEngineControl.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -56,6 +59,22 @@ void clickElement(CMainFrame* frame, const QString& elementId) {
     QCoreApplication::sendEvent(target, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
+}
+
+QByteArray pngImage(const QColor& colour, int width, int height) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void shot(QWidget* w, const char* name) {
+    const QByteArray folder = qgetenv("TARNEL_SHOTS");
+    if (!folder.isEmpty() && w)
+        w->grab().save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name) + ".png");
 }
 
 EngineAppTest::EngineAppTest() = default;

@@ -1,6 +1,7 @@
 #pragma once
 #include "support/TempDir.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -8,7 +9,9 @@
 #include <memory>
 #include <string>
 
+class QColor;
 class QWebEnginePage;
+class QWidget;
 
 namespace tarnel {
 class CMainFrame;
@@ -21,6 +24,12 @@ namespace tarnel::test {
 bool waitUntil(const std::function<bool()>& cond, int ms = 20000);
 // Runs script in the page's own world and waits for its result.
 QVariant evalMainWorld(QWebEnginePage* page, const QString& js);
+
+// A picture of one colour as PNG bytes, for pages to serve.
+QByteArray pngImage(const QColor& colour, int width = 40, int height = 30);
+// Saves a picture of w as NAME.png into the folder TARNEL_SHOTS names (runs under Xvfb to look at the
+// windows); nothing without it.
+void shot(QWidget* w, const char* name);
 
 // A real left click in the active page at the middle of an element: press and release on the engine's
 // widget.
