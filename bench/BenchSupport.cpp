@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "platform/ProcessMemory.h"
 
 #include "frame/qt/MainFrame.h"
 #include "view/TarnelView.h"
@@ -10,10 +11,7 @@
 #include <QThread>
 #include <QUrl>
 #include <cstdio>
-#include <dirent.h>
 #include <fstream>
-#include <map>
-#include <sstream>
 
 namespace tarnel::bench {
 
@@ -29,33 +27,8 @@ bool waitUntil(const std::function<bool()>& cond, int ms) {
 
 // Sum of PSS (kB) of this process and every process below it.
 long pssOfTree(pid_t root) {
-    std::map<pid_t, pid_t> parent;
-    if (DIR* d = opendir("/proc")) {
-        while (dirent* e = readdir(d)) {
-            pid_t pid = static_cast<pid_t>(atoi(e->d_name));
-            if (pid <= 0)
-                continue;
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            auto close = line.rfind(')');
-            if (close == std::string::npos)
-                continue;
-            std::istringstream rest(line.substr(close + 2));
-            char state;
-            pid_t ppid;
-            rest >> state >> ppid;
-            parent[pid] = ppid;
-        }
-        closedir(d);
-    }
     long total = 0;
-    for (const auto& [pid, ppid] : parent) {
-        pid_t p = pid;
-        while (p > 1 && p != root)
-            p = parent.count(p) ? parent[p] : 0;
-        if (p != root)
-            continue;
+    for (pid_t pid : tarnel::processTree(root)) {
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
         std::string key;
         long value;

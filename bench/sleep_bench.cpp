@@ -9,6 +9,7 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "main/qt/Composition.h"
+#include "platform/ProcessMemory.h"
 #include "view/TarnelView.h"
 
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -70,31 +70,7 @@ int asleep(tarnel::CMainFrame* frame) {
 
 // Processes below this one, at any depth (the engine's helpers and renderers).
 int processesBelow(pid_t root) {
-    std::multimap<int, int> children;
-    QDir proc(QStringLiteral("/proc"));
-    for (const QString& name : proc.entryList(QDir::Dirs)) {
-        bool number = false;
-        const int pid = name.toInt(&number);
-        if (!number)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (rest.size() > 1)
-            children.emplace(rest[1].toInt(), pid);
-    }
-    int n = 0;
-    std::vector<int> todo{static_cast<int>(root)};
-    while (!todo.empty()) {
-        const int pid = todo.back();
-        todo.pop_back();
-        auto [from, to] = children.equal_range(pid);
-        for (auto it = from; it != to; ++it, ++n)
-            todo.push_back(it->second);
-    }
-    return n;
+    return static_cast<int>(tarnel::processTree(root).size()) - 1;
 }
 
 int run() {

@@ -40,7 +40,7 @@ std::uint64_t residentOf(pid_t pid) {
 
 } // namespace
 
-std::uint64_t processTreeResidentBytes(pid_t root) {
+std::vector<pid_t> processTree(pid_t root) {
     std::multimap<pid_t, pid_t> children;
     std::error_code ec;
     for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
@@ -49,16 +49,19 @@ std::uint64_t processTreeResidentBytes(pid_t root) {
             continue;
         children.emplace(parentOf(it->path() / "stat"), static_cast<pid_t>(std::stol(name)));
     }
-    std::uint64_t total = 0;
-    std::vector<pid_t> todo{root};
-    while (!todo.empty()) {
-        const pid_t pid = todo.back();
-        todo.pop_back();
-        total += residentOf(pid);
-        auto [from, to] = children.equal_range(pid);
+    std::vector<pid_t> tree{root};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        auto [from, to] = children.equal_range(tree[i]);
         for (auto it = from; it != to; ++it)
-            todo.push_back(it->second);
+            tree.push_back(it->second);
     }
+    return tree;
+}
+
+std::uint64_t processTreeResidentBytes(pid_t root) {
+    std::uint64_t total = 0;
+    for (pid_t pid : processTree(root))
+        total += residentOf(pid);
     return total;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <sys/types.h>
+#include <vector>
 
 namespace tarnel {
+
+// A process and every process below it at any depth (the engine's helpers and renderers), from /proc.
+std::vector<pid_t> processTree(pid_t root);
 
 // The resident memory of a process and every process below it (the engine's helper processes), in bytes,
 // from /proc; 0 when it cannot be read.
