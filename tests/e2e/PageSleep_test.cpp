@@ -7,10 +7,14 @@
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/TabBar.h"
 #include "support/qt/EngineAppTest.h"
+#include "tools/qt/DownloadFeature.h"
+#include "tools/qt/DownloadWindow.h"
 #include "support/qt/LocalHttpServer.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QAction>
+#include <QDir>
+#include <QUrl>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -147,4 +151,27 @@ TEST_F(PageSleepApp, APageKeptAliveFromTheTabMenuNeverSleeps) {
     ASSERT_TRUE(waitUntil([&] { return m().ActivePage() != clock; }));
     QTest::qWait(2500);
     EXPECT_EQ(sleepOf(clock), 0);
+}
+
+TEST_F(DiscardSoon, APageDownloadingStaysAwake) {
+    server_.serveStalled("/stall.bin", QByteArray(50000, 'x'), 10'000'000,
+                         "Content-Disposition: attachment; filename=stall.bin\r\n");
+    const QDir folder(QString::fromStdString((dir_ / "downloads").string()));
+    folder.mkpath(".");
+    DownloadWindow* downloads = frame_->feature<DownloadFeature>().window();
+    downloads->setPathPrompt([&](const QString&) { return folder.filePath("stall.bin"); });
+    bool started = false;
+    QObject::connect(downloads, &DownloadWindow::downloadStarted, [&] { started = true; });
+    QWebEnginePage* engine = load(server_.url("/clock.html"));
+    ASSERT_TRUE(engine);
+    const PageId clock = m().ActivePage();
+    engine->download(QUrl(server_.url("/stall.bin")), "stall.bin");
+    ASSERT_TRUE(waitUntil([&] { return started; }));
+    m().OpenUrl(OpenMode::New, OpenKind::Text, server_.url("/other.html").toStdString(), kNoPage, true);
+    ASSERT_TRUE(waitUntil([&] { return m().ActivePage() != clock; }));
+    QTest::qWait(3000);
+    EXPECT_EQ(sleepOf(clock), 0);
+    // Once the download is gone, the page goes to sleep like any other.
+    downloads->cancelRunning();
+    EXPECT_TRUE(waitUntil([&] { return sleepOf(clock) == 2; }, 10000));
 }

@@ -110,7 +110,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
                     out.push_back(c);
             return out;
         },
-        this);
+        webProfile(), this);
 
     auto* centre = new QWidget(this);
     auto* column = new QVBoxLayout(centre);

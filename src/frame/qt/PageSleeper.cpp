@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <unistd.h>
 
 namespace tarnel {
@@ -30,8 +31,11 @@ constexpr const char* kBusyScript = R"JS((function () {
 } // namespace
 
 PageSleeper::PageSleeper(const SettingsStore& settings, std::function<std::vector<CChildFrame*>()> pages,
-                         QObject* parent)
+                         QWebEngineProfile* profile, QObject* parent)
     : QObject(parent), settings_(settings), pages_(std::move(pages)) {
+    if (profile)
+        connect(profile, &QWebEngineProfile::downloadRequested, this,
+                [this](QWebEngineDownloadRequest* download) { downloads_.append(download); });
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &PageSleeper::tick);
     timer_.start();
@@ -62,6 +66,7 @@ void PageSleeper::tick() {
         f.lockedOrProtected = r.locked || r.isProtected;
         f.keepAlive = r.keepAlive;
         f.audible = engine->recentlyAudible();
+        f.downloading = downloading(engine);
         PageSleep::Settings mine = s;
         mine.overMemoryLimit = c == firstOut;
         const SleepState now = static_cast<SleepState>(r.sleep);
@@ -83,6 +88,14 @@ void PageSleeper::tick() {
                 goToSleep(page, want);
         });
     }
+}
+
+bool PageSleeper::downloading(const QWebEnginePage* page) {
+    downloads_.removeIf([](const QPointer<QWebEngineDownloadRequest>& d) { return !d || d->isFinished(); });
+    for (const QPointer<QWebEngineDownloadRequest>& d : downloads_)
+        if (d->page() == page && d->state() == QWebEngineDownloadRequest::DownloadInProgress)
+            return true;
+    return false;
 }
 
 void PageSleeper::goToSleep(CChildFrame* page, SleepState state) {

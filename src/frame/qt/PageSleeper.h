@@ -2,11 +2,17 @@
 #include "base/PageId.h"
 #include "frame/PageSleep.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWebEngineDownloadRequest>
 #include <QTimer>
 #include <functional>
 #include <set>
 #include <vector>
+
+class QWebEnginePage;
+class QWebEngineProfile;
 
 namespace tarnel {
 
@@ -16,11 +22,13 @@ class SettingsStore;
 // Puts pages nobody looks at to sleep: frozen after "FreezeAfter" seconds hidden, discarded after
 // "DiscardAfter" or, one page a second, the longest hidden first while the program's memory is above
 // "MemoryLimit" (section "PageSleep"). A page stays awake while it is locked or protected, marked to keep
-// alive, plays sound or video, or holds text typed into a form.
+// alive, plays sound or video, holds text typed into a form, or downloads.
 class PageSleeper : public QObject {
     Q_OBJECT
   public:
-    PageSleeper(const SettingsStore& settings, std::function<std::vector<CChildFrame*>()> pages, QObject* parent);
+    // profile: where downloads start (a page downloading stays awake); may be null.
+    PageSleeper(const SettingsStore& settings, std::function<std::vector<CChildFrame*>()> pages,
+                QWebEngineProfile* profile, QObject* parent);
     // One pass over the pages (the timer runs it every second).
     void tick();
 
@@ -29,11 +37,13 @@ class PageSleeper : public QObject {
 
   private:
     void goToSleep(CChildFrame* page, SleepState state);
+    bool downloading(const QWebEnginePage* page);
 
     const SettingsStore& settings_;
     std::function<std::vector<CChildFrame*>()> pages_;
     QTimer timer_;
     std::set<PageId> checking_; // a page whose script answer is awaited
+    QList<QPointer<QWebEngineDownloadRequest>> downloads_;
 };
 
 } // namespace tarnel
