@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
-#include <algorithm>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -86,7 +85,7 @@ bool FramePageHost::createPageWindow(PageId id, const PageWindowCreation& how) {
     // A page opened behind the active one is hidden to the engine from the start (and counts as hidden for
     // sleeping); one asked to the front is shown when it is activated.
     if (!how.activate)
-        updateEngineVisibility();
+        c->setShownToEngine(onScreen(c));
     return true;
 }
 
@@ -376,11 +375,17 @@ void FramePageHost::requestSelectedLinks(PageId id, std::function<void(std::vect
     });
 }
 
+bool FramePageHost::onScreen(const CChildFrame* c) const {
+    const CChildFrame* active = activeChild();
+    // While page windows are maximised only the active one can be seen.
+    const bool onlyActiveShows = active && active->isMaximized();
+    return c->isVisible() && !c->isMinimized() && (!onlyActiveShows || c == active);
+}
+
 void FramePageHost::updateEngineVisibility() {
     CChildFrame* active = activeChild();
-    bool onlyActiveShows = active && active->isMaximized();
     for (const auto& [id, c] : children_) {
-        bool shown = c->isVisible() && !c->isMinimized() && (!onlyActiveShows || c == active);
+        const bool shown = onScreen(c);
         // A sleeping page wakes when it is brought forward, not when it merely shows behind: right after an
         // activation the new page window may not be maximised yet, and every page would count as on screen.
         if (shown && c != active && c->view().page().sleep != 0)

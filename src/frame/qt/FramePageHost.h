@@ -69,6 +69,8 @@ class FramePageHost : public QObject, public PageWindowHostOfAllRoles {
 
   private:
     void updateEngineVisibility();
+    // The page window can be seen: shown, not minimised, and not behind a maximised active one.
+    bool onScreen(const CChildFrame* c) const;
 
     PageWindowSite& frame_;
     std::map<PageId, CChildFrame*> children_;
