@@ -10,8 +10,11 @@
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace tarnel::bench {
 
@@ -26,23 +29,39 @@ bool waitUntil(const std::function<bool()>& cond, int ms) {
 }
 
 // Sum of PSS (kB) of this process and every process below it.
+long pssOf(pid_t pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string key;
+    long value;
+    std::string unit;
+    while (rollup >> key) {
+        if (key == "Pss:") {
+            rollup >> value >> unit;
+            return value;
+        }
+        std::getline(rollup, unit);
+    }
+    return 0;
+}
+
 long pssOfTree(pid_t root) {
     long total = 0;
-    for (pid_t pid : tarnel::processTree(root)) {
-        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-        std::string key;
-        long value;
-        std::string unit;
-        while (rollup >> key) {
-            if (key == "Pss:") {
-                rollup >> value >> unit;
-                total += value;
-                break;
-            }
-            std::getline(rollup, unit);
-        }
-    }
+    for (pid_t pid : tarnel::processTree(root))
+        total += pssOf(pid);
     return total;
+}
+
+std::string pssBreakdown(pid_t root) {
+    long engine = 0, largest = 0;
+    for (pid_t pid : tarnel::processTree(root)) {
+        if (pid == root)
+            continue;
+        const long pss = pssOf(pid);
+        engine += pss;
+        largest = std::max(largest, pss);
+    }
+    return "main " + std::to_string(pssOf(root) / 1024) + " MB, engine processes " +
+           std::to_string(engine / 1024) + " MB (largest " + std::to_string(largest / 1024) + " MB)";
 }
 
 QStringList makePages(const QString& dir, int count) {

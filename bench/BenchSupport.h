@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <sys/types.h>
 
 class QWidget;
@@ -17,6 +18,9 @@ namespace tarnel::bench {
 bool waitUntil(const std::function<bool()>& cond, int ms);
 // Sum of PSS (kB) of this process and every process below it.
 long pssOfTree(pid_t root);
+
+// Where the memory of a process tree sits: the process itself and the engine's processes below it.
+std::string pssBreakdown(pid_t root);
 // count local pages of one site in dir, each with some text to lay out; their file URLs.
 QStringList makePages(const QString& dir, int count);
 // Runs this program once per variant, each in a fresh process (so memory figures do not mix), with the

@@ -1,6 +1,6 @@
 // Sleeping pages: 60 pages of 60 different sites (served on 127.0.0.2 … 127.0.0.61, each its own site and so
-// its own renderer), the sum of PSS over the program and its engine processes with one page, with all 60 live,
-// and after every background page was discarded; then the time from activating a discarded page to its
+// its own renderer), the sum of PSS over the program and its engine processes with one page, with all 60
+// live, and after every background page was discarded; then the time from activating a discarded page to its
 // document complete. Runs in a fresh process.
 #include "BenchSupport.h"
 #include "app/SettingsStore.h"
@@ -46,7 +46,8 @@ class SiteServer : public QTcpServer {
                                       "</title><script>var t = 0; setInterval(function () { t++; }, 1000);"
                                       "</script></head><body>";
                     for (int i = 0; i < 200; ++i)
-                        body += "<p>Paragraph " + QByteArray::number(i) + " of site " + QByteArray::number(n_) +
+                        body += "<p>Paragraph " + QByteArray::number(i) + " of site " +
+                                QByteArray::number(n_) +
                                 ": some words to lay out in a line or two of text.</p>";
                     body += "</body></html>";
                     s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
@@ -102,30 +103,34 @@ int run() {
     tarnel::PageWindowManager& m = frame->manager();
     waitUntil([] { return false; }, 500);
 
-    m.OpenUrl(tarnel::OpenMode::ReuseAndNavigate, tarnel::OpenKind::Text, urls[0].toStdString(), tarnel::kNoPage,
-              true);
+    m.OpenUrl(tarnel::OpenMode::ReuseAndNavigate, tarnel::OpenKind::Text, urls[0].toStdString(),
+              tarnel::kNoPage, true);
     waitUntil([&] { return tarnel::bench::countLoaded(frame) >= 1 && m.TabCount() == 1; }, 20000);
     waitUntil([] { return false; }, 2000);
     const long one = pssOfTree(getpid());
-    std::printf("1 page: PSS %ld MB\n", one / 1024);
+    std::printf("1 page: PSS %ld MB (%s)\n", one / 1024, tarnel::bench::pssBreakdown(getpid()).c_str());
 
     for (int i = 1; i < urls.size(); ++i)
-        m.OpenUrl(tarnel::OpenMode::New, tarnel::OpenKind::Text, urls[i].toStdString(), tarnel::kNoPage, false);
+        m.OpenUrl(tarnel::OpenMode::New, tarnel::OpenKind::Text, urls[i].toStdString(), tarnel::kNoPage,
+                  false);
     waitUntil([&] { return m.TabCount() == 60 && tarnel::bench::countLoaded(frame) >= 60; }, 180000);
     waitUntil([] { return false; }, 3000);
     const long live = pssOfTree(getpid());
-    std::printf("60 pages of 60 sites, all live: PSS %ld MB (%.2f x one page), %d engine processes\n", live / 1024,
-                static_cast<double>(live) / static_cast<double>(one), processesBelow(getpid()));
+    std::printf("60 pages of 60 sites, all live: PSS %ld MB (%.2f x one page), %d engine processes\n",
+                live / 1024, static_cast<double>(live) / static_cast<double>(one), processesBelow(getpid()));
+    std::printf("  %s\n", tarnel::bench::pssBreakdown(getpid()).c_str());
 
     // Every background page goes as soon as it has been hidden a second.
     app.settings().set(tarnel::SettingKey::SleepDiscardSeconds, 1);
     waitUntil([&] { return asleep(frame) >= 59; }, 60000);
     waitUntil([] { return false; }, 4000);
     const long slept = pssOfTree(getpid());
-    std::printf("after discarding the 59 background pages (%d asleep): PSS %ld MB (%.2f x one page), %d engine "
-                "processes\n",
-                asleep(frame), slept / 1024, static_cast<double>(slept) / static_cast<double>(one),
-                processesBelow(getpid()));
+    std::printf(
+        "after discarding the 59 background pages (%d asleep): PSS %ld MB (%.2f x one page), %d engine "
+        "processes\n",
+        asleep(frame), slept / 1024, static_cast<double>(slept) / static_cast<double>(one),
+        processesBelow(getpid()));
+    std::printf("  %s\n", tarnel::bench::pssBreakdown(getpid()).c_str());
 
     // Back to a discarded page: activation to document complete.
     std::vector<double> times;
@@ -145,13 +150,13 @@ int run() {
         times.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         QObject::disconnect(c);
         waitUntil([] { return false; }, 200);
-
     }
     std::sort(times.begin(), times.end());
     if (!times.empty())
-        std::printf("activating a discarded page to document complete: median %.0f ms, p95 %.0f ms (of %zu)\n",
-                    times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)],
-                    times.size());
+        std::printf(
+            "activating a discarded page to document complete: median %.0f ms, p95 %.0f ms (of %zu)\n",
+            times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)],
+            times.size());
     frame->closeUnattended();
     app.ExitInstance();
     return 0;

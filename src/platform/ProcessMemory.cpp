@@ -1,6 +1,9 @@
 #include "platform/ProcessMemory.h"
 
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <map>
 #include <string>
@@ -63,6 +66,14 @@ std::uint64_t processTreeResidentBytes(pid_t root) {
     for (pid_t pid : processTree(root))
         total += residentOf(pid);
     return total;
+}
+
+bool returnFreeMemory() {
+#if defined(__GLIBC__)
+    return ::malloc_trim(0) != 0;
+#else
+    return false;
+#endif
 }
 
 } // namespace tarnel

@@ -12,4 +12,8 @@ std::vector<pid_t> processTree(pid_t root);
 // from /proc; 0 when it cannot be read.
 std::uint64_t processTreeResidentBytes(pid_t root);
 
+// Hands the allocator's free memory back to the system (freed pages otherwise stay counted as the process's
+// own); returns whether any was handed back.
+bool returnFreeMemory();
+
 } // namespace tarnel

@@ -40,3 +40,23 @@ TEST(ProcessMemory, TheTreeHoldsChildrenAndGrandchildrenAndTheirMemoryCounts) {
     close(ready[0]);
     close(ready[1]);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(ProcessMemory, FreedSmallBlocksAreHandedBackToTheSystem) {
+    // Small blocks come from the heap, not from maps of their own; the last one keeps the heap's top in use,
+    // so only handing back the free middle can shrink the process.
+    constexpr std::size_t kBlock = 4000, kCount = 25000; // about 100 MB
+    std::vector<char*> blocks;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        blocks.push_back(new char[kBlock]);
+        std::fill_n(blocks.back(), kBlock, static_cast<char>(i));
+    }
+    for (std::size_t i = 0; i + 1 < kCount; ++i)
+        delete[] blocks[i];
+    const std::uint64_t before = processTreeResidentBytes(getpid());
+    EXPECT_TRUE(returnFreeMemory());
+    const std::uint64_t after = processTreeResidentBytes(getpid());
+    EXPECT_LT(after + (50u << 20), before) << before << " -> " << after;
+    delete[] blocks.back();
+}
+#endif

@@ -1,4 +1,5 @@
 #include "app/qt/TarnelApp.h"
+#include "app/EngineSwitches.h"
 #include "app/qt/ProgramIcons.h"
 
 #include "base/CommandIds.h"
@@ -39,11 +40,11 @@ void printError(const QString& text) {
 void CTarnelApp::prepareProcess() {
     // The engine shares one GL context with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Pages of one site share a renderer process (sites stay apart): heavy users keep many pages of the same
-    // few sites open, and each page of its own process would cost its own renderer's memory.
-    QByteArray engineFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!engineFlags.contains("--process-per-site"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (engineFlags + " --process-per-site").trimmed());
+    // Pages of one site share a renderer process and sites stay apart: heavy users keep many pages of the
+    // same few sites open, and each page of its own process would cost its own renderer's memory; a sleeping
+    // page of a site frees its process.
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(withEngineSwitches(
+                                              qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").toStdString())));
     // Pages run in the engine's sandbox, which refuses to start for root: only there is it turned off, and
     // the user is told so.
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {

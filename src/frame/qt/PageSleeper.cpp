@@ -9,6 +9,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <unistd.h>
+#include <utility>
 
 namespace tarnel {
 
@@ -39,6 +40,15 @@ PageSleeper::PageSleeper(const SettingsStore& settings, std::function<std::vecto
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &PageSleeper::tick);
     timer_.start();
+    trimTimer_.setSingleShot(true);
+    trimTimer_.setInterval(2000);
+    connect(&trimTimer_, &QTimer::timeout, this, &PageSleeper::returnFreedMemory);
+}
+
+void PageSleeper::returnFreedMemory() {
+    trimTimer_.stop();
+    if (std::exchange(freedSinceTrim_, false))
+        returnFreeMemory();
 }
 
 void PageSleeper::tick() {
@@ -50,6 +60,8 @@ void PageSleeper::tick() {
     // Over the memory limit, the page hidden longest (and not yet discarded) goes first.
     CChildFrame* firstOut = nullptr;
     const long long limitMb = settings_.integer(SettingKey::SleepMemoryLimitMb);
+    if (limitMb > 0)
+        returnFreedMemory(); // else the pages discarded last would still count, and more would go than needed
     if (limitMb > 0 && processTreeResidentBytes(::getpid()) > static_cast<unsigned long long>(limitMb) << 20)
         for (CChildFrame* c : pages)
             if (c->hiddenFor().count() > 0 && c->view().page().sleep != 2 &&
@@ -100,8 +112,13 @@ bool PageSleeper::downloading(const QWebEnginePage* page) {
 
 void PageSleeper::goToSleep(CChildFrame* page, SleepState state) {
     page->sleep(state);
-    if (page->view().page().sleep == static_cast<int>(state))
-        emit slept(page->pageId(), static_cast<int>(state));
+    if (page->view().page().sleep != static_cast<int>(state))
+        return;
+    if (state == SleepState::Discarded) {
+        freedSinceTrim_ = true;
+        trimTimer_.start();
+    }
+    emit slept(page->pageId(), static_cast<int>(state));
 }
 
 } // namespace tarnel

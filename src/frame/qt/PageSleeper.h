@@ -5,8 +5,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QWebEngineDownloadRequest>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <functional>
 #include <set>
 #include <vector>
@@ -42,7 +42,13 @@ class PageSleeper : public QObject {
     const SettingsStore& settings_;
     std::function<std::vector<CChildFrame*>()> pages_;
     QTimer timer_;
+    void returnFreedMemory();
+
     std::set<PageId> checking_; // a page whose script answer is awaited
+    // A discarded page's memory is freed in this process too, but stays counted as ours until the allocator
+    // hands it back: once after a run of discards, and before the memory limit is measured again.
+    QTimer trimTimer_;
+    bool freedSinceTrim_ = false;
     QList<QPointer<QWebEngineDownloadRequest>> downloads_;
 };
 
