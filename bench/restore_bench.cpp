@@ -82,8 +82,9 @@ int run(int pageCount, const QElapsedTimer& sinceStart) {
     waitUntil([] { return false; }, 2000);
     std::printf("%d pages: all tabs shown and the window answering after %lld ms (longest stall %lld ms); "
                 "%d page(s) loaded, %d asleep; PSS %ld MB (%s)\n",
-                frame->manager().TabCount(), static_cast<long long>(answered), static_cast<long long>(longestGap),
-                awake(frame), frame->manager().TabCount() - awake(frame), pssOfTree(getpid()) / 1024, tarnel::bench::pssBreakdown(getpid()).c_str());
+                frame->manager().TabCount(), static_cast<long long>(answered),
+                static_cast<long long>(longestGap), awake(frame), frame->manager().TabCount() - awake(frame),
+                pssOfTree(getpid()) / 1024, tarnel::bench::pssBreakdown(getpid()).c_str());
     frame->closeUnattended();
     app.ExitInstance();
     return 0;

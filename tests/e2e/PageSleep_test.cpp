@@ -6,24 +6,26 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/TabBar.h"
+#include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
+#include "support/qt/LocalHttpServer.h"
 #include "tools/qt/DownloadFeature.h"
 #include "tools/qt/DownloadWindow.h"
-#include "support/qt/LocalHttpServer.h"
 #include "view/qt/WebEngineControl.h"
 
 #include <QAction>
-#include <QDir>
-#include <QUrl>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QTest>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace tarnel;
+using tarnel::test::clickElement;
 using tarnel::test::evalMainWorld;
 using tarnel::test::LocalHttpServer;
 using tarnel::test::waitUntil;
@@ -82,7 +84,54 @@ class DiscardSoon : public PageSleepApp {
     }
 };
 
+// A last visit of 200 pages restored at start-up, the 121st in front; sleeping itself is off.
+class Restore200 : public PageSleepApp {
+  protected:
+    static constexpr int kPages = 200, kFront = 120;
+    void SetUp() override {
+        std::string visit = "[LastVisit]\nactive=" + std::to_string(kFront) + "\n";
+        for (int i = 0; i < kPages; ++i) {
+            const QString path = QStringLiteral("/p%1.html").arg(i);
+            server_.serve(path,
+                          QStringLiteral("<html><title>Loaded %1</title>page %1</html>").arg(i).toUtf8());
+            visit += "name" + std::to_string(i) + "=Page " + std::to_string(i) + "\nurl" + std::to_string(i) +
+                     "=" + server_.url(path).toStdString() + "\n";
+        }
+        tarnel::test::TempDir::writeFile(dir_ / "User" / "LastVisit.ini", visit);
+        sleep_ = "FreezeAfter=0\nDiscardAfter=0\n";
+        PageSleepApp::SetUp();
+    }
+    std::string extraSettings() const override { return "StartupMode=3\n" + PageSleepApp::extraSettings(); }
+};
+
 } // namespace
+
+TEST_F(Restore200, ARestoredLastVisitLoadsOnlyThePageInFrontAndTheRestOnTheirFirstClick) {
+    ASSERT_TRUE(
+        waitUntil([&] { return m().TabCount() == kPages && server_.requestCount("/p120.html") == 1; }));
+    EXPECT_EQ(m().ActivePage(), m().PageAtTab(kFront));
+    QTest::qWait(1000);
+    EXPECT_EQ(server_.requestCountWithPrefix("/p"), 1);
+    // Every other page keeps its tab, its stored title and its place, asleep.
+    CTabBar* tabs = frame_->findChild<CTabBar*>();
+    for (int i = 0; i < kPages; ++i) {
+        const PageRecord* r = m().Page(m().PageAtTab(i));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->sleep, i == kFront ? 0 : 2) << i;
+        if (i != kFront) {
+            EXPECT_EQ(r->title, "Page " + std::to_string(i));
+        }
+    }
+    // A click on the tab after the one in front loads that page, and only that one.
+    const PageId next = m().PageAtTab(kFront + 1);
+    ASSERT_TRUE(tabs->tabRect(kFront + 1).isValid());
+    clickTab(next);
+    EXPECT_TRUE(waitUntil([&] {
+        const PageRecord* r = m().Page(next);
+        return m().ActivePage() == next && r && r->sleep == 0 && r->title == "Loaded 121";
+    }));
+    EXPECT_EQ(server_.requestCountWithPrefix("/p"), 2);
+}
 
 TEST_F(PageSleepApp, AFrozenPageStandsStillAndRunsAgainWhenItsTabIsClicked) {
     const PageId clock = clockBehindAnother();
@@ -95,7 +144,8 @@ TEST_F(PageSleepApp, AFrozenPageStandsStillAndRunsAgainWhenItsTabIsClicked) {
     clickTab(clock);
     ASSERT_TRUE(waitUntil([&] { return m().ActivePage() == clock && sleepOf(clock) == 0; }, 5000));
     EXPECT_EQ(engine->lifecycleState(), QWebEnginePage::LifecycleState::Active);
-    // Its timers did not run while frozen (a hidden page's timers still run about once a second), and run now.
+    // Its timers did not run while frozen (a hidden page's timers still run about once a second), and run
+    // now.
     EXPECT_GE(evalMainWorld(engine, "maxGap").toInt(), 2400);
     const int before = evalMainWorld(engine, "last").toLongLong() % 1000000000;
     QTest::qWait(300);
@@ -113,24 +163,76 @@ TEST_F(DiscardSoon, ADiscardedPageComesBackAtItsScrollPosition) {
     EXPECT_EQ(m().TabCount(), 2); // its tab stays
     clickTab(clock);
     // A new document (loaded again), at the place it was left.
-    ASSERT_TRUE(waitUntil([&] {
-        return sleepOf(clock) == 0 && evalMainWorld(engine, "document.readyState").toString() == "complete" &&
-               evalMainWorld(engine, "performance.timeOrigin").toDouble() > born &&
-               evalMainWorld(engine, "scrollY").toInt() == 1500;
-    }, 10000)) << sleepOf(clock) << " " << evalMainWorld(engine, "scrollY").toInt();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return sleepOf(clock) == 0 &&
+                   evalMainWorld(engine, "document.readyState").toString() == "complete" &&
+                   evalMainWorld(engine, "performance.timeOrigin").toDouble() > born &&
+                   evalMainWorld(engine, "scrollY").toInt() == 1500;
+        },
+        10000))
+        << sleepOf(clock) << " " << evalMainWorld(engine, "scrollY").toInt();
 }
 
 TEST_F(DiscardSoon, TextTypedIntoAFormKeepsThePageAwake) {
-    ASSERT_TRUE(load(server_.url("/clock.html")));
+    QWebEnginePage* engine = load(server_.url("/clock.html"));
+    ASSERT_TRUE(engine);
     const PageId clock = m().ActivePage();
-    QWebEnginePage* engine = frame_->page(clock)->control().page();
-    // Text in the field that the form never sent (as typing leaves it: the value differs from the markup's).
-    evalMainWorld(engine, "document.getElementById('field').value = 'draft'; 1");
+    // Typed into the field by keys, as a person does, and never sent.
+    // (A click before the page's first frame is shown goes nowhere: clicked again until the field has focus.)
+    ASSERT_TRUE(waitUntil([&] {
+        clickElement(frame_, "field");
+        QTest::qWait(100);
+        return evalMainWorld(engine, "document.activeElement.id").toString() == "field";
+    }));
+    frame_->activateWindow();
+    frame_->activeChild()->control().view()->focusProxy()->setFocus(Qt::OtherFocusReason);
+    for (char c : std::string("draft"))
+        QTest::keyClick(frame_->windowHandle(), c);
+    ASSERT_TRUE(waitUntil([&] { return evalMainWorld(engine, "field.value").toString() == "draft"; }));
     m().OpenUrl(OpenMode::New, OpenKind::Text, server_.url("/other.html").toStdString(), kNoPage, true);
     ASSERT_TRUE(waitUntil([&] { return m().ActivePage() != clock; }));
     QTest::qWait(3000);
     EXPECT_EQ(sleepOf(clock), 0);
     EXPECT_EQ(engine->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+}
+
+TEST_F(DiscardSoon, APagePlayingSoundStaysAwakeAndSleepsOnceItStops) {
+    // A second of a tone, looped; the page may play it only after a click.
+    QByteArray wav;
+    auto le = [&](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            wav.append(static_cast<char>((v >> (8 * i)) & 0xff));
+    };
+    const int rate = 8000;
+    wav += "RIFF";
+    le(36 + rate, 4);
+    wav += "WAVEfmt ";
+    le(16, 4), le(1, 2), le(1, 2), le(rate, 4), le(rate, 4), le(1, 2), le(8, 2);
+    wav += "data";
+    le(rate, 4);
+    for (int i = 0; i < rate; ++i)
+        wav.append(static_cast<char>(128 + ((i / 9) % 2 ? 40 : -40)));
+    server_.serve("/tone.wav", wav, "audio/wav");
+    server_.serve("/music.html",
+                  "<html><title>Music</title><body><audio id=tone loop src=tone.wav></audio>"
+                  "<button id=play onclick='tone.play()' style='width:200px;height:80px'>play</button>"
+                  "</body></html>");
+    QWebEnginePage* engine = load(server_.url("/music.html"));
+    ASSERT_TRUE(engine);
+    const PageId music = m().ActivePage();
+    clickElement(frame_, "play");
+    ASSERT_TRUE(waitUntil([&] {
+        return evalMainWorld(engine, "!tone.paused && tone.currentTime > 0").toBool();
+    })) << evalMainWorld(engine, "String(tone.error && tone.error.code)").toString().toStdString();
+    m().OpenUrl(OpenMode::New, OpenKind::Text, server_.url("/other.html").toStdString(), kNoPage, true);
+    ASSERT_TRUE(waitUntil([&] { return m().ActivePage() != music; }));
+    QTest::qWait(3000);
+    EXPECT_EQ(sleepOf(music), 0);
+    EXPECT_EQ(engine->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    // Stopped, it goes to sleep like any other page.
+    evalMainWorld(engine, "tone.pause(); 1");
+    EXPECT_TRUE(waitUntil([&] { return sleepOf(music) == 2; }, 10000));
 }
 
 TEST_F(PageSleepApp, APageKeptAliveFromTheTabMenuNeverSleeps) {
@@ -139,7 +241,8 @@ TEST_F(PageSleepApp, APageKeptAliveFromTheTabMenuNeverSleeps) {
     CTabBar* tabs = frame_->findChild<CTabBar*>();
     QTest::mouseClick(tabs, Qt::RightButton, {}, tabs->tabRect(0).center());
     QMenu* menu = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 3000));
+    ASSERT_TRUE(
+        waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 3000));
     QAction* keep = nullptr;
     for (QAction* a : menu->actions())
         if (a->data().toInt() == cmd::KeepAliveTab)
