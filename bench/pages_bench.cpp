@@ -74,7 +74,8 @@ int runTarnel(const QString& pagesDir) {
                                  tarnel::kNoPage, true);
     waitUntil([&] { return countLoaded(frame) >= 10; }, 30000);
     waitUntil([] { return false; }, 1500);
-    std::printf("10 pages: PSS %ld MB over the process tree\n", pssOfTree(getpid()) / 1024);
+    std::printf("10 pages: PSS %ld MB over the process tree (%s)\n", pssOfTree(getpid()) / 1024,
+                tarnel::bench::pssBreakdown(getpid()).c_str());
 
     // Fifty more through one open-all.
     QElapsedTimer t;
@@ -108,7 +109,8 @@ int runBare(const QString& pagesDir) {
     }
     waitUntil([&] { return loaded >= 10; }, 30000);
     waitUntil([] { return false; }, 1500);
-    std::printf("10 pages: PSS %ld MB over the process tree\n", pssOfTree(getpid()) / 1024);
+    std::printf("10 pages: PSS %ld MB over the process tree (%s)\n", pssOfTree(getpid()) / 1024,
+                tarnel::bench::pssBreakdown(getpid()).c_str());
     return 0;
 }
 

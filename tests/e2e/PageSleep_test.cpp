@@ -133,6 +133,34 @@ TEST_F(Restore200, ARestoredLastVisitLoadsOnlyThePageInFrontAndTheRestOnTheirFir
     EXPECT_EQ(server_.requestCountWithPrefix("/p"), 2);
 }
 
+TEST_F(PageSleepApp, OnlyThePageInFrontIsShownToTheEngineAfterOpeningAndAfterAClickOnATab) {
+    for (const char* path : {"/a.html", "/b.html", "/c.html"})
+        server_.serve(path, QByteArray("<html><title>") + path + "</title>" + path + "</html>");
+    std::vector<PageId> pages;
+    for (const char* path : {"/a.html", "/b.html", "/c.html"}) {
+        m().OpenUrl(OpenMode::New, OpenKind::Text, server_.url(path).toStdString(), kNoPage, true);
+        ASSERT_TRUE(waitUntil([&] {
+            const PageRecord* r = m().Page(m().ActivePage());
+            return r && r->title == path;
+        }));
+        pages.push_back(m().ActivePage());
+    }
+    auto shownOnly = [&](PageId front) {
+        for (PageId p : pages) {
+            CChildFrame* c = frame_->page(p);
+            const QString state = evalMainWorld(c->control().page(), "document.visibilityState").toString();
+            if (state != (p == front ? "visible" : "hidden") ||
+                c->control().view()->isVisible() != (p == front))
+                return false;
+        }
+        return true;
+    };
+    // The page opened last is in front and shown; the two before it are hidden, their views too.
+    EXPECT_TRUE(waitUntil([&] { return shownOnly(pages[2]); }));
+    clickTab(pages[0]);
+    EXPECT_TRUE(waitUntil([&] { return m().ActivePage() == pages[0] && shownOnly(pages[0]); }));
+}
+
 TEST_F(PageSleepApp, AFrozenPageStandsStillAndRunsAgainWhenItsTabIsClicked) {
     const PageId clock = clockBehindAnother();
     ASSERT_NE(clock, kNoPage);

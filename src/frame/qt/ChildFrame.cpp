@@ -139,6 +139,9 @@ void CChildFrame::setShownToEngine(bool shown) {
     if (shown && page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
         page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     page->setVisible(shown);
+    // The view's own widget too: while it shows, the engine keeps drawing resources for it, and a page window
+    // behind the active one still counts as shown to the window system.
+    control_->view()->setVisible(shown);
     if (shown && view_->page().sleep != 0) {
         view_->page().sleep = 0;
         if (CTabBar* tabs = frame_.tabStrip())
@@ -147,7 +150,8 @@ void CChildFrame::setShownToEngine(bool shown) {
 }
 
 std::chrono::steady_clock::duration CChildFrame::hiddenFor() const {
-    return hiddenSince_ ? std::chrono::steady_clock::now() - *hiddenSince_ : std::chrono::steady_clock::duration{};
+    return hiddenSince_ ? std::chrono::steady_clock::now() - *hiddenSince_
+                        : std::chrono::steady_clock::duration{};
 }
 
 void CChildFrame::sleep(SleepState state) {

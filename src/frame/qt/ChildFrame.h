@@ -8,8 +8,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QWebEngineProfile;

@@ -375,15 +375,25 @@ void FramePageHost::requestSelectedLinks(PageId id, std::function<void(std::vect
     });
 }
 
+const CChildFrame* FramePageHost::frontChild() const {
+    // The record says which page is in front as soon as the rules decide it; the rules' active page follows
+    // only once the page window has been brought forward.
+    for (const auto& [id, c] : children_)
+        if (c->view().page().active)
+            return c;
+    return activeChild();
+}
+
 bool FramePageHost::onScreen(const CChildFrame* c) const {
-    const CChildFrame* active = activeChild();
-    // While page windows are maximised only the active one can be seen.
-    const bool onlyActiveShows = active && active->isMaximized();
+    const CChildFrame* active = frontChild();
+    // While page windows are maximised only the active one can be seen (also right after an activation, when
+    // the new page window may not be maximised yet).
+    const bool onlyActiveShows = active && (active->isMaximized() || frame_.manager().pageMax().state() == 1);
     return c->isVisible() && !c->isMinimized() && (!onlyActiveShows || c == active);
 }
 
 void FramePageHost::updateEngineVisibility() {
-    CChildFrame* active = activeChild();
+    const CChildFrame* active = frontChild();
     for (const auto& [id, c] : children_) {
         const bool shown = onScreen(c);
         // A sleeping page wakes when it is brought forward, not when it merely shows behind: right after an

@@ -67,8 +67,12 @@ class FramePageHost : public QObject, public PageWindowHostOfAllRoles {
     std::string selectedText(PageId page) override;
     void requestSelectedLinks(PageId page, std::function<void(std::vector<std::string>)> done) override;
 
-  private:
+    // Tells the engine which pages can be seen, after anything that may have changed it.
     void updateEngineVisibility();
+
+  private:
+    // The page window in front, also while it is being brought forward.
+    const CChildFrame* frontChild() const;
     // The page window can be seen: shown, not minimised, and not behind a maximised active one.
     bool onScreen(const CChildFrame* c) const;
 

@@ -16,8 +16,8 @@
 #include "frame/qt/FrameDesktop.h"
 #include "frame/qt/FramePageHost.h"
 #include "frame/qt/MenuBuilder.h"
-#include "frame/qt/PageSleeper.h"
 #include "frame/qt/OptionsDialog.h"
+#include "frame/qt/PageSleeper.h"
 #include "frame/qt/ScreenshotRun.h"
 #include "frame/qt/TabBar.h"
 #include "lang/InterfaceLocale.h"
@@ -139,6 +139,9 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
         // area only made active while showing it behind the others (the first one shown) keeps waiting.
         if (child && child == activeChild() && !(activatingByRule_ && child->shownBehind()))
             child->runDeferredNavigation();
+        // The rules leave the engine to the page host only for activations of their own.
+        if (!activatingByRule_)
+            pages_->updateEngineVisibility();
     });
     // The tabs draw from the page records.
     tabs_->setTabSource([this](quint64 id) {

@@ -21,8 +21,8 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMainWindow>
@@ -189,7 +189,8 @@ void PageCommandBinder::bindCommands(CommandDispatcher& commands) {
         }
     });
     bind(cmd::NewInstance, [f] {
-        QStringList args{QStringLiteral("--profile"), QString::fromStdString(f->app().layout().root.string())};
+        QStringList args{QStringLiteral("--profile"),
+                         QString::fromStdString(f->app().layout().root.string())};
         if (!QProcess::startDetached(f->app().programFile(), args, QStringLiteral(".")))
             LangMessageBox(&f->window(), str::kRunToolFailed, QMessageBox::Ok, QMessageBox::Warning);
     });
