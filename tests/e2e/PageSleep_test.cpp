@@ -161,6 +161,26 @@ TEST_F(PageSleepApp, OnlyThePageInFrontIsShownToTheEngineAfterOpeningAndAfterACl
     EXPECT_TRUE(waitUntil([&] { return m().ActivePage() == pages[0] && shownOnly(pages[0]); }));
 }
 
+TEST_F(PageSleepApp, PagesOpenedBehindLeaveThePageInFrontAlone) {
+    QWebEnginePage* front = load(server_.url("/clock.html"));
+    ASSERT_TRUE(front);
+    const PageId frontId = m().ActivePage();
+    // The tab bar appears with the second page and takes some height once; count from there.
+    m().OpenUrl(OpenMode::New, OpenKind::Text, server_.url("/other.html").toStdString(), kNoPage, false);
+    ASSERT_TRUE(waitUntil([&] { return m().TabCount() == 2; }));
+    QTest::qWait(300);
+    const QString size = evalMainWorld(front, "innerWidth + 'x' + innerHeight").toString();
+    evalMainWorld(front, "window.resizes = 0; addEventListener('resize', function () { resizes++; }); 1");
+    for (int i = 0; i < 4; ++i)
+        m().OpenUrl(OpenMode::New, OpenKind::Text, server_.url("/other.html").toStdString(), kNoPage, false);
+    ASSERT_TRUE(waitUntil([&] { return m().TabCount() == 6; }));
+    QTest::qWait(500);
+    EXPECT_EQ(m().ActivePage(), frontId);
+    EXPECT_EQ(evalMainWorld(front, "resizes").toInt(), 0);
+    EXPECT_EQ(evalMainWorld(front, "innerWidth + 'x' + innerHeight").toString(), size);
+    EXPECT_EQ(evalMainWorld(front, "document.visibilityState").toString(), "visible");
+}
+
 TEST_F(PageSleepApp, AFrozenPageStandsStillAndRunsAgainWhenItsTabIsClicked) {
     const PageId clock = clockBehindAnother();
     ASSERT_NE(clock, kNoPage);

@@ -360,10 +360,14 @@ void CChildFrame::showInPageArea(bool maximised) {
         shownBehind_ = true;
         frame_.setActivatingByRule(true);
     }
-    if (maximised)
+    // Behind the page in front: not activated, or the area would restore the front window and maximise it
+    // again, laying its page out twice for every page opened behind it.
+    setAttribute(Qt::WA_ShowWithoutActivating, !front);
+    if (maximised && front)
         showMaximized();
     else
         show();
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (!front) {
         if (before && before != this && area->activeSubWindow() != before)
             area->setActiveSubWindow(before);

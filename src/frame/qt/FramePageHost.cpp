@@ -155,6 +155,7 @@ void FramePageHost::activatePage(PageId id) {
     c->runDeferredNavigation();
     c->setShownToEngine(true);
     frame_.setActivatingByRule(true);
+    frame_.maximiseLikeTheOthers(c);
     frame_.pageArea()->setActiveSubWindow(c);
     frame_.setActivatingByRule(false);
     c->view().StartScrollTimer();

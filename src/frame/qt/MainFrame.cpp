@@ -118,6 +118,10 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     column->setSpacing(0);
     mdi_ = new QMdiArea(centre);
     mdi_->setViewMode(QMdiArea::SubWindowView);
+    // The area would maximise every window it activates while one is maximised, restoring that one: a page
+    // opened behind the one in front (shown, so activated for a moment) laid the front page out twice. Page
+    // windows are maximised by the frame when they come forward instead (maximiseLikeTheOthers).
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     tabs_ = new CTabBar(app_.settings(), centre);
     column_ = column;
     placeTabBar();
@@ -133,8 +137,10 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
             }
             return;
         }
-        if (child && !activatingByRule_)
+        if (child && !activatingByRule_) {
+            maximiseLikeTheOthers(child);
             manager_->ActivatePage(child->pageId(), PageWindowManager::ActivationSource::Framework);
+        }
         // Whatever brought it forward, a page that waited for its first activation loads now; a page the
         // area only made active while showing it behind the others (the first one shown) keeps waiting.
         if (child && child == activeChild() && !(activatingByRule_ && child->shownBehind()))
@@ -504,6 +510,16 @@ PageDesktop& CMainFrame::pageDesktop() {
 
 MenuBuilder::ListSlot CMainFrame::menuList(std::string_view range) {
     return MenuBuilder::findList(menuBar(), range);
+}
+
+void CMainFrame::maximiseLikeTheOthers(QMdiSubWindow* window) {
+    if (!window || window->isMaximized() || window->isMinimized())
+        return;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w != window && w->isMaximized()) {
+            window->showMaximized();
+            return;
+        }
 }
 
 bool CMainFrame::activeChildMaximised() const {

@@ -151,6 +151,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     PagePolicies& policies() override { return policies_; }
     QMdiArea* pageArea() const override { return mdi_; }
     bool activeChildMaximised() const override;
+    void maximiseLikeTheOthers(QMdiSubWindow* window) override;
     CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage) override;
     void activateView(CTarnelView& view) override;
     void postMessage(FrameMessage message, int param) override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace tarnel {
 
@@ -24,6 +25,8 @@ class PageWindowSite : public FrameServices {
     virtual PagePolicies& policies() = 0;
     virtual QMdiArea* pageArea() const = 0;
     virtual bool activeChildMaximised() const = 0;
+    // A page window coming forward while another is maximised is maximised too (only the one in front shows).
+    virtual void maximiseLikeTheOthers(QMdiSubWindow* window) = 0;
     virtual CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage) = 0;
     virtual void activateView(CTarnelView& view) = 0;
     virtual void postMessage(FrameMessage message, int param) = 0;
