@@ -149,13 +149,12 @@ TEST_F(PageSleepApp, OnlyThePageInFrontIsShownToTheEngineAfterOpeningAndAfterACl
         for (PageId p : pages) {
             CChildFrame* c = frame_->page(p);
             const QString state = evalMainWorld(c->control().page(), "document.visibilityState").toString();
-            if (state != (p == front ? "visible" : "hidden") ||
-                c->control().view()->isVisible() != (p == front))
+            if (state != (p == front ? "visible" : "hidden"))
                 return false;
         }
         return true;
     };
-    // The page opened last is in front and shown; the two before it are hidden, their views too.
+    // The page opened last is in front and shown; the two before it are hidden.
     EXPECT_TRUE(waitUntil([&] { return shownOnly(pages[2]); }));
     clickTab(pages[0]);
     EXPECT_TRUE(waitUntil([&] { return m().ActivePage() == pages[0] && shownOnly(pages[0]); }));
@@ -325,4 +324,32 @@ TEST_F(DiscardSoon, APageDownloadingStaysAwake) {
     // Once the download is gone, the page goes to sleep like any other.
     downloads->cancelRunning();
     EXPECT_TRUE(waitUntil([&] { return sleepOf(clock) == 2; }, 10000));
+}
+
+TEST_F(PageSleepApp, RestoringThePageInFrontShowsEveryPageWindowWithItsPage) {
+    std::vector<PageId> pages;
+    QWebEnginePage* first = load(server_.url("/clock.html"));
+    ASSERT_TRUE(first);
+    pages.push_back(m().ActivePage());
+    for (int i = 0; i < 2; ++i)
+        m().OpenUrl(OpenMode::New, OpenKind::Text, server_.url("/other.html").toStdString(), kNoPage, false);
+    ASSERT_TRUE(waitUntil([&] { return m().TabCount() == 3; }));
+    pages.push_back(m().PageAtTab(1));
+    pages.push_back(m().PageAtTab(2));
+    // Each brought forward once by its tab, then the first again: all have been maximised in front.
+    for (int tab : {2, 1, 0}) {
+        clickTab(m().PageAtTab(tab));
+        ASSERT_TRUE(waitUntil([&] { return m().ActivePage() == m().PageAtTab(tab); }));
+    }
+    // Restored as by its title bar button: every page window shows, none maximised, the first in front.
+    frame_->page(pages[0])->showNormal();
+    EXPECT_TRUE(waitUntil([&] {
+        for (PageId p : pages) {
+            CChildFrame* c = frame_->page(p);
+            if (!c->isVisible() || c->isMaximized() ||
+                evalMainWorld(c->control().page(), "document.visibilityState").toString() != "visible")
+                return false;
+        }
+        return m().ActivePage() == pages[0];
+    }));
 }

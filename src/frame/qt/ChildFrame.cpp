@@ -139,9 +139,6 @@ void CChildFrame::setShownToEngine(bool shown) {
     if (shown && page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
         page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     page->setVisible(shown);
-    // The view's own widget too: while it shows, the engine keeps drawing resources for it, and a page window
-    // behind the active one still counts as shown to the window system.
-    control_->view()->setVisible(shown);
     if (shown && view_->page().sleep != 0) {
         view_->page().sleep = 0;
         if (CTabBar* tabs = frame_.tabStrip())
@@ -285,14 +282,33 @@ void CChildFrame::changeEvent(QEvent* event) {
     // page-maximised state follows, so new pages and the next start open the same way.
     const Qt::WindowStates before = static_cast<QWindowStateChangeEvent*>(event)->oldState();
     PageWindowManager& m = frame_.manager();
+    bool toggled = true;
     if (isMaximized() && !(before & Qt::WindowMaximized))
         m.OnPageMaximiseCommand();
     else if (!isMaximized() && (before & Qt::WindowMaximized))
         m.OnPageRestoreOrMinimiseCommand();
     else
-        return;
-    const PageMaxState::Fit fit = m.OnViewSized(id_, isMaximized());
-    (void)fit; // the engine view fills its window; there is no border to move out of sight
+        toggled = false;
+    if (toggled) {
+        const PageMaxState::Fit fit = m.OnViewSized(id_, isMaximized());
+        (void)fit; // the engine view fills its window; there is no border to move out of sight
+    }
+    // Page windows behind a maximised one stay maximised (switching pages lays none out again); once the
+    // pages are no longer maximised, none stays so behind the others.
+    static bool restoringOthers = false;
+    if (toggled && !isMaximized() && m.pageMax().state() != 1 && !restoringOthers) {
+        restoringOthers = true;
+        // The area activates a window it restores; this one stays in front.
+        QMdiArea* area = frame_.pageArea();
+        frame_.setActivatingByRule(true);
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (w != this && w->isMaximized())
+                w->showNormal();
+        area->setActiveSubWindow(this);
+        frame_.setActivatingByRule(false);
+        restoringOthers = false;
+    }
+    frame_.pageWindowStateChanged();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

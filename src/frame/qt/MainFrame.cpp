@@ -522,6 +522,11 @@ void CMainFrame::maximiseLikeTheOthers(QMdiSubWindow* window) {
         }
 }
 
+void CMainFrame::pageWindowStateChanged() {
+    if (pages_)
+        pages_->updateEngineVisibility();
+}
+
 bool CMainFrame::activeChildMaximised() const {
     CChildFrame* c = activeChild();
     return c && c->isMaximized();

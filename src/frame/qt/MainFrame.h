@@ -152,6 +152,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     QMdiArea* pageArea() const override { return mdi_; }
     bool activeChildMaximised() const override;
     void maximiseLikeTheOthers(QMdiSubWindow* window) override;
+    void pageWindowStateChanged() override;
     CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage) override;
     void activateView(CTarnelView& view) override;
     void postMessage(FrameMessage message, int param) override;
