@@ -10,7 +10,16 @@ void GramIndex::build(const std::vector<Entry>& entries) {
     std::vector<std::pair<uint64_t, uint32_t>> pairKeyed;
     std::vector<std::pair<uint64_t, uint32_t>> shortKeyed;
     std::vector<std::pair<uint64_t, uint32_t>> longKeyed;
+    std::vector<uint64_t> starts;
+    starts.reserve(entries.size());
+    pairSeen_.assign(65536 / 64, 0);
     for (const Entry& e : entries) {
+        if (e.gram.size() >= kShort)
+            starts.push_back(load(e.gram.data(), kShort));
+        if (e.gram.size() == kPair && !e.wholeWord) {
+            const auto pair = static_cast<uint16_t>(load(e.gram.data(), kPair));
+            pairSeen_[pair / 64] |= uint64_t(1) << (pair % 64);
+        }
         if (e.wholeWord)
             wordKeyed.emplace_back(wordHash(e.gram), e.id);
         else if (e.gram.size() == kLong)
@@ -19,6 +28,16 @@ void GramIndex::build(const std::vector<Entry>& entries) {
             shortKeyed.emplace_back(load(e.gram.data(), kShort), e.id);
         else if (e.gram.size() == kPair)
             pairKeyed.emplace_back(load(e.gram.data(), kPair), e.id);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    // About kStartBits bits per distinct start, at least one 64-bit word.
+    const size_t bits = std::bit_ceil(std::max<size_t>(starts.size() * kStartBits, 64));
+    startSeen_.assign(bits / 64, 0);
+    startShift_ = static_cast<unsigned>(64 - std::countr_zero(bits));
+    for (uint64_t four : starts) {
+        const size_t bit = startBit(four, startShift_);
+        startSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
     }
     words_.build(std::move(wordKeyed));
     pairs_.build(std::move(pairKeyed));

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,8 @@ class GramIndex {
     static constexpr size_t kPair = 2;
     static constexpr size_t kShort = 4;
     static constexpr size_t kLong = 8;
+    // Bits per distinct four-byte start in the first test of a word.
+    static constexpr size_t kStartBits = 8;
     // Letters, digits and bytes from 0x80 up. Joiners such as '-' and '_' count as separators, so the
     // words of "-728x90." and "_ad_banner" start grams.
     static bool isWordByte(unsigned char c) { return kWordBytes[c]; }
@@ -42,10 +45,16 @@ class GramIndex {
     bool empty() const { return words_.empty() && pairs_.empty() && short_.empty() && long_.empty(); }
     // Heap bytes held.
     size_t memoryBytes() const {
-        return words_.memoryBytes() + pairs_.memoryBytes() + short_.memoryBytes() + long_.memoryBytes();
+        return (startSeen_.capacity() + pairSeen_.capacity()) * sizeof(uint64_t) + words_.memoryBytes() +
+               pairs_.memoryBytes() + short_.memoryBytes() + long_.memoryBytes();
     }
 
   private:
+    // Bit i set when byte i of the eight is a word byte.
+    static uint64_t wordBytesOf8(uint64_t eightBytes);
+    // Bit i set when byte i is a word byte, for the first 64 bytes or the n left.
+    static uint64_t wordBytesOf(const char* p, size_t n);
+
     class Table {
       public:
         void build(std::vector<std::pair<uint64_t, uint32_t>> keyed);
@@ -102,6 +111,19 @@ class GramIndex {
         return t;
     }();
 
+    // The first four bytes of every word, short and long gram, one bit each under a single multiply.
+    static size_t startBit(uint64_t four, unsigned shift) {
+        return static_cast<size_t>((four * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    bool mayStartWith(uint64_t four) const {
+        const size_t bit = startBit(four, startShift_);
+        return startSeen_[bit / 64] >> (bit % 64) & 1;
+    }
+    std::vector<uint64_t> startSeen_ = std::vector<uint64_t>(1, 0);
+    unsigned startShift_ = 58;
+    // Every pair, one bit each by its two bytes.
+    std::vector<uint64_t> pairSeen_ = std::vector<uint64_t>(65536 / 64, 0);
+
     Table words_; // keyed by wordHash
     Table pairs_; // begin one byte before the word start
     Table short_;
@@ -149,71 +171,88 @@ template <class Fn> bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, 
     }
 }
 
+inline uint64_t GramIndex::wordBytesOf8(uint64_t x) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    // Each byte below 0x80 gets its high bit set when it lies in [lo, hi]: adding never carries across
+    // bytes from there.
+    auto inRange = [](uint64_t v, uint64_t lo, uint64_t hi) {
+        return (v + kOnes * (0x80 - lo)) & ~(v + kOnes * (0x7f - hi)) & kHigh;
+    };
+    const uint64_t low = x & ~kHigh;
+    const uint64_t word = (x & kHigh) | inRange(low, '0', '9') | inRange(low | kOnes * 0x20, 'a', 'z');
+    // The high bit of byte i to bit i.
+    return ((word >> 7) * 0x0102040810204080ull) >> 56;
+}
+
+inline uint64_t GramIndex::wordBytesOf(const char* p, size_t n) {
+    char buffer[64] = {};
+    if (n < 64) {
+        std::memcpy(buffer, p, n); // zero bytes are no word bytes
+        p = buffer;
+    }
+    uint64_t mask = 0;
+    for (size_t i = 0; i < 64; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        mask |= wordBytesOf8(x) << i;
+    }
+    return mask;
+}
+
 template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const {
     if (empty())
         return false;
     const char* p = text.data();
     const size_t n = text.size();
-    // Word bounds are unpredictable, so the walk has no branch on them: each position is written to small
-    // arrays unconditionally and only the counts move; the words are looked up when the arrays fill and
-    // at the end.
-    constexpr size_t kBatch = 64;
-    size_t starts[kBatch + 1];
-    size_t ends[kBatch + 1];
-    size_t started = 0;
-    size_t ended = 0;
-    auto lookUp = [&] {
-        for (size_t k = 0; k < ended; ++k) {
-            const size_t at = starts[k];
-            if (ends[k] - at > kShort && !words_.empty()) {
-                const uint64_t key = wordHash(text.substr(at, ends[k] - at));
+    auto lookUp = [&](size_t at) {
+        // The separator before the word and the word's first byte.
+        const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
+        if (pairSeen_[pair / 64] >> (pair % 64) & 1) {
+            const uint64_t mixed = Table::mix(pair);
+            if (pairs_.lookup(pair, mixed, at - 1, stop))
+                return true;
+        }
+        // Every other gram begins with the word's first four bytes: one test turns most words away.
+        if (at + kShort > n)
+            return false;
+        const uint64_t four = load(p + at, kShort);
+        if (!mayStartWith(four))
+            return false;
+        if (!words_.empty()) {
+            size_t end = at + 1;
+            while (end < n && isWordByte(static_cast<unsigned char>(p[end])))
+                ++end;
+            if (end - at > kShort) {
+                const uint64_t key = wordHash(text.substr(at, end - at));
                 const uint64_t mixed = Table::mix(key);
                 if (words_.mayHold(mixed) && words_.lookup(key, mixed, at, stop))
                     return true;
             }
-            if (at + kLong <= n) {
-                const uint64_t key = load(p + at, kLong);
-                const uint64_t mixed = Table::mix(key);
-                if (long_.mayHold(mixed) && long_.lookup(key, mixed, at, stop))
-                    return true;
-            }
-            if (at + kShort <= n) {
-                const uint64_t key = load(p + at, kShort);
-                const uint64_t mixed = Table::mix(key);
-                if (short_.mayHold(mixed) && short_.lookup(key, mixed, at, stop))
-                    return true;
-            }
-            if (!pairs_.empty()) { // the separator before the word and the word's first byte
-                const uint64_t key = load(p + at - 1, kPair);
-                const uint64_t mixed = Table::mix(key);
-                if (pairs_.mayHold(mixed) && pairs_.lookup(key, mixed, at - 1, stop))
-                    return true;
-            }
         }
-        return false;
-    };
-    // A word at the very start follows no separator, so no gram is filed under it: the walk begins after.
-    size_t i = 0;
-    while (i < n && kWordBytes[static_cast<unsigned char>(p[i])])
-        ++i;
-    size_t inWord = 0;
-    for (; i < n; ++i) {
-        const size_t word = kWordBytes[static_cast<unsigned char>(p[i])];
-        starts[started] = i;
-        started += word & (inWord ^ 1);
-        ends[ended] = i;
-        ended += (word ^ 1) & inWord;
-        inWord = word;
-        if (ended == kBatch) {
-            if (lookUp())
+        if (at + kLong <= n) {
+            const uint64_t key = load(p + at, kLong);
+            const uint64_t mixed = Table::mix(key);
+            if (long_.mayHold(mixed) && long_.lookup(key, mixed, at, stop))
                 return true;
-            ended = 0;
-            started = 0; // the last word ended, so none is open
+        }
+        const uint64_t mixed = Table::mix(four);
+        return short_.mayHold(mixed) && short_.lookup(four, mixed, at, stop);
+    };
+    // Word starts come from a bit per byte, 64 bytes at a time, with no branch per byte. The byte before
+    // the text counts as a word byte: a word at the very start follows no separator, so no gram is filed
+    // under it.
+    uint64_t before = 1;
+    for (size_t block = 0; block < n; block += 64) {
+        const uint64_t word = wordBytesOf(p + block, n - block);
+        uint64_t starts = word & ~(word << 1 | before);
+        before = word >> 63;
+        for (; starts != 0; starts &= starts - 1) {
+            if (lookUp(block + static_cast<size_t>(std::countr_zero(starts))))
+                return true;
         }
     }
-    if (inWord)
-        ends[ended++] = n; // there is room: a full batch was looked up in the loop
-    return lookUp();
+    return false;
 }
 
 } // namespace tarnel

@@ -48,11 +48,13 @@ void anchorsOf(std::string_view pattern, std::vector<Candidate>& out) {
 // starts of the URL, so a gram must begin at a word start inside the segment (a word byte after a byte that
 // is not one: the URL has that byte too); it is eight bytes long, or four where fewer remain. Each distinct
 // gram once.
-void gramsOf(std::string_view segment, std::vector<std::string_view>& out) {
+// With `fromStart`, a word at the segment's first byte counts too (for telling how common a gram is in
+// URLs: the URL may well have a separator there).
+void gramsOf(std::string_view segment, std::vector<std::string_view>& out, bool fromStart = false) {
     out.clear();
-    for (size_t i = 1; i + GramIndex::kShort <= segment.size(); ++i) {
+    for (size_t i = fromStart ? 0 : 1; i + GramIndex::kShort <= segment.size(); ++i) {
         if (!GramIndex::isWordByte(static_cast<unsigned char>(segment[i])) ||
-            GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1])))
+            (i > 0 && GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1]))))
             continue;
         const size_t width = i + GramIndex::kLong <= segment.size() ? GramIndex::kLong : GramIndex::kShort;
         const std::string_view w = segment.substr(i, width);
@@ -64,11 +66,11 @@ void gramsOf(std::string_view segment, std::vector<std::string_view>& out) {
 // The whole words of a segment that a URL holding it has as whole words: bounded by a byte that is not a
 // word byte on both sides inside the segment. Each distinct word once; none of four bytes or fewer, which
 // many URLs hold ("id", "js", "ads") and the four-byte grams cover.
-void wordsOf(std::string_view segment, std::vector<std::string_view>& out) {
+void wordsOf(std::string_view segment, std::vector<std::string_view>& out, bool fromStart = false) {
     out.clear();
-    for (size_t i = 1; i < segment.size(); ++i) {
+    for (size_t i = fromStart ? 0 : 1; i < segment.size(); ++i) {
         if (!GramIndex::isWordByte(static_cast<unsigned char>(segment[i])) ||
-            GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1])))
+            (i > 0 && GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1]))))
             continue;
         size_t end = i;
         while (end < segment.size() && GramIndex::isWordByte(static_cast<unsigned char>(segment[end])))
@@ -167,20 +169,22 @@ void UrlPatternIndex::buildIndex() {
     for (const std::string& p : patterns_) {
         anchorsOf(p, candidates);
         for (const Candidate& c : candidates) {
-            if (c.where != Anywhere) {
+            if (c.where != Anywhere)
                 ++uses[c.where][c.text];
-                continue;
-            }
-            wordsOf(c.text, windows);
+            else
+                ++uses[Anywhere][c.text]; // as a whole, for the automaton
+            // Grams, words and pairs of every segment, wherever they could begin a word of the URL:
+            // besides the patterns that share a gram, this tells how common it is in URLs ("www.",
+            // "com/", "/i" and host words of many host patterns).
+            wordsOf(c.text, windows, true);
             for (std::string_view w : windows)
                 ++uses[AsWord][w];
-            gramsOf(c.text, windows);
-            if (windows.empty())
-                pairsOf(c.text, windows);
+            gramsOf(c.text, windows, true);
             for (std::string_view w : windows)
                 ++uses[Anywhere][w];
-            if (windows.empty())
-                ++uses[Anywhere][c.text];
+            pairsOf(c.text, windows);
+            for (std::string_view w : windows)
+                ++uses[Anywhere][w];
         }
     }
 
