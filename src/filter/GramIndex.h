@@ -22,7 +22,7 @@ class GramIndex {
     static constexpr size_t kShort = 4;
     static constexpr size_t kLong = 8;
     // Bits per distinct four-byte start in the first test of a word.
-    static constexpr size_t kStartBits = 8;
+    static constexpr size_t kStartBits = 16;
     // Letters, digits and bytes from 0x80 up. Joiners such as '-' and '_' count as separators, so the
     // words of "-728x90." and "_ad_banner" start grams.
     static bool isWordByte(unsigned char c) { return kWordBytes[c]; }
@@ -205,7 +205,7 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         return false;
     const char* p = text.data();
     const size_t n = text.size();
-    auto lookUp = [&](size_t at) {
+    auto lookUp = [&](size_t at, size_t end) {
         // The separator before the word and the word's first byte.
         const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
         if (pairSeen_[pair / 64] >> (pair % 64) & 1) {
@@ -219,16 +219,11 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         const uint64_t four = load(p + at, kShort);
         if (!mayStartWith(four))
             return false;
-        if (!words_.empty()) {
-            size_t end = at + 1;
-            while (end < n && isWordByte(static_cast<unsigned char>(p[end])))
-                ++end;
-            if (end - at > kShort) {
-                const uint64_t key = wordHash(text.substr(at, end - at));
-                const uint64_t mixed = Table::mix(key);
-                if (words_.mayHold(mixed) && words_.lookup(key, mixed, at, stop))
-                    return true;
-            }
+        if (end - at > kShort) {
+            const uint64_t key = wordHash(text.substr(at, end - at));
+            const uint64_t mixed = Table::mix(key);
+            if (words_.mayHold(mixed) && words_.lookup(key, mixed, at, stop))
+                return true;
         }
         if (at + kLong <= n) {
             const uint64_t key = load(p + at, kLong);
@@ -248,7 +243,14 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         uint64_t starts = word & ~(word << 1 | before);
         before = word >> 63;
         for (; starts != 0; starts &= starts - 1) {
-            if (lookUp(block + static_cast<size_t>(std::countr_zero(starts))))
+            const auto bit = static_cast<unsigned>(std::countr_zero(starts));
+            const size_t at = block + bit;
+            size_t end = at + static_cast<size_t>(std::countr_one(word >> bit));
+            if (end == block + 64) { // the word goes on into the next block
+                while (end < n && isWordByte(static_cast<unsigned char>(p[end])))
+                    ++end;
+            }
+            if (lookUp(at, end))
                 return true;
         }
     }
