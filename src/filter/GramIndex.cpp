@@ -10,12 +10,24 @@ void GramIndex::build(const std::vector<Entry>& entries) {
     std::vector<std::pair<uint64_t, uint32_t>> pairKeyed;
     std::vector<std::pair<uint64_t, uint32_t>> shortKeyed;
     std::vector<std::pair<uint64_t, uint32_t>> longKeyed;
-    std::vector<uint64_t> starts;
+    std::vector<std::pair<uint64_t, size_t>> starts;
     starts.reserve(entries.size());
     pairSeen_.assign(65536 / 64, 0);
     for (const Entry& e : entries) {
-        if (e.gram.size() >= kShort)
-            starts.push_back(load(e.gram.data(), kShort));
+        if (e.gram.size() >= kShort) {
+            // The length of the URL's word where the gram is found: a whole word's own; the run of word
+            // bytes a gram begins with when a separator ends it inside the gram; else at least the run.
+            const uint64_t four = load(e.gram.data(), kShort);
+            size_t run = 0;
+            while (run < e.gram.size() && isWordByte(static_cast<unsigned char>(e.gram[run])))
+                ++run;
+            if (e.wholeWord || run < e.gram.size()) {
+                starts.push_back({four, run});
+            } else {
+                for (size_t length = run; length <= kLong; ++length)
+                    starts.push_back({four, length});
+            }
+        }
         if (e.gram.size() == kPair && !e.wholeWord) {
             const auto pair = static_cast<uint16_t>(load(e.gram.data(), kPair));
             pairSeen_[pair / 64] |= uint64_t(1) << (pair % 64);
@@ -35,8 +47,8 @@ void GramIndex::build(const std::vector<Entry>& entries) {
     const size_t bits = std::bit_ceil(std::max<size_t>(starts.size() * kStartBits, 64));
     startSeen_.assign(bits / 64, 0);
     startShift_ = static_cast<unsigned>(64 - std::countr_zero(bits));
-    for (uint64_t four : starts) {
-        const size_t bit = startBit(four, startShift_);
+    for (const auto& [four, length] : starts) {
+        const size_t bit = startBit(four, length, startShift_);
         startSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
     }
     words_.build(std::move(wordKeyed));

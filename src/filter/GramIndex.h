@@ -111,12 +111,14 @@ class GramIndex {
         return t;
     }();
 
-    // The first four bytes of every word, short and long gram, one bit each under a single multiply.
-    static size_t startBit(uint64_t four, unsigned shift) {
-        return static_cast<size_t>((four * 0x9E3779B97F4A7C15ull) >> shift);
+    // A word's first test: its first four bytes and its length, up to eight. Every word, short and long
+    // gram sets the bit of each pair a URL word holding it can have there, under a single multiply.
+    static size_t startBit(uint64_t four, size_t length, unsigned shift) {
+        return static_cast<size_t>(((four | uint64_t(std::min<size_t>(length, kLong)) << 32) *
+                                    0x9E3779B97F4A7C15ull) >> shift);
     }
-    bool mayStartWith(uint64_t four) const {
-        const size_t bit = startBit(four, startShift_);
+    bool mayStartWith(uint64_t four, size_t length) const {
+        const size_t bit = startBit(four, length, startShift_);
         return startSeen_[bit / 64] >> (bit % 64) & 1;
     }
     std::vector<uint64_t> startSeen_ = std::vector<uint64_t>(1, 0);
@@ -213,11 +215,12 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
             if (pairs_.lookup(pair, mixed, at - 1, stop))
                 return true;
         }
-        // Every other gram begins with the word's first four bytes: one test turns most words away.
+        // Every other gram begins with the word's first four bytes and tells its length: one test turns
+        // most words away.
         if (at + kShort > n)
             return false;
         const uint64_t four = load(p + at, kShort);
-        if (!mayStartWith(four))
+        if (!mayStartWith(four, end - at))
             return false;
         if (end - at > kShort) {
             const uint64_t key = wordHash(text.substr(at, end - at));
