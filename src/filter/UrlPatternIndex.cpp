@@ -146,8 +146,9 @@ UrlPatternIndex::UrlPatternIndex(const std::vector<std::string>& entries) {
         if (entry.find('*') == std::string::npos)
             exact_.insert(std::move(entry));
         else
-            patterns_.push_back(std::move(entry));
+            patternBegin_.push_back(static_cast<uint32_t>((text_ += entry).size()));
     }
+    text_.shrink_to_fit();
     // About sixteen bits per exact entry.
     exactSeen_.assign(std::max<size_t>(1, std::bit_ceil(exact_.size() * 16) / 64), 0);
     exactMask_ = exactSeen_.size() * 64 - 1;
@@ -163,11 +164,11 @@ void UrlPatternIndex::buildIndex() {
     // counts also stand for how common a gram is in URLs ("/ads", "track", ".com/").
     std::unordered_map<std::string_view, uint32_t> uses[kWhereCount];
     for (auto& m : uses)
-        m.reserve(patterns_.size());
+        m.reserve(patternCount());
     std::vector<Candidate> candidates;
     std::vector<std::string_view> windows;
-    for (const std::string& p : patterns_) {
-        anchorsOf(p, candidates);
+    for (uint32_t id = 0; id < patternCount(); ++id) {
+        anchorsOf(pattern(id), candidates);
         for (const Candidate& c : candidates) {
             if (c.where != Anywhere)
                 ++uses[c.where][c.text];
@@ -193,9 +194,9 @@ void UrlPatternIndex::buildIndex() {
     // walk of a few bytes, grams a probe per word of the URL, the automaton a step per URL byte.
     std::vector<AnchorTrie::Anchor> byWhere[Anywhere + 1];
     std::vector<GramIndex::Entry> byGram;
-    inner_.assign(patterns_.size(), InnerAnchor{});
-    for (uint32_t id = 0; id < patterns_.size(); ++id) {
-        anchorsOf(patterns_[id], candidates);
+    inner_.assign(patternCount(), InnerAnchor{});
+    for (uint32_t id = 0; id < patternCount(); ++id) {
+        anchorsOf(pattern(id), candidates);
         if (candidates.empty()) {
             matchAll_.push_back(id);
             continue;
@@ -237,8 +238,8 @@ void UrlPatternIndex::buildIndex() {
         if (bestFiled != Filed::Automaton) {
             byGram.push_back({best.text, id, bestFiled == Filed::Word});
             // The gram lies inside its segment, which lies inside the pattern (both are views of it).
-            const std::string_view segment = segmentHolding(patterns_[id], best.text);
-            inner_[id] = InnerAnchor{static_cast<uint32_t>(segment.data() - patterns_[id].data()),
+            const std::string_view segment = segmentHolding(pattern(id), best.text);
+            inner_[id] = InnerAnchor{static_cast<uint32_t>(segment.data() - text_.data()),
                                      static_cast<uint32_t>(segment.size()),
                                      static_cast<uint32_t>(best.text.data() - segment.data())};
         } else {
@@ -255,14 +256,14 @@ void UrlPatternIndex::buildIndex() {
 bool UrlPatternIndex::matches(std::string_view url) const {
     if (!exact_.empty() && mayBeExact(url) && exact_.find(url) != exact_.end())
         return true;
-    auto confirmed = [&](uint32_t id) { return PatternList::matchesUrlRule(patterns_[id], url); };
+    auto confirmed = [&](uint32_t id) { return PatternList::matchesUrlRule(pattern(id), url); };
     // A gram found at `at` stands for its whole segment: compared there first, which turns away most
     // URLs that hold the gram in another word, before the rule searches the URL from its start.
     auto segmentThenRule = [&](uint32_t id, size_t at) {
         const InnerAnchor& a = inner_[id];
         if (at < a.gramOffset || url.size() - (at - a.gramOffset) < a.segmentLength ||
             url.compare(at - a.gramOffset, a.segmentLength,
-                        std::string_view(patterns_[id]).substr(a.segmentBegin, a.segmentLength)) != 0)
+                        std::string_view(text_).substr(a.segmentBegin, a.segmentLength)) != 0)
             return false;
         return confirmed(id);
     };
@@ -277,8 +278,8 @@ bool UrlPatternIndex::matches(std::string_view url) const {
 bool UrlPatternIndex::matchesReference(std::string_view url) const {
     if (exact_.find(url) != exact_.end())
         return true;
-    for (const std::string& p : patterns_) {
-        if (PatternList::matchesUrlRule(p, url))
+    for (uint32_t id = 0; id < patternCount(); ++id) {
+        if (PatternList::matchesUrlRule(pattern(id), url))
             return true;
     }
     return false;
@@ -289,9 +290,7 @@ size_t UrlPatternIndex::memoryBytes() const {
     size_t bytes = sizeof(*this) + exact_.bucket_count() * sizeof(void*);
     for (const std::string& s : exact_)
         bytes += sizeof(std::string) + 2 * sizeof(void*) + heapOf(s); // node: next link, hash, string
-    bytes += patterns_.capacity() * sizeof(std::string) + matchAll_.capacity() * sizeof(uint32_t);
-    for (const std::string& s : patterns_)
-        bytes += heapOf(s);
+    bytes += heapOf(text_) + (patternBegin_.capacity() + matchAll_.capacity()) * sizeof(uint32_t);
     bytes += inner_.capacity() * sizeof(InnerAnchor);
     return bytes + grams_.memoryBytes() + prefix_.memoryBytes() + suffix_.memoryBytes() +
            anywhere_.memoryBytes();
