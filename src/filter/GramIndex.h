@@ -207,7 +207,13 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         return false;
     const char* p = text.data();
     const size_t n = text.size();
-    auto lookUp = [&](size_t at, size_t end) {
+    auto wordEnd = [&](size_t end) {
+        while (end < n && isWordByte(static_cast<unsigned char>(p[end])))
+            ++end;
+        return end;
+    };
+    // `open`: the word goes on past `end` (into the next block), and is measured only when needed.
+    auto lookUp = [&](size_t at, size_t end, bool open) {
         // The separator before the word and the word's first byte.
         const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
         if (pairSeen_[pair / 64] >> (pair % 64) & 1) {
@@ -219,10 +225,16 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         // most words away.
         if (at + kShort > n)
             return false;
+        if (open && end - at < kLong) {
+            end = wordEnd(end);
+            open = false;
+        }
         const uint64_t four = load(p + at, kShort);
         if (!mayStartWith(four, end - at))
             return false;
         if (end - at > kShort) {
+            if (open)
+                end = wordEnd(end);
             const uint64_t key = wordHash(text.substr(at, end - at));
             const uint64_t mixed = Table::mix(key);
             if (words_.mayHold(mixed) && words_.lookup(key, mixed, at, stop))
@@ -248,12 +260,8 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         for (; starts != 0; starts &= starts - 1) {
             const auto bit = static_cast<unsigned>(std::countr_zero(starts));
             const size_t at = block + bit;
-            size_t end = at + static_cast<size_t>(std::countr_one(word >> bit));
-            if (end == block + 64) { // the word goes on into the next block
-                while (end < n && isWordByte(static_cast<unsigned char>(p[end])))
-                    ++end;
-            }
-            if (lookUp(at, end))
+            const size_t end = at + static_cast<size_t>(std::countr_one(word >> bit));
+            if (lookUp(at, end, end == block + 64 && end < n))
                 return true;
         }
     }
