@@ -30,6 +30,10 @@ class GramIndex {
         std::string_view gram; // kPair, kShort or kLong bytes, or a whole word; must outlive build() only
         uint32_t id;
         bool wholeWord = false; // the gram is a whole word of more than kShort bytes, bounded by separators
+        // Up to kLong bytes of the same text near the gram that must be found at the same distance from it
+        // before the id is reported (empty: none). Compared in one load, it turns away most texts that
+        // hold the gram in other company ("com/" of ".com/hit").
+        std::string_view context = {};
     };
 
     // A hash of the text's first and last eight bytes and its length: a few multiplies, whatever the
@@ -39,7 +43,7 @@ class GramIndex {
     void build(const std::vector<Entry>& entries);
 
     // True when the callback (id, position of the gram in the text -> bool) returned true; the lookup
-    // stops there.
+    // stops there. Ids whose context is not found beside the gram are not reported.
     template <class Fn> bool find(std::string_view text, Fn&& stop) const;
 
     bool empty() const { return words_.empty() && pairs_.empty() && short_.empty() && long_.empty(); }
@@ -57,8 +61,15 @@ class GramIndex {
 
     class Table {
       public:
-        void build(std::vector<std::pair<uint64_t, uint32_t>> keyed);
-        bool empty() const { return ids_.empty(); }
+        // An id and its context: `length` bytes at `offset` from the gram.
+        struct Ref {
+            uint64_t bytes = 0;
+            uint32_t id = 0;
+            int16_t offset = 0;
+            uint8_t length = 0;
+        };
+        void build(std::vector<std::pair<uint64_t, Ref>> keyed);
+        bool empty() const { return refs_.empty(); }
         size_t memoryBytes() const;
         // Every bit of the result depends on every byte of the gram: with one multiply, the low bits would
         // depend only on the first bytes, and grams sharing them ("/ad", "://") would pile up in one slot.
@@ -71,7 +82,8 @@ class GramIndex {
             const size_t bit = static_cast<size_t>(mixed >> 40) & seenMask_;
             return seen_[bit / 64] >> (bit % 64) & 1;
         }
-        template <class Fn> bool lookup(uint64_t key, uint64_t mixed, size_t at, Fn& stop) const;
+        template <class Fn>
+        bool lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at, Fn& stop) const;
 
       private:
         struct Slot {
@@ -84,7 +96,7 @@ class GramIndex {
         size_t seenMask_ = 63;
         std::vector<Slot> slots_;
         size_t slotMask_ = 0;
-        std::vector<uint32_t> ids_;
+        std::vector<Ref> refs_;
     };
 
     static uint64_t load(const char* p, size_t width) {
@@ -158,18 +170,36 @@ inline uint64_t GramIndex::wordHash(std::string_view text) {
     return h ^ (h >> 32);
 }
 
-template <class Fn> bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, size_t at, Fn& stop) const {
+template <class Fn>
+bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at, Fn& stop) const {
     for (size_t i = slotOf(mixed);; i = (i + 1) & slotMask_) {
         const Slot& s = slots_[i];
         if (s.count == 0)
             return false;
-        if (s.key == key) {
-            for (uint32_t k = s.begin; k < s.begin + s.count; ++k) {
-                if (stop(ids_[k], at))
-                    return true;
+        if (s.key != key)
+            continue;
+        for (uint32_t k = s.begin; k < s.begin + s.count; ++k) {
+            const Ref& r = refs_[k];
+            if (r.length != 0) {
+                if (static_cast<ptrdiff_t>(at) + r.offset < 0)
+                    continue;
+                const size_t from = static_cast<size_t>(static_cast<ptrdiff_t>(at) + r.offset);
+                if (from + r.length > n)
+                    continue;
+                uint64_t bytes = 0;
+                if (from + kLong <= n) {
+                    std::memcpy(&bytes, text + from, kLong);
+                    bytes &= ~uint64_t(0) >> (64 - 8 * r.length);
+                } else {
+                    std::memcpy(&bytes, text + from, r.length);
+                }
+                if (bytes != r.bytes)
+                    continue;
             }
-            return false;
+            if (stop(r.id, at))
+                return true;
         }
+        return false;
     }
 }
 
@@ -218,7 +248,7 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
         if (pairSeen_[pair / 64] >> (pair % 64) & 1) {
             const uint64_t mixed = Table::mix(pair);
-            if (pairs_.lookup(pair, mixed, at - 1, stop))
+            if (pairs_.lookup(pair, mixed, p, n, at - 1, stop))
                 return true;
         }
         // Every other gram begins with the word's first four bytes and tells its length: one test turns
@@ -237,17 +267,17 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
                 end = wordEnd(end);
             const uint64_t key = wordHash(text.substr(at, end - at));
             const uint64_t mixed = Table::mix(key);
-            if (words_.mayHold(mixed) && words_.lookup(key, mixed, at, stop))
+            if (words_.mayHold(mixed) && words_.lookup(key, mixed, p, n, at, stop))
                 return true;
         }
         if (at + kLong <= n) {
             const uint64_t key = load(p + at, kLong);
             const uint64_t mixed = Table::mix(key);
-            if (long_.mayHold(mixed) && long_.lookup(key, mixed, at, stop))
+            if (long_.mayHold(mixed) && long_.lookup(key, mixed, p, n, at, stop))
                 return true;
         }
         const uint64_t mixed = Table::mix(four);
-        return short_.mayHold(mixed) && short_.lookup(four, mixed, at, stop);
+        return short_.mayHold(mixed) && short_.lookup(four, mixed, p, n, at, stop);
     };
     // Word starts come from a bit per byte, 64 bytes at a time, with no branch per byte. The byte before
     // the text counts as a word byte: a word at the very start follows no separator, so no gram is filed

@@ -128,6 +128,33 @@ void shortenWholeSegments(std::vector<AnchorTrie::Anchor>& anchors) {
     }
 }
 
+// Up to eight bytes of the segment, beside its gram rather than on it, that a URL holding the segment has
+// at the same distance from the gram (none when the gram is the whole segment).
+std::string_view contextOf(std::string_view segment, std::string_view gram) {
+    if (segment.size() == gram.size())
+        return {};
+    if (segment.size() <= GramIndex::kLong)
+        return segment;
+    const size_t gramBegin = static_cast<size_t>(gram.data() - segment.data());
+    const size_t gramEnd = gramBegin + gram.size();
+    size_t best = 0;
+    size_t bestOverlap = GramIndex::kLong + 1;
+    for (size_t at = 0; at + GramIndex::kLong <= segment.size(); ++at) {
+        const size_t from = std::max(at, gramBegin);
+        const size_t to = std::min(at + GramIndex::kLong, gramEnd);
+        const size_t overlap = to > from ? to - from : 0;
+        if (overlap < bestOverlap) {
+            best = at;
+            bestOverlap = overlap;
+        }
+        if (overlap == 0 || at > gramEnd)
+            break; // the first window clear of the gram, or past it
+    }
+    const std::string_view context = segment.substr(best, GramIndex::kLong);
+    const ptrdiff_t offset = context.data() - gram.data();
+    return offset >= INT16_MIN && offset <= INT16_MAX ? context : std::string_view();
+}
+
 // The segment of the pattern (between stars) that holds the given view of the pattern.
 std::string_view segmentHolding(std::string_view pattern, std::string_view part) {
     const size_t at = static_cast<size_t>(part.data() - pattern.data());
@@ -236,9 +263,9 @@ void UrlPatternIndex::buildIndex() {
                 consider(Anywhere, w, Filed::Word, uses[AsWord][w] / lengthSquared(w));
         }
         if (bestFiled != Filed::Automaton) {
-            byGram.push_back({best.text, id, bestFiled == Filed::Word});
             // The gram lies inside its segment, which lies inside the pattern (both are views of it).
             const std::string_view segment = segmentHolding(pattern(id), best.text);
+            byGram.push_back({best.text, id, bestFiled == Filed::Word, contextOf(segment, best.text)});
             inner_[id] = InnerAnchor{static_cast<uint32_t>(segment.data() - text_.data()),
                                      static_cast<uint32_t>(segment.size()),
                                      static_cast<uint32_t>(best.text.data() - segment.data())};
