@@ -287,8 +287,22 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         const uint64_t word = wordBytesOf(p + block, n - block);
         uint64_t starts = word & ~(word << 1 | before);
         before = word >> 63;
+        // First the words whose pair or first test passes, with no branch on either (few pass, and
+        // unpredictably); a word running into the next block has its length measured later.
+        uint64_t passed = 0;
         for (; starts != 0; starts &= starts - 1) {
             const auto bit = static_cast<unsigned>(std::countr_zero(starts));
+            const size_t at = block + bit;
+            const auto length = static_cast<size_t>(std::countr_one(word >> bit));
+            const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
+            const uint64_t four = at + kShort <= n ? load(p + at, kShort) : 0;
+            const uint64_t pass = (pairSeen_[pair / 64] >> (pair % 64) & 1) |
+                                  (uint64_t(at + kShort <= n) & mayStartWith(four, length)) |
+                                  uint64_t(bit + length == 64);
+            passed |= pass << bit;
+        }
+        for (; passed != 0; passed &= passed - 1) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(passed));
             const size_t at = block + bit;
             const size_t end = at + static_cast<size_t>(std::countr_one(word >> bit));
             if (lookUp(at, end, end == block + 64 && end < n))
