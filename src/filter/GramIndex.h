@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -12,10 +13,12 @@ namespace tarnel {
 // Ids filed under grams found at word starts (a word byte after a byte that is not one): whole words, runs
 // of exactly four or eight bytes that begin at the word start, and pairs of the separator and the word's
 // first byte. A lookup reports the ids of every gram found at a word start of a text (not at its very first
-// byte). Each word costs a few loads, multiplies and bit tests in sets that turn most words away, so the
-// cost follows the number of words however many grams are filed; only grams whose bit is set probe their
-// table, which compares the gram bytes exactly (whole words by a 64-bit hash: a collision reports extra
-// ids, never misses one). An id may be reported more than once when its gram occurs several times.
+// byte). Word starts come from a bit per byte, 64 bytes at a time; each word then costs two bit tests (its
+// pair, and its first four bytes with its length) that turn most words away, so the cost follows the number
+// of words however many grams are filed. Only words that pass test the bit set of each kind of gram, and
+// only grams whose bit is set probe their table, which compares the gram bytes exactly (whole words by a
+// 64-bit hash: a collision reports extra ids, never misses one) and then the entry's context. An id may be
+// reported more than once when its gram occurs several times.
 class GramIndex {
   public:
     static constexpr size_t kPair = 2;
@@ -123,11 +126,12 @@ class GramIndex {
         return t;
     }();
 
-    // A word's first test: its first four bytes and its length, up to eight. Every word, short and long
-    // gram sets the bit of each pair a URL word holding it can have there, under a single multiply.
+    // A word's first test: its first four bytes and its length, up to eight, one bit under a single
+    // multiply. Every whole word, short and long gram sets the bit of each (four bytes, length) that a URL
+    // word holding it can have.
     static size_t startBit(uint64_t four, size_t length, unsigned shift) {
-        return static_cast<size_t>(((four | uint64_t(std::min<size_t>(length, kLong)) << 32) *
-                                    0x9E3779B97F4A7C15ull) >> shift);
+        return static_cast<size_t>(
+            ((four | uint64_t(std::min<size_t>(length, kLong)) << 32) * 0x9E3779B97F4A7C15ull) >> shift);
     }
     bool mayStartWith(uint64_t four, size_t length) const {
         const size_t bit = startBit(four, length, startShift_);
@@ -171,7 +175,8 @@ inline uint64_t GramIndex::wordHash(std::string_view text) {
 }
 
 template <class Fn>
-bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at, Fn& stop) const {
+bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at,
+                              Fn& stop) const {
     for (size_t i = slotOf(mixed);; i = (i + 1) & slotMask_) {
         const Slot& s = slots_[i];
         if (s.count == 0)

@@ -22,8 +22,8 @@ namespace tarnel {
 //  - its last segment, as a suffix of the URL;
 //  - a gram of one of its inner segments, found at a word start of the URL (GramIndex): eight or four
 //    bytes from a word start inside the segment ("griffins" in "*://page.griffinshockey.com/*"), or the
-//    separator and first byte of a word ("/q" in "*/q/*"); the whole segment is then compared where the
-//    gram was found before the rule runs;
+//    separator and first byte of a word ("/q" in "*/q/*"); up to eight bytes of the segment beside the
+//    gram, then the whole segment, are compared where the gram was found before the rule runs;
 //  - an inner segment with no such gram ("*://*"), anywhere in the URL through an automaton;
 // whichever looks most selective: long, and shared by few other patterns (lists share words such as "ads"
 // or "track" because URLs do). Patterns with no text at all ("*", "**") are tried for every URL.

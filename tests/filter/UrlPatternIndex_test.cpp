@@ -291,10 +291,23 @@ TEST(UrlPatternIndexTest, AgreesWithTheReferenceOnSharedVocabulary) {
 TEST(UrlPatternIndexTest, AgreesWithTheReferenceWhereverAWordFalls) {
     const UrlPatternIndex grams({"*/banner125/*", "*-728x90.*", "*com.cn/v*", "*/newsx*", "*?n=*",
                                  "*.analyticsbeacon.*", "*/trackingpixelserver/*", "*_adunit_*", "*/tid=*"});
-    const std::vector<std::string> samples = {
-        "/banner125/", "/banner1250/", "-728x90.", "com.cn/v", "com.cn/w", "/newsxyzzyplugh", "/newsx", "/news",
-        "?n=1", "?nn=1", ".analyticsbeacon.", ".analyticsbeacon2.", "/trackingpixelserver/",
-        "/trackingpixelserver2/", "_adunit_", "/tid=", "/tidy="};
+    const std::vector<std::string> samples = {"/banner125/",
+                                              "/banner1250/",
+                                              "-728x90.",
+                                              "com.cn/v",
+                                              "com.cn/w",
+                                              "/newsxyzzyplugh",
+                                              "/newsx",
+                                              "/news",
+                                              "?n=1",
+                                              "?nn=1",
+                                              ".analyticsbeacon.",
+                                              ".analyticsbeacon2.",
+                                              "/trackingpixelserver/",
+                                              "/trackingpixelserver2/",
+                                              "_adunit_",
+                                              "/tid=",
+                                              "/tidy="};
     // A word beginning with each byte in turn.
     std::vector<std::string> byByte;
     for (int byte = 1; byte < 256; ++byte) {
