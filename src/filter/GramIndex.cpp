@@ -2,23 +2,62 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace tarnel {
 
 void GramIndex::build(const std::vector<Entry>& entries) {
-    std::vector<std::pair<uint64_t, uint32_t>> wordKeyed;
-    std::vector<std::pair<uint64_t, uint32_t>> pairKeyed;
-    std::vector<std::pair<uint64_t, uint32_t>> shortKeyed;
-    std::vector<std::pair<uint64_t, uint32_t>> longKeyed;
+    std::vector<std::pair<uint64_t, Table::Ref>> wordKeyed;
+    std::vector<std::pair<uint64_t, Table::Ref>> pairKeyed;
+    std::vector<std::pair<uint64_t, Table::Ref>> shortKeyed;
+    std::vector<std::pair<uint64_t, Table::Ref>> longKeyed;
+    std::vector<std::pair<uint64_t, size_t>> starts;
+    starts.reserve(entries.size());
+    pairSeen_.assign(65536 / 64, 0);
     for (const Entry& e : entries) {
+        if (e.gram.size() >= kShort) {
+            // The length of the URL's word where the gram is found: a whole word's own; the run of word
+            // bytes a gram begins with when a separator ends it inside the gram; else at least the run.
+            const uint64_t four = load(e.gram.data(), kShort);
+            size_t run = 0;
+            while (run < e.gram.size() && isWordByte(static_cast<unsigned char>(e.gram[run])))
+                ++run;
+            if (e.wholeWord || run < e.gram.size()) {
+                starts.push_back({four, run});
+            } else {
+                for (size_t length = run; length <= kLong; ++length)
+                    starts.push_back({four, length});
+            }
+        }
+        if (e.gram.size() == kPair && !e.wholeWord) {
+            const auto pair = static_cast<uint16_t>(load(e.gram.data(), kPair));
+            pairSeen_[pair / 64] |= uint64_t(1) << (pair % 64);
+        }
+        Table::Ref ref;
+        ref.id = e.id;
+        if (!e.context.empty()) {
+            ref.length = static_cast<uint8_t>(std::min(e.context.size(), kLong));
+            ref.offset = static_cast<int16_t>(e.context.data() - e.gram.data());
+            std::memcpy(&ref.bytes, e.context.data(), ref.length);
+        }
         if (e.wholeWord)
-            wordKeyed.emplace_back(wordHash(e.gram), e.id);
+            wordKeyed.emplace_back(wordHash(e.gram), ref);
         else if (e.gram.size() == kLong)
-            longKeyed.emplace_back(load(e.gram.data(), kLong), e.id);
+            longKeyed.emplace_back(load(e.gram.data(), kLong), ref);
         else if (e.gram.size() == kShort)
-            shortKeyed.emplace_back(load(e.gram.data(), kShort), e.id);
+            shortKeyed.emplace_back(load(e.gram.data(), kShort), ref);
         else if (e.gram.size() == kPair)
-            pairKeyed.emplace_back(load(e.gram.data(), kPair), e.id);
+            pairKeyed.emplace_back(load(e.gram.data(), kPair), ref);
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    // About kStartBits bits per distinct start, at least one 64-bit word.
+    const size_t bits = std::bit_ceil(std::max<size_t>(starts.size() * kStartBits, 64));
+    startSeen_.assign(bits / 64, 0);
+    startShift_ = static_cast<unsigned>(64 - std::countr_zero(bits));
+    for (const auto& [four, length] : starts) {
+        const size_t bit = startBit(four, length, startShift_);
+        startSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
     }
     words_.build(std::move(wordKeyed));
     pairs_.build(std::move(pairKeyed));
@@ -26,14 +65,16 @@ void GramIndex::build(const std::vector<Entry>& entries) {
     long_.build(std::move(longKeyed));
 }
 
-void GramIndex::Table::build(std::vector<std::pair<uint64_t, uint32_t>> keyed) {
+void GramIndex::Table::build(std::vector<std::pair<uint64_t, Ref>> keyed) {
     // Sorted by key, then by id: a gram's ids stay in list order.
-    std::sort(keyed.begin(), keyed.end());
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.id < b.second.id;
+    });
     size_t distinct = 0;
     for (size_t i = 0; i < keyed.size(); ++i)
         distinct += i == 0 || keyed[i].first != keyed[i - 1].first;
-    ids_.clear();
-    ids_.reserve(keyed.size());
+    refs_.clear();
+    refs_.reserve(keyed.size());
     slots_.assign(distinct ? std::bit_ceil(distinct * 2) : 0, Slot{});
     slotMask_ = slots_.empty() ? 0 : slots_.size() - 1;
     // About sixteen bits per gram: few words of a text find their bit set in vain.
@@ -41,22 +82,22 @@ void GramIndex::Table::build(std::vector<std::pair<uint64_t, uint32_t>> keyed) {
     seenMask_ = seen_.size() * 64 - 1;
     for (size_t i = 0; i < keyed.size();) {
         const uint64_t key = keyed[i].first;
-        const auto begin = static_cast<uint32_t>(ids_.size());
+        const auto begin = static_cast<uint32_t>(refs_.size());
         for (; i < keyed.size() && keyed[i].first == key; ++i)
-            ids_.push_back(keyed[i].second);
+            refs_.push_back(keyed[i].second);
         const uint64_t mixed = mix(key);
         const size_t bit = static_cast<size_t>(mixed >> 40) & seenMask_;
         seen_[bit / 64] |= uint64_t(1) << (bit % 64);
         size_t at = slotOf(mixed);
         while (slots_[at].count != 0)
             at = (at + 1) & slotMask_;
-        slots_[at] = Slot{key, begin, static_cast<uint32_t>(ids_.size()) - begin};
+        slots_[at] = Slot{key, begin, static_cast<uint32_t>(refs_.size()) - begin};
     }
 }
 
 size_t GramIndex::Table::memoryBytes() const {
     return seen_.capacity() * sizeof(uint64_t) + slots_.capacity() * sizeof(Slot) +
-           ids_.capacity() * sizeof(uint32_t);
+           refs_.capacity() * sizeof(Ref);
 }
 
 } // namespace tarnel

@@ -1,5 +1,7 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,15 +13,19 @@ namespace tarnel {
 // Ids filed under grams found at word starts (a word byte after a byte that is not one): whole words, runs
 // of exactly four or eight bytes that begin at the word start, and pairs of the separator and the word's
 // first byte. A lookup reports the ids of every gram found at a word start of a text (not at its very first
-// byte). Each word costs a few loads, multiplies and bit tests in sets that turn most words away, so the
-// cost follows the number of words however many grams are filed; only grams whose bit is set probe their
-// table, which compares the gram bytes exactly (whole words by a 64-bit hash: a collision reports extra
-// ids, never misses one). An id may be reported more than once when its gram occurs several times.
+// byte). Word starts come from a bit per byte, 64 bytes at a time; each word then costs two bit tests (its
+// pair, and its first four bytes with its length) that turn most words away, so the cost follows the number
+// of words however many grams are filed. Only words that pass test the bit set of each kind of gram, and
+// only grams whose bit is set probe their table, which compares the gram bytes exactly (whole words by a
+// 64-bit hash: a collision reports extra ids, never misses one) and then the entry's context. An id may be
+// reported more than once when its gram occurs several times.
 class GramIndex {
   public:
     static constexpr size_t kPair = 2;
     static constexpr size_t kShort = 4;
     static constexpr size_t kLong = 8;
+    // Bits per distinct four-byte start in the first test of a word.
+    static constexpr size_t kStartBits = 16;
     // Letters, digits and bytes from 0x80 up. Joiners such as '-' and '_' count as separators, so the
     // words of "-728x90." and "_ad_banner" start grams.
     static bool isWordByte(unsigned char c) { return kWordBytes[c]; }
@@ -27,6 +33,10 @@ class GramIndex {
         std::string_view gram; // kPair, kShort or kLong bytes, or a whole word; must outlive build() only
         uint32_t id;
         bool wholeWord = false; // the gram is a whole word of more than kShort bytes, bounded by separators
+        // Up to kLong bytes of the same text near the gram that must be found at the same distance from it
+        // before the id is reported (empty: none). Compared in one load, it turns away most texts that
+        // hold the gram in other company ("com/" of ".com/hit").
+        std::string_view context = {};
     };
 
     // A hash of the text's first and last eight bytes and its length: a few multiplies, whatever the
@@ -36,20 +46,33 @@ class GramIndex {
     void build(const std::vector<Entry>& entries);
 
     // True when the callback (id, position of the gram in the text -> bool) returned true; the lookup
-    // stops there.
+    // stops there. Ids whose context is not found beside the gram are not reported.
     template <class Fn> bool find(std::string_view text, Fn&& stop) const;
 
     bool empty() const { return words_.empty() && pairs_.empty() && short_.empty() && long_.empty(); }
     // Heap bytes held.
     size_t memoryBytes() const {
-        return words_.memoryBytes() + pairs_.memoryBytes() + short_.memoryBytes() + long_.memoryBytes();
+        return (startSeen_.capacity() + pairSeen_.capacity()) * sizeof(uint64_t) + words_.memoryBytes() +
+               pairs_.memoryBytes() + short_.memoryBytes() + long_.memoryBytes();
     }
 
   private:
+    // Bit i set when byte i of the eight is a word byte.
+    static uint64_t wordBytesOf8(uint64_t eightBytes);
+    // Bit i set when byte i is a word byte, for the first 64 bytes or the n left.
+    static uint64_t wordBytesOf(const char* p, size_t n);
+
     class Table {
       public:
-        void build(std::vector<std::pair<uint64_t, uint32_t>> keyed);
-        bool empty() const { return ids_.empty(); }
+        // An id and its context: `length` bytes at `offset` from the gram.
+        struct Ref {
+            uint64_t bytes = 0;
+            uint32_t id = 0;
+            int16_t offset = 0;
+            uint8_t length = 0;
+        };
+        void build(std::vector<std::pair<uint64_t, Ref>> keyed);
+        bool empty() const { return refs_.empty(); }
         size_t memoryBytes() const;
         // Every bit of the result depends on every byte of the gram: with one multiply, the low bits would
         // depend only on the first bytes, and grams sharing them ("/ad", "://") would pile up in one slot.
@@ -62,7 +85,8 @@ class GramIndex {
             const size_t bit = static_cast<size_t>(mixed >> 40) & seenMask_;
             return seen_[bit / 64] >> (bit % 64) & 1;
         }
-        template <class Fn> bool lookup(uint64_t key, uint64_t mixed, size_t at, Fn& stop) const;
+        template <class Fn>
+        bool lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at, Fn& stop) const;
 
       private:
         struct Slot {
@@ -75,7 +99,7 @@ class GramIndex {
         size_t seenMask_ = 63;
         std::vector<Slot> slots_;
         size_t slotMask_ = 0;
-        std::vector<uint32_t> ids_;
+        std::vector<Ref> refs_;
     };
 
     static uint64_t load(const char* p, size_t width) {
@@ -101,6 +125,22 @@ class GramIndex {
                 (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80;
         return t;
     }();
+
+    // A word's first test: its first four bytes and its length, up to eight, one bit under a single
+    // multiply. Every whole word, short and long gram sets the bit of each (four bytes, length) that a URL
+    // word holding it can have.
+    static size_t startBit(uint64_t four, size_t length, unsigned shift) {
+        return static_cast<size_t>(
+            ((four | uint64_t(std::min<size_t>(length, kLong)) << 32) * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    bool mayStartWith(uint64_t four, size_t length) const {
+        const size_t bit = startBit(four, length, startShift_);
+        return startSeen_[bit / 64] >> (bit % 64) & 1;
+    }
+    std::vector<uint64_t> startSeen_ = std::vector<uint64_t>(1, 0);
+    unsigned startShift_ = 58;
+    // Every pair, one bit each by its two bytes.
+    std::vector<uint64_t> pairSeen_ = std::vector<uint64_t>(65536 / 64, 0);
 
     Table words_; // keyed by wordHash
     Table pairs_; // begin one byte before the word start
@@ -134,19 +174,67 @@ inline uint64_t GramIndex::wordHash(std::string_view text) {
     return h ^ (h >> 32);
 }
 
-template <class Fn> bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, size_t at, Fn& stop) const {
+template <class Fn>
+bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at,
+                              Fn& stop) const {
     for (size_t i = slotOf(mixed);; i = (i + 1) & slotMask_) {
         const Slot& s = slots_[i];
         if (s.count == 0)
             return false;
-        if (s.key == key) {
-            for (uint32_t k = s.begin; k < s.begin + s.count; ++k) {
-                if (stop(ids_[k], at))
-                    return true;
+        if (s.key != key)
+            continue;
+        for (uint32_t k = s.begin; k < s.begin + s.count; ++k) {
+            const Ref& r = refs_[k];
+            if (r.length != 0) {
+                if (static_cast<ptrdiff_t>(at) + r.offset < 0)
+                    continue;
+                const size_t from = static_cast<size_t>(static_cast<ptrdiff_t>(at) + r.offset);
+                if (from + r.length > n)
+                    continue;
+                uint64_t bytes = 0;
+                if (from + kLong <= n) {
+                    std::memcpy(&bytes, text + from, kLong);
+                    bytes &= ~uint64_t(0) >> (64 - 8 * r.length);
+                } else {
+                    std::memcpy(&bytes, text + from, r.length);
+                }
+                if (bytes != r.bytes)
+                    continue;
             }
-            return false;
+            if (stop(r.id, at))
+                return true;
         }
+        return false;
     }
+}
+
+inline uint64_t GramIndex::wordBytesOf8(uint64_t x) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    // Each byte below 0x80 gets its high bit set when it lies in [lo, hi]: adding never carries across
+    // bytes from there.
+    auto inRange = [](uint64_t v, uint64_t lo, uint64_t hi) {
+        return (v + kOnes * (0x80 - lo)) & ~(v + kOnes * (0x7f - hi)) & kHigh;
+    };
+    const uint64_t low = x & ~kHigh;
+    const uint64_t word = (x & kHigh) | inRange(low, '0', '9') | inRange(low | kOnes * 0x20, 'a', 'z');
+    // The high bit of byte i to bit i.
+    return ((word >> 7) * 0x0102040810204080ull) >> 56;
+}
+
+inline uint64_t GramIndex::wordBytesOf(const char* p, size_t n) {
+    char buffer[64] = {};
+    if (n < 64) {
+        std::memcpy(buffer, p, n); // zero bytes are no word bytes
+        p = buffer;
+    }
+    uint64_t mask = 0;
+    for (size_t i = 0; i < 64; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        mask |= wordBytesOf8(x) << i;
+    }
+    return mask;
 }
 
 template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const {
@@ -154,66 +242,79 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         return false;
     const char* p = text.data();
     const size_t n = text.size();
-    // Word bounds are unpredictable, so the walk has no branch on them: each position is written to small
-    // arrays unconditionally and only the counts move; the words are looked up when the arrays fill and
-    // at the end.
-    constexpr size_t kBatch = 64;
-    size_t starts[kBatch + 1];
-    size_t ends[kBatch + 1];
-    size_t started = 0;
-    size_t ended = 0;
-    auto lookUp = [&] {
-        for (size_t k = 0; k < ended; ++k) {
-            const size_t at = starts[k];
-            if (ends[k] - at > kShort && !words_.empty()) {
-                const uint64_t key = wordHash(text.substr(at, ends[k] - at));
-                const uint64_t mixed = Table::mix(key);
-                if (words_.mayHold(mixed) && words_.lookup(key, mixed, at, stop))
-                    return true;
-            }
-            if (at + kLong <= n) {
-                const uint64_t key = load(p + at, kLong);
-                const uint64_t mixed = Table::mix(key);
-                if (long_.mayHold(mixed) && long_.lookup(key, mixed, at, stop))
-                    return true;
-            }
-            if (at + kShort <= n) {
-                const uint64_t key = load(p + at, kShort);
-                const uint64_t mixed = Table::mix(key);
-                if (short_.mayHold(mixed) && short_.lookup(key, mixed, at, stop))
-                    return true;
-            }
-            if (!pairs_.empty()) { // the separator before the word and the word's first byte
-                const uint64_t key = load(p + at - 1, kPair);
-                const uint64_t mixed = Table::mix(key);
-                if (pairs_.mayHold(mixed) && pairs_.lookup(key, mixed, at - 1, stop))
-                    return true;
-            }
-        }
-        return false;
+    auto wordEnd = [&](size_t end) {
+        while (end < n && isWordByte(static_cast<unsigned char>(p[end])))
+            ++end;
+        return end;
     };
-    // A word at the very start follows no separator, so no gram is filed under it: the walk begins after.
-    size_t i = 0;
-    while (i < n && kWordBytes[static_cast<unsigned char>(p[i])])
-        ++i;
-    size_t inWord = 0;
-    for (; i < n; ++i) {
-        const size_t word = kWordBytes[static_cast<unsigned char>(p[i])];
-        starts[started] = i;
-        started += word & (inWord ^ 1);
-        ends[ended] = i;
-        ended += (word ^ 1) & inWord;
-        inWord = word;
-        if (ended == kBatch) {
-            if (lookUp())
+    // `open`: the word goes on past `end` (into the next block), and is measured only when needed.
+    auto lookUp = [&](size_t at, size_t end, bool open) {
+        // The separator before the word and the word's first byte.
+        const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
+        if (pairSeen_[pair / 64] >> (pair % 64) & 1) {
+            const uint64_t mixed = Table::mix(pair);
+            if (pairs_.lookup(pair, mixed, p, n, at - 1, stop))
                 return true;
-            ended = 0;
-            started = 0; // the last word ended, so none is open
+        }
+        // Every other gram begins with the word's first four bytes and tells its length: one test turns
+        // most words away.
+        if (at + kShort > n)
+            return false;
+        if (open && end - at < kLong) {
+            end = wordEnd(end);
+            open = false;
+        }
+        const uint64_t four = load(p + at, kShort);
+        if (!mayStartWith(four, end - at))
+            return false;
+        if (end - at > kShort) {
+            if (open)
+                end = wordEnd(end);
+            const uint64_t key = wordHash(text.substr(at, end - at));
+            const uint64_t mixed = Table::mix(key);
+            if (words_.mayHold(mixed) && words_.lookup(key, mixed, p, n, at, stop))
+                return true;
+        }
+        if (at + kLong <= n) {
+            const uint64_t key = load(p + at, kLong);
+            const uint64_t mixed = Table::mix(key);
+            if (long_.mayHold(mixed) && long_.lookup(key, mixed, p, n, at, stop))
+                return true;
+        }
+        const uint64_t mixed = Table::mix(four);
+        return short_.mayHold(mixed) && short_.lookup(four, mixed, p, n, at, stop);
+    };
+    // Word starts come from a bit per byte, 64 bytes at a time, with no branch per byte. The byte before
+    // the text counts as a word byte: a word at the very start follows no separator, so no gram is filed
+    // under it.
+    uint64_t before = 1;
+    for (size_t block = 0; block < n; block += 64) {
+        const uint64_t word = wordBytesOf(p + block, n - block);
+        uint64_t starts = word & ~(word << 1 | before);
+        before = word >> 63;
+        // First the words whose pair or first test passes, with no branch on either (few pass, and
+        // unpredictably); a word running into the next block has its length measured later.
+        uint64_t passed = 0;
+        for (; starts != 0; starts &= starts - 1) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(starts));
+            const size_t at = block + bit;
+            const auto length = static_cast<size_t>(std::countr_one(word >> bit));
+            const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
+            const uint64_t four = at + kShort <= n ? load(p + at, kShort) : 0;
+            const uint64_t pass = (pairSeen_[pair / 64] >> (pair % 64) & 1) |
+                                  (uint64_t(at + kShort <= n) & mayStartWith(four, length)) |
+                                  uint64_t(bit + length == 64);
+            passed |= pass << bit;
+        }
+        for (; passed != 0; passed &= passed - 1) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(passed));
+            const size_t at = block + bit;
+            const size_t end = at + static_cast<size_t>(std::countr_one(word >> bit));
+            if (lookUp(at, end, end == block + 64 && end < n))
+                return true;
         }
     }
-    if (inWord)
-        ends[ended++] = n; // there is room: a full batch was looked up in the loop
-    return lookUp();
+    return false;
 }
 
 } // namespace tarnel

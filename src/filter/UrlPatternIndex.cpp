@@ -48,11 +48,13 @@ void anchorsOf(std::string_view pattern, std::vector<Candidate>& out) {
 // starts of the URL, so a gram must begin at a word start inside the segment (a word byte after a byte that
 // is not one: the URL has that byte too); it is eight bytes long, or four where fewer remain. Each distinct
 // gram once.
-void gramsOf(std::string_view segment, std::vector<std::string_view>& out) {
+// With `fromStart`, a word at the segment's first byte counts too (for telling how common a gram is in
+// URLs: the URL may well have a separator there).
+void gramsOf(std::string_view segment, std::vector<std::string_view>& out, bool fromStart = false) {
     out.clear();
-    for (size_t i = 1; i + GramIndex::kShort <= segment.size(); ++i) {
+    for (size_t i = fromStart ? 0 : 1; i + GramIndex::kShort <= segment.size(); ++i) {
         if (!GramIndex::isWordByte(static_cast<unsigned char>(segment[i])) ||
-            GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1])))
+            (i > 0 && GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1]))))
             continue;
         const size_t width = i + GramIndex::kLong <= segment.size() ? GramIndex::kLong : GramIndex::kShort;
         const std::string_view w = segment.substr(i, width);
@@ -64,11 +66,11 @@ void gramsOf(std::string_view segment, std::vector<std::string_view>& out) {
 // The whole words of a segment that a URL holding it has as whole words: bounded by a byte that is not a
 // word byte on both sides inside the segment. Each distinct word once; none of four bytes or fewer, which
 // many URLs hold ("id", "js", "ads") and the four-byte grams cover.
-void wordsOf(std::string_view segment, std::vector<std::string_view>& out) {
+void wordsOf(std::string_view segment, std::vector<std::string_view>& out, bool fromStart = false) {
     out.clear();
-    for (size_t i = 1; i < segment.size(); ++i) {
+    for (size_t i = fromStart ? 0 : 1; i < segment.size(); ++i) {
         if (!GramIndex::isWordByte(static_cast<unsigned char>(segment[i])) ||
-            GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1])))
+            (i > 0 && GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1]))))
             continue;
         size_t end = i;
         while (end < segment.size() && GramIndex::isWordByte(static_cast<unsigned char>(segment[end])))
@@ -126,6 +128,33 @@ void shortenWholeSegments(std::vector<AnchorTrie::Anchor>& anchors) {
     }
 }
 
+// Up to eight bytes of the segment, beside its gram rather than on it, that a URL holding the segment has
+// at the same distance from the gram (none when the gram is the whole segment).
+std::string_view contextOf(std::string_view segment, std::string_view gram) {
+    if (segment.size() == gram.size())
+        return {};
+    if (segment.size() <= GramIndex::kLong)
+        return segment;
+    const size_t gramBegin = static_cast<size_t>(gram.data() - segment.data());
+    const size_t gramEnd = gramBegin + gram.size();
+    size_t best = 0;
+    size_t bestOverlap = GramIndex::kLong + 1;
+    for (size_t at = 0; at + GramIndex::kLong <= segment.size(); ++at) {
+        const size_t from = std::max(at, gramBegin);
+        const size_t to = std::min(at + GramIndex::kLong, gramEnd);
+        const size_t overlap = to > from ? to - from : 0;
+        if (overlap < bestOverlap) {
+            best = at;
+            bestOverlap = overlap;
+        }
+        if (overlap == 0 || at > gramEnd)
+            break; // the first window clear of the gram, or past it
+    }
+    const std::string_view context = segment.substr(best, GramIndex::kLong);
+    const ptrdiff_t offset = context.data() - gram.data();
+    return offset >= INT16_MIN && offset <= INT16_MAX ? context : std::string_view();
+}
+
 // The segment of the pattern (between stars) that holds the given view of the pattern.
 std::string_view segmentHolding(std::string_view pattern, std::string_view part) {
     const size_t at = static_cast<size_t>(part.data() - pattern.data());
@@ -144,8 +173,9 @@ UrlPatternIndex::UrlPatternIndex(const std::vector<std::string>& entries) {
         if (entry.find('*') == std::string::npos)
             exact_.insert(std::move(entry));
         else
-            patterns_.push_back(std::move(entry));
+            patternBegin_.push_back(static_cast<uint32_t>((text_ += entry).size()));
     }
+    text_.shrink_to_fit();
     // About sixteen bits per exact entry.
     exactSeen_.assign(std::max<size_t>(1, std::bit_ceil(exact_.size() * 16) / 64), 0);
     exactMask_ = exactSeen_.size() * 64 - 1;
@@ -161,26 +191,28 @@ void UrlPatternIndex::buildIndex() {
     // counts also stand for how common a gram is in URLs ("/ads", "track", ".com/").
     std::unordered_map<std::string_view, uint32_t> uses[kWhereCount];
     for (auto& m : uses)
-        m.reserve(patterns_.size());
+        m.reserve(patternCount());
     std::vector<Candidate> candidates;
     std::vector<std::string_view> windows;
-    for (const std::string& p : patterns_) {
-        anchorsOf(p, candidates);
+    for (uint32_t id = 0; id < patternCount(); ++id) {
+        anchorsOf(pattern(id), candidates);
         for (const Candidate& c : candidates) {
-            if (c.where != Anywhere) {
+            if (c.where != Anywhere)
                 ++uses[c.where][c.text];
-                continue;
-            }
-            wordsOf(c.text, windows);
+            else
+                ++uses[Anywhere][c.text]; // as a whole, for the automaton
+            // Grams, words and pairs of every segment, wherever they could begin a word of the URL:
+            // besides the patterns that share a gram, this tells how common it is in URLs ("www.",
+            // "com/", "/i" and host words of many host patterns).
+            wordsOf(c.text, windows, true);
             for (std::string_view w : windows)
                 ++uses[AsWord][w];
-            gramsOf(c.text, windows);
-            if (windows.empty())
-                pairsOf(c.text, windows);
+            gramsOf(c.text, windows, true);
             for (std::string_view w : windows)
                 ++uses[Anywhere][w];
-            if (windows.empty())
-                ++uses[Anywhere][c.text];
+            pairsOf(c.text, windows);
+            for (std::string_view w : windows)
+                ++uses[Anywhere][w];
         }
     }
 
@@ -189,9 +221,9 @@ void UrlPatternIndex::buildIndex() {
     // walk of a few bytes, grams a probe per word of the URL, the automaton a step per URL byte.
     std::vector<AnchorTrie::Anchor> byWhere[Anywhere + 1];
     std::vector<GramIndex::Entry> byGram;
-    inner_.assign(patterns_.size(), InnerAnchor{});
-    for (uint32_t id = 0; id < patterns_.size(); ++id) {
-        anchorsOf(patterns_[id], candidates);
+    inner_.assign(patternCount(), InnerAnchor{});
+    for (uint32_t id = 0; id < patternCount(); ++id) {
+        anchorsOf(pattern(id), candidates);
         if (candidates.empty()) {
             matchAll_.push_back(id);
             continue;
@@ -231,10 +263,10 @@ void UrlPatternIndex::buildIndex() {
                 consider(Anywhere, w, Filed::Word, uses[AsWord][w] / lengthSquared(w));
         }
         if (bestFiled != Filed::Automaton) {
-            byGram.push_back({best.text, id, bestFiled == Filed::Word});
             // The gram lies inside its segment, which lies inside the pattern (both are views of it).
-            const std::string_view segment = segmentHolding(patterns_[id], best.text);
-            inner_[id] = InnerAnchor{static_cast<uint32_t>(segment.data() - patterns_[id].data()),
+            const std::string_view segment = segmentHolding(pattern(id), best.text);
+            byGram.push_back({best.text, id, bestFiled == Filed::Word, contextOf(segment, best.text)});
+            inner_[id] = InnerAnchor{static_cast<uint32_t>(segment.data() - text_.data()),
                                      static_cast<uint32_t>(segment.size()),
                                      static_cast<uint32_t>(best.text.data() - segment.data())};
         } else {
@@ -251,14 +283,14 @@ void UrlPatternIndex::buildIndex() {
 bool UrlPatternIndex::matches(std::string_view url) const {
     if (!exact_.empty() && mayBeExact(url) && exact_.find(url) != exact_.end())
         return true;
-    auto confirmed = [&](uint32_t id) { return PatternList::matchesUrlRule(patterns_[id], url); };
+    auto confirmed = [&](uint32_t id) { return PatternList::matchesUrlRule(pattern(id), url); };
     // A gram found at `at` stands for its whole segment: compared there first, which turns away most
     // URLs that hold the gram in another word, before the rule searches the URL from its start.
     auto segmentThenRule = [&](uint32_t id, size_t at) {
         const InnerAnchor& a = inner_[id];
         if (at < a.gramOffset || url.size() - (at - a.gramOffset) < a.segmentLength ||
             url.compare(at - a.gramOffset, a.segmentLength,
-                        std::string_view(patterns_[id]).substr(a.segmentBegin, a.segmentLength)) != 0)
+                        std::string_view(text_).substr(a.segmentBegin, a.segmentLength)) != 0)
             return false;
         return confirmed(id);
     };
@@ -273,8 +305,8 @@ bool UrlPatternIndex::matches(std::string_view url) const {
 bool UrlPatternIndex::matchesReference(std::string_view url) const {
     if (exact_.find(url) != exact_.end())
         return true;
-    for (const std::string& p : patterns_) {
-        if (PatternList::matchesUrlRule(p, url))
+    for (uint32_t id = 0; id < patternCount(); ++id) {
+        if (PatternList::matchesUrlRule(pattern(id), url))
             return true;
     }
     return false;
@@ -285,9 +317,7 @@ size_t UrlPatternIndex::memoryBytes() const {
     size_t bytes = sizeof(*this) + exact_.bucket_count() * sizeof(void*);
     for (const std::string& s : exact_)
         bytes += sizeof(std::string) + 2 * sizeof(void*) + heapOf(s); // node: next link, hash, string
-    bytes += patterns_.capacity() * sizeof(std::string) + matchAll_.capacity() * sizeof(uint32_t);
-    for (const std::string& s : patterns_)
-        bytes += heapOf(s);
+    bytes += heapOf(text_) + (patternBegin_.capacity() + matchAll_.capacity()) * sizeof(uint32_t);
     bytes += inner_.capacity() * sizeof(InnerAnchor);
     return bytes + grams_.memoryBytes() + prefix_.memoryBytes() + suffix_.memoryBytes() +
            anywhere_.memoryBytes();

@@ -22,8 +22,8 @@ namespace tarnel {
 //  - its last segment, as a suffix of the URL;
 //  - a gram of one of its inner segments, found at a word start of the URL (GramIndex): eight or four
 //    bytes from a word start inside the segment ("griffins" in "*://page.griffinshockey.com/*"), or the
-//    separator and first byte of a word ("/q" in "*/q/*"); the whole segment is then compared where the
-//    gram was found before the rule runs;
+//    separator and first byte of a word ("/q" in "*/q/*"); up to eight bytes of the segment beside the
+//    gram, then the whole segment, are compared where the gram was found before the rule runs;
 //  - an inner segment with no such gram ("*://*"), anywhere in the URL through an automaton;
 // whichever looks most selective: long, and shared by few other patterns (lists share words such as "ads"
 // or "track" because URLs do). Patterns with no text at all ("*", "**") are tried for every URL.
@@ -39,7 +39,7 @@ class UrlPatternIndex {
     bool matchesReference(std::string_view url) const;
 
     size_t exactCount() const { return exact_.size(); }
-    size_t patternCount() const { return patterns_.size(); }
+    size_t patternCount() const { return patternBegin_.size() - 1; }
     // Bytes held by the compiled list (containers and strings), not counting allocator overhead.
     size_t memoryBytes() const;
 
@@ -60,11 +60,17 @@ class UrlPatternIndex {
         const size_t bit = static_cast<size_t>(GramIndex::wordHash(url) >> 20) & exactMask_;
         return exactSeen_[bit / 64] >> (bit % 64) & 1;
     }
-    std::vector<std::string> patterns_;
+    // The patterns in list order, one after another in a single string: a candidate's text is one load
+    // away from its offset.
+    std::string text_;
+    std::vector<uint32_t> patternBegin_ = std::vector<uint32_t>(1, 0); // per pattern, and the end
+    std::string_view pattern(uint32_t id) const {
+        return std::string_view(text_).substr(patternBegin_[id], patternBegin_[id + 1] - patternBegin_[id]);
+    }
     std::vector<uint32_t> matchAll_;
     GramIndex grams_;
-    // Per pattern filed under a gram: the segment holding it (offset into the pattern, length) and the
-    // gram's offset in that segment.
+    // Per pattern filed under a gram: the segment holding it (offset into text_, length) and the gram's
+    // offset in that segment.
     struct InnerAnchor {
         uint32_t segmentBegin = 0;
         uint32_t segmentLength = 0;

@@ -284,4 +284,68 @@ TEST(UrlPatternIndexTest, AgreesWithTheReferenceOnSharedVocabulary) {
     EXPECT_LT(matched, total * 9 / 10);
 }
 
+// Word starts and lengths are read 64 bytes at a time, and a word's first test holds its length: anchors
+// must be found wherever their word falls (across a 64-byte boundary, at the very end, after any byte),
+// whatever byte begins it, for whole words, eight- and four-byte grams that end inside or after their
+// word, and pairs.
+TEST(UrlPatternIndexTest, AgreesWithTheReferenceWhereverAWordFalls) {
+    const UrlPatternIndex grams({"*/banner125/*", "*-728x90.*", "*com.cn/v*", "*/newsx*", "*?n=*",
+                                 "*.analyticsbeacon.*", "*/trackingpixelserver/*", "*_adunit_*", "*/tid=*"});
+    const std::vector<std::string> samples = {"/banner125/",
+                                              "/banner1250/",
+                                              "-728x90.",
+                                              "com.cn/v",
+                                              "com.cn/w",
+                                              "/newsxyzzyplugh",
+                                              "/newsx",
+                                              "/news",
+                                              "?n=1",
+                                              "?nn=1",
+                                              ".analyticsbeacon.",
+                                              ".analyticsbeacon2.",
+                                              "/trackingpixelserver/",
+                                              "/trackingpixelserver2/",
+                                              "_adunit_",
+                                              "/tid=",
+                                              "/tidy="};
+    // A word beginning with each byte in turn.
+    std::vector<std::string> byByte;
+    for (int byte = 1; byte < 256; ++byte) {
+        if (byte != '*')
+            byByte.push_back("*/" + std::string(1, static_cast<char>(byte)) + "zone9/*");
+    }
+    const UrlPatternIndex firstBytes(byByte);
+
+    int matched = 0;
+    int total = 0;
+    int differences = 0;
+    auto check = [&](const UrlPatternIndex& index, const std::string& url) {
+        const bool expected = index.matchesReference(url);
+        if (index.matches(url) != expected && ++differences <= 5)
+            ADD_FAILURE() << "url [" << url << "] reference " << expected;
+        matched += expected;
+        ++total;
+    };
+    for (const char* pad : {"a", "a-", "%2f"}) {
+        for (size_t length = 52; length <= 68; ++length) {
+            std::string lead = "http://h/";
+            while (lead.size() < length)
+                lead += pad;
+            lead.resize(length);
+            for (const char* tail : {"", "/x", "x"}) {
+                for (const char* before : {"", "/", "a", "z", "0", "9", "-", "\x80", "\xff"}) {
+                    for (const std::string& sample : samples)
+                        check(grams, lead + before + sample + tail);
+                }
+                for (int byte = 1; byte < 256; ++byte)
+                    check(firstBytes, lead + "/" + static_cast<char>(byte) + "zone9/" + tail);
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
+    // Both answers must be common, or the comparison proves little.
+    EXPECT_GT(matched, total / 10);
+    EXPECT_LT(matched, total * 9 / 10);
+}
+
 } // namespace
