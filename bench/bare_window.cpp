@@ -2,6 +2,7 @@
 // "loaded" when it has, and ends.
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTextStream>
 #include <QWebEngineView>
 
@@ -11,7 +12,10 @@ int main(int argc, char** argv) {
     QMainWindow window;
     auto* view = new QWebEngineView(&window);
     window.setCentralWidget(view);
-    // Maximised, as Tarnel starts by default, so both draw the same area.
+    // The whole screen, maximised, as Tarnel starts by default, so both draw the same area (without a window
+    // manager, as under Xvfb, maximising alone leaves the window at its default size).
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     QObject::connect(view, &QWebEngineView::loadFinished, [&](bool ok) {
         QTextStream(stdout) << (ok ? "loaded" : "failed") << Qt::endl;

@@ -268,7 +268,10 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
 bool CChildFrame::event(QEvent* event) {
     // See eventFilter: the page's title stays on its own title bar.
     if (event->type() == QEvent::WindowTitleChange) {
-        update();
+        // Only a title bar on show needs painting again; a maximised page window has none, and a repaint
+        // of the window under its page costs a whole frame where the window is composed through GL.
+        if (!isMaximized() && !isMinimized())
+            update();
         return true;
     }
     return QMdiSubWindow::event(event);

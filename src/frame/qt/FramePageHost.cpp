@@ -274,7 +274,7 @@ void FramePageHost::selectTab(int index) {
 }
 
 void FramePageHost::tabChanged(int index) {
-    frame_.tabStrip()->refreshTab(index);
+    frame_.refreshTab(frame_.manager().PageAtTab(index));
 }
 
 void FramePageHost::postRecalcTabBar(int param) {

@@ -11,6 +11,7 @@
 #include "frame/OpenText.h"
 #include "frame/PageWindowManager.h"
 #include "frame/TabRules.h"
+#include "frame/qt/BarPacer.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameChrome.h"
 #include "frame/qt/FrameDesktop.h"
@@ -97,6 +98,7 @@ CMainFrame::CMainFrame(CTarnelApp& app) : app_(app) {
     ExternalBridge::installScripts(webProfile_);
     applyPageSafety();
 
+    barPacer_ = new BarPacer(this);
     chrome_ = std::make_unique<FrameChrome>(*this);
     desktop_ = std::make_unique<FrameDesktop>(app_.registry());
     pages_ = std::make_unique<FramePageHost>(*this);
@@ -675,18 +677,47 @@ void CMainFrame::changeEvent(QEvent* event) {
             Qt::QueuedConnection);
 }
 
+namespace {
+// What a waiting bar change is about (tabs by their page).
+enum BarChange { kStatusText, kProgress, kSecure, kTab };
+} // namespace
+
 void CMainFrame::setStatusText(const QString& text) {
-    statusText_->setText(text);
+    barPacer_->post(
+        {kStatusText, 0}, [this, text] { statusText_->setText(text); }, BarPacer::Mode::WhilePaced);
 }
 
 void CMainFrame::setStatusProgress(int percent) {
-    progress_->setVisible(percent >= 0 && percent < 100);
-    if (percent >= 0)
-        progress_->setValue(percent);
+    // While the active page loads, its progress, status and tab go out once a round; the end of the load
+    // shows its final state at once.
+    const bool loading = percent >= 0 && percent < 100;
+    if (loading)
+        barPacer_->setPaced(true);
+    barPacer_->post(
+        {kProgress, 0},
+        [this, percent, loading] {
+            if (percent >= 0)
+                progress_->setValue(percent);
+            progress_->setVisible(loading);
+        },
+        BarPacer::Mode::WhilePaced);
+    if (!loading)
+        barPacer_->setPaced(false);
 }
 
 void CMainFrame::setSecureIndicator(bool secure) {
-    secure_->setVisible(secure);
+    barPacer_->post(
+        {kSecure, 0}, [this, secure] { secure_->setVisible(secure); }, BarPacer::Mode::WhilePaced);
+}
+
+void CMainFrame::refreshTab(PageId page) {
+    barPacer_->post(
+        {kTab, page},
+        [this, page] {
+            if (const int index = manager_->FindPageTab(page); index >= 0)
+                tabs_->refreshTab(index);
+        },
+        BarPacer::Mode::Throttled);
 }
 
 void CMainFrame::setAddressText(const std::string& text) {

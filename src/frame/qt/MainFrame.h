@@ -30,6 +30,7 @@ class QWebEngineProfile;
 namespace tarnel {
 
 class PageSleeper;
+class BarPacer;
 
 class CChildFrame;
 class CTarnelApp;
@@ -161,6 +162,7 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     void updateCaption(const QString& pageTitle) override;
     void setStatusProgress(int percent) override;
     void setSecureIndicator(bool secure) override;
+    void refreshTab(PageId page) override;
     void setAddressText(const std::string& text) override;
     void focusAddressBar() override;
     void refreshNavigationBar() override;
@@ -236,6 +238,8 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     QLabel* statusText_ = nullptr;
     QLabel* secure_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    // Status, progress and tab changes of loading pages go out together.
+    BarPacer* barPacer_ = nullptr;
     QTimer* frameTimer_ = nullptr;
     QWebEngineProfile* webProfile_ = nullptr;
     std::array<std::string, 3> saveFolders_;

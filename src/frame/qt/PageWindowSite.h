@@ -40,6 +40,8 @@ class PageWindowSite : public FrameServices {
     virtual void updateCaption(const QString& pageTitle) = 0;
     virtual void setStatusProgress(int percent) = 0;
     virtual void setSecureIndicator(bool secure) = 0;
+    // The page's tab shows its record again (paced with the status bar while pages load).
+    virtual void refreshTab(PageId page) = 0;
     virtual void setAddressText(const std::string& text) = 0;
     virtual void focusAddressBar() = 0;
     virtual void refreshNavigationBar() = 0;

@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -48,6 +49,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* kItemName = "favoritesMenuItem";
+// The latest the bars wait for the first page at start.
+constexpr int kBarsLatestMs = 1500;
 
 QString menuText(const std::string& text) {
     return QString::fromStdString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -134,7 +137,11 @@ void FavoritesFeature::lateInit() {
     panel_ = new FavoritesPanel(*this, frame_);
     frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
     panel_->hide();
-    rebuildMenus();
+    barsWaiting_ = true;
+    rebuildLists(false);
+    // A start whose first page never finishes still gets its bars.
+    QTimer::singleShot(kBarsLatestMs, this, &FavoritesFeature::fillBarsAfterStart);
+    frame_.manager().AddObserver(*this);
     // The side panel comes back as it was left.
     if (s.text(SettingKey::ExpBar) == LangString(761).toStdString())
         toggleSidePanel();
@@ -158,7 +165,31 @@ void FavoritesFeature::exitStep(ExitStep step) {
 
 // ------------------------------------------------------------------------------------------ menus
 
+void FavoritesFeature::documentComplete(PageId) {
+    if (barsWaiting_)
+        QTimer::singleShot(0, this, &FavoritesFeature::fillBarsAfterStart);
+}
+
+void FavoritesFeature::fillBarsAfterStart() {
+    if (!barsWaiting_)
+        return;
+    barsWaiting_ = false;
+    frame_.manager().RemoveObserver(*this);
+    if (favoritesBar_ && linksBar_) {
+        fillBar(favoritesBar_, root_, frame_.app().settings().integer(SettingKey::FavShowUrl) != 0);
+        fillBar(linksBar_, links_, true);
+    }
+}
+
 void FavoritesFeature::rebuildMenus() {
+    if (barsWaiting_) {
+        barsWaiting_ = false;
+        frame_.manager().RemoveObserver(*this);
+    }
+    rebuildLists(true);
+}
+
+void FavoritesFeature::rebuildLists(bool withBars) {
     if (!order_)
         return;
     const SettingsStore& s = frame_.app().settings();
@@ -175,7 +206,7 @@ void FavoritesFeature::rebuildMenus() {
                 delete a;
         fillFolder(slot.menu, slot.marker, root_);
     }
-    if (favoritesBar_ && linksBar_) {
+    if (withBars && favoritesBar_ && linksBar_) {
         fillBar(favoritesBar_, root_, s.integer(SettingKey::FavShowUrl) != 0);
         fillBar(linksBar_, links_, true);
     }

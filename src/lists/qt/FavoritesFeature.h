@@ -1,4 +1,5 @@
 #pragma once
+#include "frame/PageObserver.h"
 #include "frame/qt/Feature.h"
 #include "lists/BookmarksHtml.h"
 #include "lists/FavoritesFolder.h"
@@ -27,7 +28,7 @@ class SiteIcons;
 // settings name), their menus with the add-here and open-all items, adding pages, opening them, import and
 // export of the common bookmarks file, the stored folder orders, the links bar, the favorites panel at the
 // side and the site icons the tabs show.
-class FavoritesFeature : public QObject, public Feature {
+class FavoritesFeature : public QObject, public Feature, public PageObserver {
     Q_OBJECT
   public:
     explicit FavoritesFeature(FrameServices& frame);
@@ -40,6 +41,9 @@ class FavoritesFeature : public QObject, public Feature {
     void pageCreated(CChildFrame& page) override;
     void optionsApplied() override { rebuildMenus(); }
     void exitStep(ExitStep step) override;
+
+    // --- PageObserver
+    void documentComplete(PageId page) override;
 
     std::filesystem::path root() const { return root_; }
     std::filesystem::path linksFolder() const { return links_; }
@@ -71,6 +75,9 @@ class FavoritesFeature : public QObject, public Feature {
     std::vector<std::filesystem::path> allFolders() const;
 
   private:
+    void rebuildLists(bool withBars);
+    // The two bars from their folders, once, when the start has put its first page up.
+    void fillBarsAfterStart();
     void fillFolder(QMenu* menu, QAction* before, const std::filesystem::path& folder);
     // A bar of a folder's contents: its folders as buttons with their menus, and its links when links is set.
     void fillBar(QToolBar* bar, const std::filesystem::path& folder, bool links);
@@ -89,6 +96,8 @@ class FavoritesFeature : public QObject, public Feature {
     FavoritesPanel* panel_ = nullptr;
     QToolBar* linksBar_ = nullptr;
     QToolBar* favoritesBar_ = nullptr;
+    // The bars wait for the first page: filled earlier they would repaint the window while it loads.
+    bool barsWaiting_ = false;
     // What the menu ids of this build of the menus mean: link n, folder k.
     std::vector<std::filesystem::path> linkFiles_;
     std::vector<std::filesystem::path> menuFolders_;

@@ -74,6 +74,8 @@ SearchBar::SearchBar(QWidget* parent) : QToolBar(parent) {
                                        QStringLiteral("searchButton"));
     search_ = qobject_cast<QToolButton*>(widgetForAction(search));
     engineSeparator_ = addSeparator();
+    // Shown only with engine buttons, which come with the engines.
+    engineSeparator_->setVisible(false);
     toolsSeparator_ = addSeparator();
     addCommandButton(cmd::HighlightKeyword, drawnIcon(2), LangString(str::kHighlightButtonTip),
                      QStringLiteral("highlightButton"));

@@ -61,6 +61,10 @@ SearchFeature::SearchFeature(FrameServices& frame)
     w.addToolBar(Qt::TopToolBarArea, bar_);
     w.addToolBar(Qt::BottomToolBarArea, findBar_);
     findBar_->hide();
+    // The search button has its menu arrow from the first frame, so the bar keeps its size when the
+    // engines come in the second phase.
+    if (QMenu* engines = frame.menuList(range::SearchEngines).menu)
+        bar_->setSearchMenu(engines);
     frame.manager().AddObserver(*this);
 
     connect(bar_, &SearchBar::commandClicked, this, [this](int id) { frame_.runCommand(id); });
