@@ -57,6 +57,8 @@ class PageWindowManager {
                    TabPlacement placement = TabPlacement::BySetting, int openFlags = 0);
     // Pages opened in bulk in the background (open-all, groups, page lists) load on first activation.
     void SetDeferBulkPages(bool on) { deferBulk_ = on; }
+    // The frame is resizing page windows itself (not the user restoring or minimising one).
+    void SetArrangingWindows(bool on) { arranging_ = on; }
     bool DeferBulkPages() const { return deferBulk_; }
     // The page's first navigation gives it a tab. Returns the tab index (or the existing one).
     int AddPageTab(PageId page, int index, const std::string& title);

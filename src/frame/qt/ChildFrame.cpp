@@ -296,8 +296,7 @@ void CChildFrame::changeEvent(QEvent* event) {
         const PageMaxState::Fit fit = m.OnViewSized(id_, isMaximized());
         (void)fit; // the engine view fills its window; there is no border to move out of sight
     }
-    // Page windows behind a maximised one stay maximised (switching pages lays none out again); once the
-    // pages are no longer maximised, none stays so behind the others.
+    // Once the pages are no longer maximised, no page window stays so behind the others.
     static bool restoringOthers = false;
     if (toggled && !isMaximized() && m.pageMax().state() != 1 && !restoringOthers) {
         restoringOthers = true;

@@ -515,13 +515,27 @@ MenuBuilder::ListSlot CMainFrame::menuList(std::string_view range) {
 }
 
 void CMainFrame::maximiseLikeTheOthers(QMdiSubWindow* window) {
-    if (!window || window->isMaximized() || window->isMinimized())
+    if (!window || window->isMinimized())
         return;
+    QList<QMdiSubWindow*> maximised;
     for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (w != window && w->isMaximized()) {
-            window->showMaximized();
-            return;
-        }
+        if (w != window && w->isMaximized())
+            maximised.append(w);
+    if (maximised.isEmpty())
+        return;
+    // Only the page in front is maximised: one going behind takes its normal size, which keeps less of its
+    // picture. The frame does that, not the user, and the area would activate a window it restores.
+    const bool byRule = activatingByRule_;
+    activatingByRule_ = true;
+    manager_->SetArrangingWindows(true);
+    for (QMdiSubWindow* w : maximised)
+        w->showNormal();
+    manager_->SetArrangingWindows(false);
+    if (!window->isMaximized())
+        window->showMaximized();
+    if (mdi_->activeSubWindow() != window)
+        mdi_->setActiveSubWindow(window);
+    activatingByRule_ = byRule;
 }
 
 void CMainFrame::pageWindowStateChanged() {
