@@ -108,6 +108,12 @@ class Gestures : public tarnel::test::EngineAppTest {
             return tarnel::test::evalMainWorld(frame_->activeWebPage(), "document.readyState").toString() ==
                    "complete";
         }));
+        // Input reaches the page only once it has drawn a frame: wait for two animation frames.
+        tarnel::test::evalMainWorld(frame_->activeWebPage(),
+                                    "window.framed = false; requestAnimationFrame(function () {"
+                                    " requestAnimationFrame(function () { framed = true; }); }); 1");
+        ASSERT_TRUE(waitUntil(
+            [&] { return tarnel::test::evalMainWorld(frame_->activeWebPage(), "framed").toBool(); }));
     }
 };
 
