@@ -59,6 +59,7 @@ class PageWindowManager {
     void SetDeferBulkPages(bool on) { deferBulk_ = on; }
     // The frame is resizing page windows itself (not the user restoring or minimising one).
     void SetArrangingWindows(bool on) { arranging_ = on; }
+    bool ArrangingWindows() const { return arranging_; }
     bool DeferBulkPages() const { return deferBulk_; }
     // The page's first navigation gives it a tab. Returns the tab index (or the existing one).
     int AddPageTab(PageId page, int index, const std::string& title);

@@ -296,21 +296,7 @@ void CChildFrame::changeEvent(QEvent* event) {
         const PageMaxState::Fit fit = m.OnViewSized(id_, isMaximized());
         (void)fit; // the engine view fills its window; there is no border to move out of sight
     }
-    // Once the pages are no longer maximised, no page window stays so behind the others.
-    static bool restoringOthers = false;
-    if (toggled && !isMaximized() && m.pageMax().state() != 1 && !restoringOthers) {
-        restoringOthers = true;
-        // The area activates a window it restores; this one stays in front.
-        QMdiArea* area = frame_.pageArea();
-        frame_.setActivatingByRule(true);
-        for (QMdiSubWindow* w : area->subWindowList())
-            if (w != this && w->isMaximized())
-                w->showNormal();
-        area->setActiveSubWindow(this);
-        frame_.setActivatingByRule(false);
-        restoringOthers = false;
-    }
-    frame_.pageWindowStateChanged();
+    frame_.pageWindowStateChanged(*this, toggled && !isMaximized());
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
@@ -378,14 +364,12 @@ void CChildFrame::showInPageArea(bool maximised) {
         shownBehind_ = true;
         frame_.setActivatingByRule(true);
     }
-    // Behind the page in front: not activated, or the area would restore the front window and maximise it
-    // again, laying its page out twice for every page opened behind it.
-    setAttribute(Qt::WA_ShowWithoutActivating, !front);
+    // A page behind the one in front is shown at its normal size: maximised, it would take the front window's
+    // place as the maximised one.
     if (maximised && front)
         showMaximized();
     else
         show();
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (!front) {
         if (before && before != this && area->activeSubWindow() != before)
             area->setActiveSubWindow(before);

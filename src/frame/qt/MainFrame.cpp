@@ -53,6 +53,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <algorithm>
 #include <exception>
 
 namespace tarnel {
@@ -517,30 +518,40 @@ MenuBuilder::ListSlot CMainFrame::menuList(std::string_view range) {
 void CMainFrame::maximiseLikeTheOthers(QMdiSubWindow* window) {
     if (!window || window->isMinimized())
         return;
-    QList<QMdiSubWindow*> maximised;
-    for (QMdiSubWindow* w : mdi_->subWindowList())
-        if (w != window && w->isMaximized())
-            maximised.append(w);
-    if (maximised.isEmpty())
-        return;
-    // Only the page in front is maximised: one going behind takes its normal size, which keeps less of its
-    // picture. The frame does that, not the user, and the area would activate a window it restores.
+    const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
+    const bool othersMaximised = std::any_of(windows.cbegin(), windows.cend(), [window](QMdiSubWindow* w) {
+        return w != window && w->isMaximized();
+    });
+    if (othersMaximised)
+        arrangeAround(*window, true);
+}
+
+void CMainFrame::arrangeAround(QMdiSubWindow& front, bool maximise) {
+    // The frame moves the windows, not the user; the area would activate a window it restores, and the one
+    // in front stays so. Only the page in front is maximised: one going behind takes its normal size, which
+    // keeps less of its picture.
     const bool byRule = activatingByRule_;
     activatingByRule_ = true;
     manager_->SetArrangingWindows(true);
-    for (QMdiSubWindow* w : maximised)
-        w->showNormal();
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w != &front && w->isMaximized())
+            w->showNormal();
+    if (maximise && !front.isMaximized())
+        front.showMaximized();
     manager_->SetArrangingWindows(false);
-    if (!window->isMaximized())
-        window->showMaximized();
-    if (mdi_->activeSubWindow() != window)
-        mdi_->setActiveSubWindow(window);
+    if (mdi_->activeSubWindow() != &front)
+        mdi_->setActiveSubWindow(&front);
     activatingByRule_ = byRule;
 }
 
-void CMainFrame::pageWindowStateChanged() {
-    if (pages_)
-        pages_->updateEngineVisibility();
+void CMainFrame::pageWindowStateChanged(QMdiSubWindow& window, bool leftMaximised) {
+    // The windows an arrangement moves report to it; it is the arrangement's caller that looks again.
+    if (!pages_ || manager_->ArrangingWindows())
+        return;
+    // Once the user restored the page in front, no page window stays maximised behind it.
+    if (leftMaximised && manager_->pageMax().state() != 1)
+        arrangeAround(window, false);
+    pages_->updateEngineVisibility();
 }
 
 bool CMainFrame::activeChildMaximised() const {

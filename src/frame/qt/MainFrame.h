@@ -153,7 +153,10 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     QMdiArea* pageArea() const override { return mdi_; }
     bool activeChildMaximised() const override;
     void maximiseLikeTheOthers(QMdiSubWindow* window) override;
-    void pageWindowStateChanged() override;
+    void pageWindowStateChanged(QMdiSubWindow& window, bool leftMaximised) override;
+    // Gives every page window but the front one its normal size and keeps the front one active (maximised
+    // when asked), as the frame's own arrangement.
+    void arrangeAround(QMdiSubWindow& front, bool maximise);
     CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage) override;
     void activateView(CTarnelView& view) override;
     void postMessage(FrameMessage message, int param) override;

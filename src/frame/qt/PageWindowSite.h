@@ -27,8 +27,9 @@ class PageWindowSite : public FrameServices {
     virtual bool activeChildMaximised() const = 0;
     // A page window coming forward while another is maximised is maximised too (only the one in front shows).
     virtual void maximiseLikeTheOthers(QMdiSubWindow* window) = 0;
-    // A page window was maximised, restored or minimised: which pages can be seen may have changed.
-    virtual void pageWindowStateChanged() = 0;
+    // A page window was maximised, restored or minimised (leftMaximised: it was maximised before): which
+    // pages can be seen may have changed.
+    virtual void pageWindowStateChanged(QMdiSubWindow& window, bool leftMaximised) = 0;
     virtual CTarnelView* openPageWindow(const OpenRequest& request, PageId sourcePage) = 0;
     virtual void activateView(CTarnelView& view) = 0;
     virtual void postMessage(FrameMessage message, int param) = 0;
