@@ -5,6 +5,7 @@
 #include "view/TarnelView.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -62,6 +63,14 @@ std::string pssBreakdown(pid_t root) {
     }
     return "main " + std::to_string(pssOf(root) / 1024) + " MB, engine processes " +
            std::to_string(engine / 1024) + " MB (largest " + std::to_string(largest / 1024) + " MB)";
+}
+
+void writeProfile(const QString& dir, int startupMode, const char* extra) {
+    QDir().mkpath(dir + QStringLiteral("/User"));
+    QFile ini(dir + QStringLiteral("/User/Tarnel.ini"));
+    ini.open(QIODevice::WriteOnly);
+    ini.write("[Settings]\nConfirmExit=0\nConfirmExitDowning=0\nStartupMode=" +
+              QByteArray::number(startupMode) + "\n" + extra);
 }
 
 QStringList makePages(const QString& dir, int count) {

@@ -32,12 +32,8 @@ constexpr int kMembers = 100;
 int run(bool deferred) {
     QTemporaryDir profile;
     QTemporaryDir pages;
-    QDir().mkpath(profile.path() + QStringLiteral("/User"));
+    tarnel::bench::writeProfile(profile.path(), 6);
     QDir().mkpath(profile.path() + QStringLiteral("/groups"));
-    QFile ini(profile.path() + QStringLiteral("/User/Tarnel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Settings]\nConfirmExit=0\nConfirmExitDowning=0\nStartupMode=6\n");
-    ini.close();
     QStringList urls = makePages(pages.path(), kMembers);
     QFile group(profile.path() + QStringLiteral("/groups/big.cgp"));
     group.open(QIODevice::WriteOnly);

@@ -37,11 +37,7 @@ using tarnel::bench::countLoaded;
 // Mode "tarnel": the program's own frame; prints the figures of this process tree.
 int runTarnel(const QString& pagesDir) {
     QTemporaryDir profile;
-    QFile ini(profile.path() + QStringLiteral("/User/Tarnel.ini"));
-    QDir().mkpath(profile.path() + QStringLiteral("/User"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Settings]\nConfirmExit=0\nConfirmExitDowning=0\nStartupMode=6\n");
-    ini.close();
+    tarnel::bench::writeProfile(profile.path(), 6);
     tarnel::CommandLine cl;
     cl.profileDir = profile.path().toStdString();
     tarnel::CTarnelApp app(cl, tarnel::makeMainFrame);

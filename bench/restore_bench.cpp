@@ -39,11 +39,7 @@ int awake(tarnel::CMainFrame* frame) {
 int run(int pageCount, const QElapsedTimer& sinceStart) {
     QTemporaryDir profile;
     QTemporaryDir pages;
-    QDir().mkpath(profile.path() + QStringLiteral("/User"));
-    QFile ini(profile.path() + QStringLiteral("/User/Tarnel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Settings]\nConfirmExit=0\nConfirmExitDowning=0\nStartupMode=3\n");
-    ini.close();
+    tarnel::bench::writeProfile(profile.path(), 3);
     const QStringList urls = makePages(pages.path(), pageCount);
     std::vector<tarnel::PageListEntry> visit;
     for (int i = 0; i < pageCount; ++i) {

@@ -88,12 +88,7 @@ int run() {
         servers.push_back(std::move(server));
     }
     QTemporaryDir profile;
-    QDir().mkpath(profile.path() + QStringLiteral("/User"));
-    QFile ini(profile.path() + QStringLiteral("/User/Tarnel.ini"));
-    ini.open(QIODevice::WriteOnly);
-    ini.write("[Settings]\nConfirmExit=0\nConfirmExitDowning=0\nStartupMode=6\n[PageSleep]\nFreezeAfter=0\n"
-              "DiscardAfter=0\n");
-    ini.close();
+    tarnel::bench::writeProfile(profile.path(), 6, "[PageSleep]\nFreezeAfter=0\nDiscardAfter=0\n");
     tarnel::CommandLine cl;
     cl.profileDir = profile.path().toStdString();
     tarnel::CTarnelApp app(cl, tarnel::makeMainFrame);

@@ -171,10 +171,19 @@ void FavoritesFeature::documentComplete(PageId) {
 }
 
 void FavoritesFeature::fillBarsAfterStart() {
+    if (endBarWait())
+        fillBars();
+}
+
+bool FavoritesFeature::endBarWait() {
     if (!barsWaiting_)
-        return;
+        return false;
     barsWaiting_ = false;
     frame_.manager().RemoveObserver(*this);
+    return true;
+}
+
+void FavoritesFeature::fillBars() {
     if (favoritesBar_ && linksBar_) {
         fillBar(favoritesBar_, root_, frame_.app().settings().integer(SettingKey::FavShowUrl) != 0);
         fillBar(linksBar_, links_, true);
@@ -182,10 +191,7 @@ void FavoritesFeature::fillBarsAfterStart() {
 }
 
 void FavoritesFeature::rebuildMenus() {
-    if (barsWaiting_) {
-        barsWaiting_ = false;
-        frame_.manager().RemoveObserver(*this);
-    }
+    endBarWait();
     rebuildLists(true);
 }
 
@@ -206,10 +212,8 @@ void FavoritesFeature::rebuildLists(bool withBars) {
                 delete a;
         fillFolder(slot.menu, slot.marker, root_);
     }
-    if (withBars && favoritesBar_ && linksBar_) {
-        fillBar(favoritesBar_, root_, s.integer(SettingKey::FavShowUrl) != 0);
-        fillBar(linksBar_, links_, true);
-    }
+    if (withBars)
+        fillBars();
     if (panel_ && panel_->isVisible())
         panel_->refill();
 }

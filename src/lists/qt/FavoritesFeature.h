@@ -78,6 +78,9 @@ class FavoritesFeature : public QObject, public Feature, public PageObserver {
     void rebuildLists(bool withBars);
     // The two bars from their folders, once, when the start has put its first page up.
     void fillBarsAfterStart();
+    // Stops waiting for the first page to fill the bars; whether it was waiting.
+    bool endBarWait();
+    void fillBars();
     void fillFolder(QMenu* menu, QAction* before, const std::filesystem::path& folder);
     // A bar of a folder's contents: its folders as buttons with their menus, and its links when links is set.
     void fillBar(QToolBar* bar, const std::filesystem::path& folder, bool links);
