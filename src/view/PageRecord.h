@@ -25,10 +25,11 @@ struct PageRecord {
     int openFlags = 0;               // 2 foreground, 4 background, 8 reverse placement
     bool locked = false;
     bool isProtected = false;
-    bool keepAlive = false; // never frozen or discarded while hidden
-    int sleep = 0;          // 0 awake, 1 frozen, 2 discarded (loaded again when shown)
+    bool keepAlive = false;       // never frozen or discarded while hidden
+    int sleep = 0;                // 0 awake, 1 frozen, 2 discarded (loaded again when shown)
     bool closing = false;         // asked to close; later close passes skip it
     bool active = false;          // the view is (or is about to become) the active page
+    bool onScreen = true;         // shown to the engine; false while its window is behind the others
     bool activateRequest = false; // the opener asked for the front
     bool showOnNavigate = true;
     bool tabInOrder = false; // its tab is appended in opening order whatever "NewSequence" says

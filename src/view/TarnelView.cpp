@@ -22,6 +22,9 @@ namespace {
 constexpr int kFirstOpenLinkCommand = cmd::OpenLink;
 constexpr int kLastOpenLinkCommand = cmd::OpenLinkBackground;
 
+// Kinds of work that wait until the page shows.
+enum ShownWork { kReloadImages, kBackground, kKillFloating, kBlankAds };
+
 bool textEndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -518,7 +521,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         f_.toolsRun = true;
     }
     if (page().url != url::kAboutBlank && settings_.flag(SettingKey::ReloadUnShownImage))
-        host_.policy().reloadUnshownImages(*this);
+        whenShown_.run(page().onScreen, kReloadImages, [this] { host_.policy().reloadUnshownImages(*this); });
     if (f_.queuedCommand != 0) {
         int command = f_.queuedCommand;
         f_.queuedCommand = 0;
@@ -527,7 +530,8 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     }
     if (settings_.flag(SettingKey::AutoSetBG)) {
         if (auto script = backgroundColourScript(settings_.text(SettingKey::BGColor)))
-            control_.runScript(*script);
+            whenShown_.run(page().onScreen, kBackground,
+                           [this, code = *script] { control_.runScript(code); });
     }
 }
 
@@ -617,9 +621,9 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     }
     if (page().stateIcon != tabicon::kLoadStarted) {
         if (settings_.flag(SettingKey::UseFlyingFilter))
-            host_.policy().killFloatingAds(*this);
+            whenShown_.run(page().onScreen, kKillFloating, [this] { host_.policy().killFloatingAds(*this); });
         if (settings_.flag(SettingKey::KillBlank) && settings_.flag(SettingKey::UseUrlFilter))
-            host_.policy().blankAds(*this);
+            whenShown_.run(page().onScreen, kBlankAds, [this] { host_.policy().blankAds(*this); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "view/BrowserControl.h"
 #include "view/ViewHost.h"
 #include "view/ViewStatus.h"
+#include "view/WorkWhenShown.h"
 
 #include <cstdint>
 #include <optional>
@@ -165,6 +166,8 @@ class CTarnelView : public BrowserEvents {
     void onEnterKey();
     // Ctrl+Left / Ctrl+Right: previous / next page window unless a text field has the focus.
     bool onCtrlArrowKey(bool next, bool textFieldFocused);
+    // The page window shows after being behind (page().onScreen is set again): what waited for it runs.
+    void OnShown() { whenShown_.shown(); }
 
   private:
     bool ranButtonCommand(MouseButton button);
@@ -192,6 +195,7 @@ class CTarnelView : public BrowserEvents {
     const Clock& clock_;
     Fields f_;
     ViewStatus status_;
+    WorkWhenShown whenShown_;
 };
 
 } // namespace tarnel

@@ -40,7 +40,6 @@ using tarnel::test::waitUntil;
 
 namespace {
 
-
 // Keeps a copy of what the engine's drag carries (offscreen the toolkit deletes the drag right away).
 class DragCatcher : public QObject {
   public:
@@ -165,7 +164,29 @@ class Collector : public tarnel::test::EngineAppTest {
     LocalHttpServer server_;
 };
 
+// A run in which the collector is never opened, with its output to be emptied at exit.
+class CollectorNeverOpened : public Collector {
+  protected:
+    void SetUp() override {
+        TempDir::writeFile(dir_ / "User" / "CollectorOutput.txt", "an old log line");
+        TempDir::writeFile(dir_ / "User" / "CollectorText.txt", "kept notes");
+        Collector::SetUp();
+    }
+    std::string extraSettings() const override { return Collector::extraSettings() + "OutputAutoClean=1\n"; }
+};
+
 } // namespace
+
+TEST_F(CollectorNeverOpened, ItsWindowWaitsUntilNeededAndTheOutputIsStillEmptiedAtExit) {
+    // The start is over (the page has loaded after the second phase) and nothing asked for the window.
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(feature().pageText(CollectorPage::Text), "kept notes");
+    EngineAppTest::TearDown();
+    frame_ = nullptr;
+    EXPECT_EQ(TempDir::readFile(dir_ / "User" / "CollectorOutput.txt"), "");
+    EXPECT_EQ(TempDir::readFile(dir_ / "User" / "CollectorText.txt"), "kept notes");
+    EngineAppTest::SetUp();
+}
 
 TEST_F(Collector, OpenedByItsKeyTypedIntoAndKeptAcrossARestart) {
     ASSERT_NO_FATAL_FAILURE(openCollector());

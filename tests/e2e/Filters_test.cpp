@@ -12,12 +12,14 @@
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/MainFrame.h"
 #include "frame/qt/OptionsDialog.h"
+#include "frame/qt/TabBar.h"
 #include "platform/ProfileFile.h"
 #include "support/TempDir.h"
 #include "support/qt/EngineAppTest.h"
 #include "support/qt/LocalHttpServer.h"
 #include "tools/qt/CollectorFeature.h"
 #include "view/TarnelView.h"
+#include "view/qt/WebEngineControl.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -146,6 +148,40 @@ TEST_F(Blanker, FilteredElementsAreReplacedByTheBlankContent) {
     }));
     EXPECT_EQ(evalMainWorld(page, "document.querySelectorAll('#slot img').length").toInt(), 0);
     EXPECT_EQ(imageWidth(page, "ok"), 2);
+}
+
+TEST_F(Blanker, APageOpenedBehindIsBlankedWhenItFirstShows) {
+    LocalHttpServer server;
+    server.serve("/", "<html><title>Front</title><body>front</body></html>");
+    server.serve("/behind.html",
+                 "<html><title>Behind</title><body><p id=slot><img id=ad src='/ads/banner.png'>"
+                 "</p><img id=ok src='/ok.png'></body></html>");
+    server.serve("/ads/banner.png", pngBytes(), "image/png");
+    server.serve("/ok.png", pngBytes(), "image/png");
+    ASSERT_TRUE(load(server.url("/")));
+    PageWindowManager& m = frame_->manager();
+    const PageId behind =
+        m.OpenUrl(OpenMode::New, OpenKind::Text, server.url("/behind.html").toStdString(), kNoPage, false);
+    QWebEnginePage* page = nullptr;
+    for (CChildFrame* c : frame_->findChildren<CChildFrame*>())
+        if (c->pageId() == behind)
+            page = c->control().page();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return m.Page(behind) && m.Page(behind)->progress == kProgressFinished; }));
+    ASSERT_TRUE(waitUntil([&] { return imageWidth(page, "ok") == 2; }));
+    ASSERT_NE(m.ActivePage(), behind);
+    // Behind the others the page is left as it loaded: the blanker has not been into it.
+    QTest::qWait(300);
+    EXPECT_EQ(evalMainWorld(page, "document.querySelectorAll('#slot img').length").toInt(), 1);
+
+    // Its tab clicked, as a person brings it forward: now the listed image gives way to the blank content.
+    CTabBar* tabs = frame_->findChild<CTabBar*>();
+    ASSERT_TRUE(tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(m.FindPageTab(behind)).center());
+    EXPECT_TRUE(waitUntil([&] { return m.ActivePage() == behind; }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return evalMainWorld(page, "document.querySelectorAll('#slot b.ad').length").toInt() == 1; }));
+    EXPECT_EQ(evalMainWorld(page, "document.querySelectorAll('#slot img').length").toInt(), 0);
 }
 
 class Popups : public FilterApp {

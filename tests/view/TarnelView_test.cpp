@@ -643,6 +643,40 @@ TEST_F(TarnelViewTest, FinalProgressFocusAndAdFilters) {
     EXPECT_EQ(p.host.pageFocus, 1);
 }
 
+TEST_F(TarnelViewTest, APageBehindGetsTheProgramsTouchesWhenItFirstShows) {
+    settings.set(SettingKey::AutoSetBG, 1);
+    settings.set(SettingKey::BGColor, std::string("#E0E0FF"));
+    Page& p = main();
+    p.control.location = "http://a/";
+    p.rec().url = "http://a/";
+    p.rec().onScreen = false;
+    // Two documents complete behind the others: nothing touches either yet.
+    for (const char* url : {"http://a/", "http://a/next"}) {
+        p.rec().stateIcon = 3;
+        p.view->onProgressChange(0, 0);
+        p.view->onDocumentComplete(url);
+    }
+    EXPECT_EQ(p.host.floatingAdKills, 0);
+    EXPECT_EQ(p.host.adBlanks, 0);
+    EXPECT_EQ(p.host.imageReloads, 0);
+    EXPECT_TRUE(p.control.scripts.empty());
+
+    // Shown: each kind runs once, for the document shown; shown again, nothing more.
+    p.rec().onScreen = true;
+    p.view->OnShown();
+    p.view->OnShown();
+    EXPECT_EQ(p.host.floatingAdKills, 1);
+    EXPECT_EQ(p.host.adBlanks, 1);
+    EXPECT_EQ(p.host.imageReloads, 1);
+    ASSERT_EQ(p.control.scripts.size(), 1u);
+    EXPECT_NE(p.control.scripts[0].find("'#E0E0FF'"), std::string::npos);
+
+    // On screen, a later document is touched at once.
+    p.rec().stateIcon = 3;
+    p.view->onProgressChange(0, 0);
+    EXPECT_EQ(p.host.floatingAdKills, 2);
+}
+
 TEST_F(TarnelViewTest, StatusTextOnlyFromTheActiveView) {
     settings.set(SettingKey::DisScrollText, 1);
     Page& p = main();

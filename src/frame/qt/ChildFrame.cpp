@@ -136,6 +136,8 @@ void CChildFrame::setShownToEngine(bool shown) {
     QWebEnginePage* page = control_->page();
     if (!page)
         return;
+    const bool cameOnScreen = shown && !view_->page().onScreen;
+    view_->page().onScreen = shown;
     if (shown && page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
         page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     page->setVisible(shown);
@@ -144,6 +146,8 @@ void CChildFrame::setShownToEngine(bool shown) {
         if (CTabBar* tabs = frame_.tabStrip())
             tabs->update();
     }
+    if (cameOnScreen)
+        view_->OnShown();
 }
 
 std::chrono::steady_clock::duration CChildFrame::hiddenFor() const {

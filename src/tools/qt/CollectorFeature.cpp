@@ -108,7 +108,7 @@ void CollectorFeature::bindCommands(CommandDispatcher& commands) {
         commands.bind(
             id, [this, id] { runCommand(id); },
             [this] {
-                return CommandState{window_ != nullptr, false, 0};
+                return CommandState{late_, false, 0};
             });
 }
 
@@ -117,7 +117,9 @@ void CollectorFeature::addOptionsPages(OptionsDialog& dialog) {
 }
 
 void CollectorFeature::lateInit() {
-    createWindow();
+    // The window is made when first needed (shown, a command of its own, an entry), not here: making it,
+    // with the three pages read into editors, held up the first page of every start.
+    late_ = true;
 }
 
 void CollectorFeature::createWindow() {
@@ -179,6 +181,8 @@ void CollectorFeature::AddToCollector(const std::string& text, int lineType) {
         return;
     const bool bottom = frame_.app().settings().flag(SettingKey::CollectorAddtoBottom);
     const int fullMessage = entry->page == CollectorPage::Text ? 61275 : 61276;
+    if (!window_ && late_)
+        createWindow();
     if (!window_) {
         // Before the window exists the entry joins the file's text the same way.
         const std::filesystem::path file = fileOf(entry->page);
@@ -435,9 +439,13 @@ void CollectorFeature::openLine() {
 }
 
 void CollectorFeature::exitStep(ExitStep step) {
-    if (!window_)
-        return;
     SettingsStore& s = frame_.app().settings();
+    if (!window_) {
+        // Never opened this run: the files hold the pages; the output is still cleaned when asked.
+        if (step == ExitStep::SaveLists && s.flag(SettingKey::OutputAutoClean))
+            writeFileAtomic(fileOf(CollectorPage::Output), std::string());
+        return;
+    }
     if (step == ExitStep::FinalSettings) {
         const QRect r = window_->geometry();
         s.set(SettingKey::CollectorTop, r.top());

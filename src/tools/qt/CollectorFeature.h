@@ -63,6 +63,7 @@ class CollectorFeature : public QObject, public Feature, public CollectorSink {
 
     FrameServices& frame_;
     QPointer<CollectorWindow> window_;
+    bool late_ = false; // the second start-up phase has run: entries and commands make the window
     bool transparent_ = false;
     QNetworkAccessManager* network_ = nullptr;
 };

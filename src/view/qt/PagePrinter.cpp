@@ -10,15 +10,19 @@
 
 namespace tarnel {
 
-PagePrinter::PagePrinter(QWidget* parent) : QObject(parent), parent_(parent) {
-    layout_ = QPrinter().pageLayout();
+PagePrinter::PagePrinter(QWidget* parent) : QObject(parent), parent_(parent) {}
+
+const QPageLayout& PagePrinter::layout() {
+    if (!layout_)
+        layout_ = QPrinter().pageLayout();
+    return *layout_;
 }
 
 void PagePrinter::print(QWebEngineView* view) {
     if (!view || busy_)
         return;
     auto printer = std::make_shared<QPrinter>();
-    printer->setPageLayout(layout_);
+    printer->setPageLayout(layout());
     QPrintDialog dialog(printer.get(), parent_);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -35,7 +39,7 @@ void PagePrinter::preview(QWebEngineView* view) {
     if (!view || busy_)
         return;
     QPrinter printer;
-    printer.setPageLayout(layout_);
+    printer.setPageLayout(layout());
     QPrintPreviewDialog dialog(&printer, parent_);
     // The preview asks for pages synchronously; the engine answers later, so wait for it here.
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [view](QPrinter* target) {
@@ -57,7 +61,7 @@ void PagePrinter::preview(QWebEngineView* view) {
 
 void PagePrinter::pageSetup() {
     QPrinter printer;
-    printer.setPageLayout(layout_);
+    printer.setPageLayout(layout());
     QPageSetupDialog dialog(&printer, parent_);
     if (dialog.exec() == QDialog::Accepted)
         layout_ = printer.pageLayout();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPageLayout>
+#include <optional>
 
 class QWebEngineView;
 class QWidget;
@@ -16,11 +17,13 @@ class PagePrinter : public QObject {
     void print(QWebEngineView* view);
     void preview(QWebEngineView* view);
     void pageSetup();
-    const QPageLayout& layout() const { return layout_; }
+    const QPageLayout& layout();
 
   private:
     QWidget* parent_;
-    QPageLayout layout_;
+    // Taken from the system's default printer on first use: asking for it loads the print system, which
+    // start-up should not pay for.
+    std::optional<QPageLayout> layout_;
     bool busy_ = false;
 };
 
