@@ -1,6 +1,7 @@
 // Page windows: time from OpenUrl to document complete for a local page, the cost of opening 50 page
 // windows in one open-all, and the memory of 10 pages (sum of PSS over the program and its engine
-// processes) against a bare QMdiArea holding 10 QWebEngineViews. Each measurement runs in a fresh process.
+// processes) against a bare QMdiArea holding 10 QWebEngineViews opened the same way: five one by one
+// then five together, or all ten together. Each measurement runs in a fresh process.
 #include "BenchSupport.h"
 #include "app/qt/TarnelApp.h"
 #include "frame/PageWindowManager.h"
@@ -88,8 +89,33 @@ int runTarnel(const QString& pagesDir) {
     return 0;
 }
 
-// Mode "bare": a QMdiArea with 10 QWebEngineViews, maximised like Tarnel's page windows.
-int runBare(const QString& pagesDir) {
+// Mode "tarnel-ten": the ten pages opened together, as the bare area opens its views; only memory.
+int runTarnelTen(const QString& pagesDir) {
+    QTemporaryDir profile;
+    tarnel::bench::writeProfile(profile.path(), 6);
+    tarnel::CommandLine cl;
+    cl.profileDir = profile.path().toStdString();
+    tarnel::CTarnelApp app(cl, tarnel::makeMainFrame);
+    if (!app.InitInstance())
+        return 1;
+    tarnel::CMainFrame* frame = static_cast<tarnel::CMainFrame*>(app.mainFrame());
+    waitUntil([] { return false; }, 300);
+    for (const QString& u : makePages(pagesDir, 10))
+        frame->manager().OpenUrl(tarnel::OpenMode::New, tarnel::OpenKind::Text, u.toStdString(),
+                                 tarnel::kNoPage, true);
+    waitUntil([&] { return countLoaded(frame) >= 10; }, 30000);
+    waitUntil([] { return false; }, 1500);
+    std::printf("10 pages opened together: PSS %ld MB over the process tree (%s)\n",
+                pssOfTree(getpid()) / 1024, tarnel::bench::pssBreakdown(getpid()).c_str());
+    frame->closeUnattended();
+    app.ExitInstance();
+    return 0;
+}
+
+// Mode "bare" (and "bare-one-by-one"): a QMdiArea with 10 QWebEngineViews, maximised like Tarnel's page
+// windows. All ten are opened together; one by one, the first five each load before the next opens, as in
+// Tarnel's own run above, so each of them is shown and drawn before it goes behind.
+int runBare(const QString& pagesDir, bool oneByOne) {
     QMainWindow window;
     auto* area = new QMdiArea(&window);
     window.setCentralWidget(area);
@@ -102,10 +128,15 @@ int runBare(const QString& pagesDir) {
         QMdiSubWindow* sub = area->addSubWindow(view);
         sub->showMaximized();
         view->setUrl(QUrl(u));
+        if (oneByOne && loaded < 5) {
+            const int want = loaded + 1;
+            waitUntil([&] { return loaded >= want; }, 20000);
+        }
     }
     waitUntil([&] { return loaded >= 10; }, 30000);
     waitUntil([] { return false; }, 1500);
-    std::printf("10 pages: PSS %ld MB over the process tree (%s)\n", pssOfTree(getpid()) / 1024,
+    std::printf("10 pages%s: PSS %ld MB over the process tree (%s)\n",
+                oneByOne ? ", five of them one by one" : "", pssOfTree(getpid()) / 1024,
                 tarnel::bench::pssBreakdown(getpid()).c_str());
     return 0;
 }
@@ -115,17 +146,22 @@ int runBare(const QString& pagesDir) {
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode == QLatin1String("tarnel") || mode == QLatin1String("bare")) {
-        if (mode == QLatin1String("tarnel"))
+    const bool ours = mode == QLatin1String("tarnel") || mode == QLatin1String("tarnel-ten");
+    if (ours || mode.startsWith(QLatin1String("bare"))) {
+        if (ours)
             tarnel::prepareTarnelProcess();
         else
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication qapp(argc, argv);
         QTemporaryDir pages;
-        int code = mode == QLatin1String("tarnel") ? runTarnel(pages.path()) : runBare(pages.path());
+        int code = mode == QLatin1String("tarnel") ? runTarnel(pages.path())
+                   : mode == QLatin1String("tarnel-ten")
+                       ? runTarnelTen(pages.path())
+                       : runBare(pages.path(), mode == QLatin1String("bare-one-by-one"));
         std::fflush(stdout);
         return code;
     }
-    tarnel::bench::runVariantsInChildren(argv[0], {"tarnel", "bare"}, 300000);
+    tarnel::bench::runVariantsInChildren(argv[0], {"tarnel", "bare-one-by-one", "tarnel-ten", "bare"},
+                                         300000);
     return 0;
 }
