@@ -1,8 +1,11 @@
 #include "app/qt/ProgramIcons.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
+#include <map>
 
 namespace tarnel {
 
@@ -77,6 +80,20 @@ QIcon ProgramIcons::page() {
             p.drawLine(QPointF(10, y), QPointF(23, y));
     });
     return icon;
+}
+
+QIcon ProgramIcons::standard(QStyle::StandardPixmap which) {
+    static QPointer<QStyle> askedOf;
+    static std::map<QStyle::StandardPixmap, QIcon> made;
+    QStyle* style = QApplication::style();
+    if (askedOf != style) {
+        made.clear();
+        askedOf = style;
+    }
+    auto it = made.find(which);
+    if (it == made.end())
+        it = made.emplace(which, style->standardIcon(which)).first;
+    return it->second;
 }
 
 } // namespace tarnel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QStyle>
 
 namespace tarnel {
 
@@ -11,6 +12,9 @@ class ProgramIcons {
     static QIcon program();
     static QIcon home();
     static QIcon page();
+    // The application style's standard picture, asked of the style once: the style reads its picture files
+    // again at every request, and the bars, menus and lists ask for the same few many times at start.
+    static QIcon standard(QStyle::StandardPixmap which);
 };
 
 } // namespace tarnel

@@ -22,22 +22,22 @@ namespace tarnel {
 
 namespace {
 // The image a button shows until the skin gives it one.
-QIcon fallbackIcon(const QStyle* style, int id) {
+QIcon fallbackIcon(int id) {
     switch (id) {
     case cmd::Back:
-        return style->standardIcon(QStyle::SP_ArrowBack);
+        return ProgramIcons::standard(QStyle::SP_ArrowBack);
     case cmd::Forward:
-        return style->standardIcon(QStyle::SP_ArrowForward);
+        return ProgramIcons::standard(QStyle::SP_ArrowForward);
     case cmd::Stop:
-        return style->standardIcon(QStyle::SP_BrowserStop);
+        return ProgramIcons::standard(QStyle::SP_BrowserStop);
     case cmd::Refresh:
-        return style->standardIcon(QStyle::SP_BrowserReload);
+        return ProgramIcons::standard(QStyle::SP_BrowserReload);
     case cmd::GoHome:
         return ProgramIcons::home();
     case cmd::NewBlankPage:
         return ProgramIcons::page();
     case cmd::Options:
-        return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+        return ProgramIcons::standard(QStyle::SP_FileDialogDetailedView);
     default:
         return {};
     }
@@ -84,7 +84,7 @@ void ToolBarFeature::rebuild() {
             tools->addSeparator();
             continue;
         }
-        QAction* a = tools->addAction(fallbackIcon(tools->style(), id), CommandButtonText(id));
+        QAction* a = tools->addAction(fallbackIcon(id), CommandButtonText(id));
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id] { frame_.runCommand(id); });
         if (const auto kind = arrowMenu(id))

@@ -1,4 +1,5 @@
 #include "lists/qt/DialogProxy.h"
+#include "app/qt/ProgramIcons.h"
 
 #include "base/Ascii.h"
 #include "frame/qt/DialogButtons.h"
@@ -130,8 +131,8 @@ void DialogProxy::showCategories(int select) {
     for (const ProxyCategory& c : lists_.categories()) {
         auto* item = new QListWidgetItem(QString::fromStdString(c.name), categories_);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
-        item->setIcon(style()->standardIcon(c.kind() == ProxyKind::Server ? QStyle::SP_DriveNetIcon
-                                                                          : QStyle::SP_FileLinkIcon));
+        item->setIcon(ProgramIcons::standard(c.kind() == ProxyKind::Server ? QStyle::SP_DriveNetIcon
+                                                                           : QStyle::SP_FileLinkIcon));
     }
     filling_ = false;
     categories_->setCurrentRow(select);

@@ -1,4 +1,5 @@
 #include "lists/qt/FavoritesFeature.h"
+#include "app/qt/ProgramIcons.h"
 #include "lists/qt/SidePanelDock.h"
 
 #include "app/ProfilePaths.h"
@@ -106,11 +107,11 @@ void FavoritesFeature::loadSettings() {
 FavoritesFeature::~FavoritesFeature() = default;
 
 QIcon FavoritesFeature::folderIcon() {
-    return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    return ProgramIcons::standard(QStyle::SP_DirIcon);
 }
 
 QIcon FavoritesFeature::linkIcon() {
-    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    return ProgramIcons::standard(QStyle::SP_FileIcon);
 }
 
 bool FavoritesFeature::showHidden() const {

@@ -1,11 +1,12 @@
 #include "lists/qt/FavoritesPanel.h"
+#include "app/qt/ProgramIcons.h"
 
 #include "app/SettingsStore.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
-#include "frame/qt/DialogInput.h"
 #include "frame/MenuLayout.h"
+#include "frame/qt/DialogInput.h"
 #include "frame/qt/FrameServices.h"
 #include "frame/qt/MenuBuilder.h"
 #include "lang/Lang.h"
@@ -56,7 +57,7 @@ FavoritesPanel::FavoritesPanel(FavoritesFeature& feature, FrameServices& frame)
     // The menu item's text without its key and dots.
     QString newFolder = LangString(str::kFavNewFolder);
     newFolder.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&|\\.\\.\\.$")));
-    bar->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), newFolder,
+    bar->addAction(ProgramIcons::standard(QStyle::SP_FileDialogNewFolder), newFolder,
                    [this] { newFolderIn(nullptr); });
     foldersOnlyAction_ = bar->addAction(FavoritesFeature::folderIcon(), LangString(776),
                                         [this](bool on) { setFoldersOnly(on); });
@@ -357,8 +358,7 @@ void FavoritesPanel::drop(QTreeWidgetItem* item, QTreeWidgetItem* target, DropPl
 // ------------------------------------------------------------------------------------------ menus
 
 void FavoritesPanel::addGroupMenu(QMenu* menu, const QString& label, const QString& url) {
-    const MenuLayout layout =
-        MenuLayout::popup("添加到群组(&A)", {MenuLayout::dynamicList(range::GroupAdd)});
+    const MenuLayout layout = MenuLayout::popup("添加到群组(&A)", {MenuLayout::dynamicList(range::GroupAdd)});
     menu->addMenu(MenuBuilder::buildMenu(layout, menu, [this](int id) { frame_.runCommand(id); }));
     // The group items add this link, as they do for a link dragged in a page.
     frame_.fillLinkMenu(menu, {label.toStdString(), url.toStdString()});
@@ -366,10 +366,9 @@ void FavoritesPanel::addGroupMenu(QMenu* menu, const QString& label, const QStri
 
 void FavoritesPanel::findIn(QTreeWidgetItem* folderItem) {
     bool ok = false;
-    const QString words =
-        QInputDialog::getText(this, CommandName(cmd::FavFindInFolder), LangString(str::kFavFindPrompt),
-                              QLineEdit::Normal, {}, &ok)
-            .trimmed();
+    const QString words = QInputDialog::getText(this, CommandName(cmd::FavFindInFolder),
+                                                LangString(str::kFavFindPrompt), QLineEdit::Normal, {}, &ok)
+                              .trimmed();
     if (!ok || words.isEmpty())
         return;
     // Every shortcut below the folder whose name or address holds the words, in a menu that opens them.

@@ -1,4 +1,5 @@
 #include "lists/qt/FindBar.h"
+#include "app/qt/ProgramIcons.h"
 
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
@@ -24,9 +25,9 @@ FindBar::FindBar(QWidget* parent) : QToolBar(parent) {
     edit_->installEventFilter(this);
     addWidget(edit_);
     QAction* previous =
-        addAction(style()->standardIcon(QStyle::SP_ArrowUp), LangString(str::kFindPreviousTip));
+        addAction(ProgramIcons::standard(QStyle::SP_ArrowUp), LangString(str::kFindPreviousTip));
     previous->setObjectName(QStringLiteral("findPrevious"));
-    QAction* next = addAction(style()->standardIcon(QStyle::SP_ArrowDown), LangString(str::kFindNextTip));
+    QAction* next = addAction(ProgramIcons::standard(QStyle::SP_ArrowDown), LangString(str::kFindNextTip));
     next->setObjectName(QStringLiteral("findNext"));
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("findCount"));
@@ -43,7 +44,7 @@ FindBar::FindBar(QWidget* parent) : QToolBar(parent) {
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     addWidget(spacer);
     QAction* close =
-        addAction(style()->standardIcon(QStyle::SP_TitleBarCloseButton), LangString(str::kFindCloseTip));
+        addAction(ProgramIcons::standard(QStyle::SP_TitleBarCloseButton), LangString(str::kFindCloseTip));
     close->setObjectName(QStringLiteral("findClose"));
 
     connect(edit_, &QLineEdit::textEdited, this, &FindBar::edited);

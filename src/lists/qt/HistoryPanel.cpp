@@ -1,4 +1,5 @@
 #include "lists/qt/HistoryPanel.h"
+#include "app/qt/ProgramIcons.h"
 
 #include "frame/qt/FrameServices.h"
 #include "lang/StringIds.h"
@@ -60,8 +61,8 @@ void HistoryPanel::refill() {
     tree_->setUpdatesEnabled(false);
     tree_->clear();
     const QDate today = QDate::currentDate();
-    const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
-    const QIcon page = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon folder = ProgramIcons::standard(QStyle::SP_DirIcon);
+    const QIcon page = ProgramIcons::standard(QStyle::SP_FileIcon);
     for (const HistoryDay& d : days) {
         const QDate date = QDateTime::fromSecsSinceEpoch(d.dayStart).date();
         const QString label = date == today               ? LangString(str::kHistoryToday)

@@ -1,4 +1,5 @@
 #include "lists/qt/ResourcesPanel.h"
+#include "app/qt/ProgramIcons.h"
 
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
@@ -34,7 +35,7 @@ ResourcesPanel::ResourcesPanel(FrameServices& frame)
     auto* bar = new QToolBar(body);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->setIconSize(QSize(16, 16));
-    bar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), LangString(str::kResRefresh),
+    bar->addAction(ProgramIcons::standard(QStyle::SP_BrowserReload), LangString(str::kResRefresh),
                    [this] { refresh(); });
     tree_ = new QTreeWidget(body);
     tree_->setObjectName(QStringLiteral("resourcesTree"));
@@ -80,7 +81,7 @@ void ResourcesPanel::refresh() {
             const int k = static_cast<int>(r.kind);
             if (!groups[k]) {
                 groups[k] = new QTreeWidgetItem(self->tree_, {LangString(names[k])});
-                groups[k]->setIcon(0, self->style()->standardIcon(QStyle::SP_DirIcon));
+                groups[k]->setIcon(0, ProgramIcons::standard(QStyle::SP_DirIcon));
                 groups[k]->setExpanded(true);
             }
             auto* item = new QTreeWidgetItem(groups[k], {QString::fromStdString(r.url)});

@@ -1,4 +1,5 @@
 #include "tools/qt/CollectorWindow.h"
+#include "app/qt/ProgramIcons.h"
 
 #include "base/CommandIds.h"
 #include "lang/StringIds.h"
@@ -60,7 +61,7 @@ CollectorWindow::CollectorWindow(QWidget* parent) : QWidget(parent, Qt::Tool) {
             bar_->addSeparator();
             continue;
         }
-        QAction* a = bar_->addAction(style()->standardIcon(b.icon), LangString(b.tip));
+        QAction* a = bar_->addAction(ProgramIcons::standard(b.icon), LangString(b.tip));
         a->setData(b.id);
         a->setToolTip(LangString(b.tip));
         a->setObjectName(QStringLiteral("collector%1").arg(b.id));
