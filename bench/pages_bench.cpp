@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -35,8 +36,8 @@ using tarnel::bench::waitUntil;
 
 using tarnel::bench::countLoaded;
 
-// Mode "tarnel": the program's own frame; prints the figures of this process tree.
-int runTarnel(const QString& pagesDir) {
+// The program's own frame on a temporary profile, settled, handed to run; closed after it.
+int withTarnel(const std::function<void(tarnel::CMainFrame*)>& run) {
     QTemporaryDir profile;
     tarnel::bench::writeProfile(profile.path(), 6);
     tarnel::CommandLine cl;
@@ -46,7 +47,14 @@ int runTarnel(const QString& pagesDir) {
         return 1;
     tarnel::CMainFrame* frame = static_cast<tarnel::CMainFrame*>(app.mainFrame());
     waitUntil([] { return false; }, 300);
+    run(frame);
+    frame->closeUnattended();
+    app.ExitInstance();
+    return 0;
+}
 
+// Mode "tarnel": prints the figures of this process tree.
+void runTarnel(tarnel::CMainFrame* frame, const QString& pagesDir) {
     // OpenUrl to document complete, one page at a time.
     QStringList urls = makePages(pagesDir, 50);
     std::vector<double> single;
@@ -84,22 +92,10 @@ int runTarnel(const QString& pagesDir) {
     waitUntil([&] { return countLoaded(frame) >= 60; }, 120000);
     std::printf("open-all of 50 pages: %.0f ms until all loaded, %d loaded; PSS %ld MB with 60 pages\n",
                 static_cast<double>(t.elapsed()), countLoaded(frame), pssOfTree(getpid()) / 1024);
-    frame->closeUnattended();
-    app.ExitInstance();
-    return 0;
 }
 
 // Mode "tarnel-ten": the ten pages opened together, as the bare area opens its views; only memory.
-int runTarnelTen(const QString& pagesDir) {
-    QTemporaryDir profile;
-    tarnel::bench::writeProfile(profile.path(), 6);
-    tarnel::CommandLine cl;
-    cl.profileDir = profile.path().toStdString();
-    tarnel::CTarnelApp app(cl, tarnel::makeMainFrame);
-    if (!app.InitInstance())
-        return 1;
-    tarnel::CMainFrame* frame = static_cast<tarnel::CMainFrame*>(app.mainFrame());
-    waitUntil([] { return false; }, 300);
+void runTarnelTen(tarnel::CMainFrame* frame, const QString& pagesDir) {
     for (const QString& u : makePages(pagesDir, 10))
         frame->manager().OpenUrl(tarnel::OpenMode::New, tarnel::OpenKind::Text, u.toStdString(),
                                  tarnel::kNoPage, true);
@@ -107,9 +103,6 @@ int runTarnelTen(const QString& pagesDir) {
     waitUntil([] { return false; }, 1500);
     std::printf("10 pages opened together: PSS %ld MB over the process tree (%s)\n",
                 pssOfTree(getpid()) / 1024, tarnel::bench::pssBreakdown(getpid()).c_str());
-    frame->closeUnattended();
-    app.ExitInstance();
-    return 0;
 }
 
 // Mode "bare" (and "bare-one-by-one"): a QMdiArea with 10 QWebEngineViews, maximised like Tarnel's page
@@ -154,10 +147,14 @@ int main(int argc, char** argv) {
             QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         QApplication qapp(argc, argv);
         QTemporaryDir pages;
-        int code = mode == QLatin1String("tarnel") ? runTarnel(pages.path())
-                   : mode == QLatin1String("tarnel-ten")
-                       ? runTarnelTen(pages.path())
-                       : runBare(pages.path(), mode == QLatin1String("bare-one-by-one"));
+        const QString dir = pages.path();
+        int code = 0;
+        if (mode == QLatin1String("tarnel"))
+            code = withTarnel([&](tarnel::CMainFrame* f) { runTarnel(f, dir); });
+        else if (mode == QLatin1String("tarnel-ten"))
+            code = withTarnel([&](tarnel::CMainFrame* f) { runTarnelTen(f, dir); });
+        else
+            code = runBare(dir, mode == QLatin1String("bare-one-by-one"));
         std::fflush(stdout);
         return code;
     }
