@@ -26,12 +26,12 @@ using tarnel::test::waitUntil;
 
 namespace {
 
-
 class History : public tarnel::test::EngineAppTest {
   protected:
     void SetUp() override {
         EngineAppTest::SetUp();
-        ASSERT_TRUE(waitUntil([&] { return history().panel() != nullptr; }));
+        // The second start-up phase has made the history's writer.
+        ASSERT_TRUE(waitUntil([&] { return history().writer() != nullptr; }));
     }
     HistoryFeature& history() { return frame_->feature<HistoryFeature>(); }
 };
@@ -109,6 +109,7 @@ class HistoryShownAtStart : public History {
 
 TEST_F(HistoryShownAtStart, TheSidePanelLeftOpenComesBackAndStaysNamedAfterAnExit) {
     HistoryPanel* panel = history().panel();
+    ASSERT_TRUE(panel);
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }));
     // Closed unattended (the window goes first): the panel was still the user's choice.
     frame_->closeUnattended();

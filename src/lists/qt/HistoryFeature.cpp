@@ -28,17 +28,27 @@ HistoryFeature::~HistoryFeature() {
 }
 
 void HistoryFeature::lateInit() {
-    const std::filesystem::path file = frame_.app().layout().userDir / "History.db";
-    writer_ = std::make_unique<HistoryWriter>(file);
-    // The writer makes the database; the reader opens it once it exists.
+    // The writer makes the database on its own thread; the panel and its reader wait until the panel is
+    // first shown, so the start does not wait for the database.
+    writer_ = std::make_unique<HistoryWriter>(databaseFile());
     writer_->post([](HistoryStore&) {});
+    if (frame_.app().settings().text(SettingKey::ExpBar) == LangString(str::kHistoryCaption).toStdString())
+        togglePanel();
+}
+
+std::filesystem::path HistoryFeature::databaseFile() const {
+    return frame_.app().layout().userDir / "History.db";
+}
+
+void HistoryFeature::makePanel() {
+    if (panel_ || !writer_)
+        return;
+    // The reader opens the database once the writer has made it.
     writer_->flush();
-    reader_ = std::make_unique<HistoryStore>(file);
+    reader_ = std::make_unique<HistoryStore>(databaseFile());
     panel_ = new HistoryPanel(frame_, *writer_, *reader_);
     frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
     panel_->hide();
-    if (frame_.app().settings().text(SettingKey::ExpBar) == LangString(str::kHistoryCaption).toStdString())
-        togglePanel();
 }
 
 void HistoryFeature::clean() {
@@ -90,8 +100,9 @@ void HistoryFeature::titleChanged(PageId page) {
 }
 
 void HistoryFeature::togglePanel() {
-    if (tarnel::toggleSidePanel(frame_.window(), panel_,
-                                frame_.app().settings().integer(SettingKey::ExpWidth)))
+    makePanel();
+    if (panel_ && tarnel::toggleSidePanel(frame_.window(), panel_,
+                                          frame_.app().settings().integer(SettingKey::ExpWidth)))
         panel_->refill();
 }
 
@@ -99,7 +110,7 @@ void HistoryFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::SidebarHistory, [this] { togglePanel(); },
         [this] {
-            return CommandState{panel_ != nullptr, panel_ && panel_->isVisible(), 0};
+            return CommandState{writer_ != nullptr, panel_ && panel_->isVisible(), 0};
         });
     commands.bind(cmd::CleanHistory, [this] { clean(); });
 }

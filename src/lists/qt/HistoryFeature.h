@@ -3,6 +3,7 @@
 #include "frame/qt/Feature.h"
 
 #include <QObject>
+#include <filesystem>
 #include <memory>
 
 namespace tarnel {
@@ -29,6 +30,7 @@ class HistoryFeature : public QObject, public Feature, public PageObserver {
     void documentComplete(PageId page) override;
     void titleChanged(PageId page) override;
 
+    // Null until the panel is first shown.
     HistoryPanel* panel() const { return panel_; }
     HistoryWriter* writer() const { return writer_.get(); }
     void togglePanel();
@@ -36,6 +38,9 @@ class HistoryFeature : public QObject, public Feature, public PageObserver {
     void clean();
 
   private:
+    std::filesystem::path databaseFile() const;
+    // The side panel and the reader it lists from, made when the panel is first shown.
+    void makePanel();
     FrameServices& frame_;
     std::unique_ptr<HistoryWriter> writer_;
     std::unique_ptr<HistoryStore> reader_;
