@@ -135,9 +135,6 @@ void FavoritesFeature::lateInit() {
     if (root_.has_filename() == false)
         root_ = root_.parent_path();
     order_ = std::make_unique<FavoritesOrder>(frame_.app().registry(), root_);
-    panel_ = new FavoritesPanel(*this, frame_);
-    frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
-    panel_->hide();
     barsWaiting_ = true;
     rebuildLists(false);
     // A start whose first page never finishes still gets its bars.
@@ -521,9 +518,19 @@ void FavoritesFeature::resetOrder() {
     rebuildMenus();
 }
 
+void FavoritesFeature::makePanel() {
+    // Made when first shown: the start does not pay for a panel most runs never open.
+    if (panel_ || !order_)
+        return;
+    panel_ = new FavoritesPanel(*this, frame_);
+    frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
+    panel_->hide();
+}
+
 void FavoritesFeature::toggleSidePanel() {
-    if (tarnel::toggleSidePanel(frame_.window(), panel_,
-                                frame_.app().settings().integer(SettingKey::ExpWidth)))
+    makePanel();
+    if (panel_ && tarnel::toggleSidePanel(frame_.window(), panel_,
+                                          frame_.app().settings().integer(SettingKey::ExpWidth)))
         panel_->refill();
 }
 
@@ -575,11 +582,11 @@ void FavoritesFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::OrganizeFavorites,
         [this] {
-            if (panel_ && !panel_->isVisible())
+            if (!panel_ || !panel_->isVisible())
                 toggleSidePanel();
         },
         [this] {
-            return CommandState{panel_ && !panel_->isVisible(), false, 0};
+            return CommandState{order_ && !(panel_ && panel_->isVisible()), false, 0};
         });
     commands.bind(
         cmd::ImportFavorites, [this] { importCommand(); }, ready);
@@ -604,7 +611,7 @@ void FavoritesFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
         cmd::SidebarFavorites, [this] { toggleSidePanel(); },
         [this] {
-            return CommandState{panel_ != nullptr, panel_ && panel_->isVisible(), 0};
+            return CommandState{order_ != nullptr, panel_ && panel_->isVisible(), 0};
         });
     commands.bind(
         cmd::ToggleFavoritesBar,

@@ -49,6 +49,7 @@ class FavoritesFeature : public QObject, public Feature, public PageObserver {
     std::filesystem::path linksFolder() const { return links_; }
     FavoritesOrder& order() { return *order_; }
     SiteIcons& siteIcons() { return *icons_; }
+    // Null until the panel is first shown.
     FavoritesPanel* panel() const { return panel_; }
     QToolBar* linksBar() const { return linksBar_; }
     QToolBar* favoritesBar() const { return favoritesBar_; }
@@ -75,6 +76,7 @@ class FavoritesFeature : public QObject, public Feature, public PageObserver {
     std::vector<std::filesystem::path> allFolders() const;
 
   private:
+    void makePanel();
     void rebuildLists(bool withBars);
     // The two bars from their folders, once, when the start has put its first page up.
     void fillBarsAfterStart();
