@@ -19,12 +19,11 @@
 
 using namespace tarnel;
 using tarnel::test::LocalHttpServer;
-using tarnel::test::TempDir;
 using tarnel::test::shot;
+using tarnel::test::TempDir;
 using tarnel::test::waitUntil;
 
 namespace {
-
 
 class SidePanels : public tarnel::test::EngineAppTest {
   protected:
@@ -35,7 +34,8 @@ class SidePanels : public tarnel::test::EngineAppTest {
         TempDir::writeFile(home_ / "docs" / "local.html",
                            "<html><title>Local File</title><body>local</body></html>");
         EngineAppTest::SetUp();
-        ASSERT_TRUE(waitUntil([&] { return panels().folders() != nullptr; }));
+        // The second start-up phase has run: the panels can be shown.
+        ASSERT_TRUE(waitUntil([&] { return frame_->commands().state(cmd::SidebarFolders).enabled; }));
     }
     void TearDown() override {
         EngineAppTest::TearDown();

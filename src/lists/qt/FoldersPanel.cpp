@@ -13,7 +13,7 @@
 namespace tarnel {
 
 FoldersPanel::FoldersPanel(FrameServices& frame)
-    : QDockWidget(LangString(781), &frame.window()), frame_(frame) {
+    : QDockWidget(LangString(kCaption), &frame.window()), frame_(frame) {
     setObjectName(QStringLiteral("FoldersPanel"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     model_ = new QFileSystemModel(this);

@@ -13,6 +13,7 @@ class FrameServices;
 class FoldersPanel : public QDockWidget {
     Q_OBJECT
   public:
+    static constexpr int kCaption = 781; // the panel's caption, which "ExpBar" stores
     explicit FoldersPanel(FrameServices& frame);
 
     QTreeView* view() const { return view_; }

@@ -28,7 +28,7 @@ constexpr int kUrlRole = Qt::UserRole;
 }
 
 ResourcesPanel::ResourcesPanel(FrameServices& frame)
-    : QDockWidget(LangString(782), &frame.window()), frame_(frame) {
+    : QDockWidget(LangString(kCaption), &frame.window()), frame_(frame) {
     setObjectName(QStringLiteral("ResourcesPanel"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     auto* body = new QWidget(this);

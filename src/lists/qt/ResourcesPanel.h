@@ -13,6 +13,7 @@ class FrameServices;
 class ResourcesPanel : public QDockWidget {
     Q_OBJECT
   public:
+    static constexpr int kCaption = 782; // the panel's caption, which "ExpBar" stores
     explicit ResourcesPanel(FrameServices& frame);
 
     QTreeWidget* tree() const { return tree_; }

@@ -7,6 +7,7 @@
 #include "frame/CommandDispatcher.h"
 #include "frame/PageWindowManager.h"
 #include "frame/qt/FrameServices.h"
+#include "lang/qt/LangUi.h"
 #include "lists/qt/FoldersPanel.h"
 #include "lists/qt/ResourcesPanel.h"
 
@@ -23,24 +24,42 @@ SidePanelsFeature::~SidePanelsFeature() {
 }
 
 void SidePanelsFeature::lateInit() {
-    folders_ = new FoldersPanel(frame_);
-    resources_ = new ResourcesPanel(frame_);
-    for (QDockWidget* panel : {static_cast<QDockWidget*>(folders_), static_cast<QDockWidget*>(resources_)}) {
-        frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel);
-        panel->hide();
-    }
+    // Each panel is made when first shown (the folder tree starts watching the disk); the one left open by
+    // the last run comes back now.
+    ready_ = true;
     const std::string shown = frame_.app().settings().text(SettingKey::ExpBar);
-    for (QDockWidget* panel : {static_cast<QDockWidget*>(folders_), static_cast<QDockWidget*>(resources_)})
-        if (!shown.empty() && shown == panel->windowTitle().toStdString())
-            toggle(panel);
+    if (shown.empty())
+        return;
+    if (shown == LangString(FoldersPanel::kCaption).toStdString())
+        toggle(Panel::Folders);
+    else if (shown == LangString(ResourcesPanel::kCaption).toStdString())
+        toggle(Panel::Resources);
+}
+
+QDockWidget* SidePanelsFeature::made(Panel which) {
+    if (!ready_)
+        return nullptr;
+    QDockWidget* panel = which == Panel::Folders ? static_cast<QDockWidget*>(folders_) : resources_;
+    if (panel)
+        return panel;
+    if (which == Panel::Folders)
+        panel = folders_ = new FoldersPanel(frame_);
+    else
+        panel = resources_ = new ResourcesPanel(frame_);
+    frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel);
+    panel->hide();
+    return panel;
 }
 
 void SidePanelsFeature::exitStep(ExitStep step) {
-    if (step != ExitStep::FinalSettings || !folders_)
+    if (step != ExitStep::FinalSettings)
         return;
-    // The side bar's caption names the panel shown; another panel's caption is left alone.
+    // The side bar's caption names the panel shown; another panel's caption is left alone. A panel never
+    // made was not shown.
     SettingsStore& s = frame_.app().settings();
     for (QDockWidget* panel : {static_cast<QDockWidget*>(folders_), static_cast<QDockWidget*>(resources_)}) {
+        if (!panel)
+            continue;
         const std::string caption = panel->windowTitle().toStdString();
         // Shown by the user, even while the window itself is already hidden by the exit.
         const bool shown = !panel->isHidden();
@@ -53,7 +72,8 @@ void SidePanelsFeature::exitStep(ExitStep step) {
     }
 }
 
-void SidePanelsFeature::toggle(QDockWidget* panel) {
+void SidePanelsFeature::toggle(Panel which) {
+    QDockWidget* panel = made(which);
     if (tarnel::toggleSidePanel(frame_.window(), panel,
                                 frame_.app().settings().integer(SettingKey::ExpWidth)) &&
         panel == resources_)
@@ -72,14 +92,14 @@ void SidePanelsFeature::documentComplete(PageId page) {
 
 void SidePanelsFeature::bindCommands(CommandDispatcher& commands) {
     commands.bind(
-        cmd::SidebarFolders, [this] { toggle(folders_); },
+        cmd::SidebarFolders, [this] { toggle(Panel::Folders); },
         [this] {
-            return CommandState{folders_ != nullptr, folders_ && folders_->isVisible(), 0};
+            return CommandState{ready_, folders_ && folders_->isVisible(), 0};
         });
     commands.bind(
-        cmd::SidebarResources, [this] { toggle(resources_); },
+        cmd::SidebarResources, [this] { toggle(Panel::Resources); },
         [this] {
-            return CommandState{resources_ != nullptr, resources_ && resources_->isVisible(), 0};
+            return CommandState{ready_, resources_ && resources_->isVisible(), 0};
         });
 }
 

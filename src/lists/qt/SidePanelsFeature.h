@@ -27,12 +27,18 @@ class SidePanelsFeature : public QObject, public Feature, public PageObserver {
     void pageActivated(PageId page) override;
     void documentComplete(PageId page) override;
 
+    enum class Panel { Folders, Resources };
+    // Null until the panel is first shown.
     FoldersPanel* folders() const { return folders_; }
     ResourcesPanel* resources() const { return resources_; }
-    void toggle(QDockWidget* panel);
+    void toggle(Panel which);
 
   private:
+    // The panel, made now if it is not yet (null before the second start-up phase).
+    QDockWidget* made(Panel which);
+
     FrameServices& frame_;
+    bool ready_ = false;
     FoldersPanel* folders_ = nullptr;
     ResourcesPanel* resources_ = nullptr;
 };
