@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarnel {
 
 // Ids filed under grams found at word starts (a word byte after a byte that is not one): whole words, runs
@@ -59,8 +63,8 @@ class GramIndex {
   private:
     // Bit i set when byte i of the eight is a word byte.
     static uint64_t wordBytesOf8(uint64_t eightBytes);
-    // Bit i set when byte i is a word byte, for the first 64 bytes or the n left.
-    static uint64_t wordBytesOf(const char* p, size_t n);
+    // Bit i set when byte block + i of the text (n bytes) is a word byte, for 64 bytes or those left.
+    static uint64_t wordBytesOf(const char* text, size_t n, size_t block);
 
     class Table {
       public:
@@ -222,7 +226,43 @@ inline uint64_t GramIndex::wordBytesOf8(uint64_t x) {
     return ((word >> 7) * 0x0102040810204080ull) >> 56;
 }
 
-inline uint64_t GramIndex::wordBytesOf(const char* p, size_t n) {
+inline uint64_t GramIndex::wordBytesOf(const char* text, size_t n, size_t block) {
+#if defined(__SSE2__)
+    // Sixteen bytes per step. A run of fewer than sixteen at the end is read as the last sixteen bytes of
+    // the text and shifted into place, so no byte past the text is read and nothing is copied.
+    auto classify = [](const char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        auto inRange = [&v](__m128i x, char lo, char hi) {
+            return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                                 _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
+        };
+        const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128()); // from 0x80 up
+        const __m128i letter = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+        const __m128i word = _mm_or_si128(_mm_or_si128(high, letter), inRange(v, '0', '9'));
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(word)));
+    };
+    uint64_t mask = 0;
+    for (size_t i = 0; i < 64; i += 16) {
+        const size_t at = block + i;
+        if (at + 16 <= n) {
+            mask |= classify(text + at) << i;
+        } else if (at < n) {
+            if (n >= 16) {
+                mask |= classify(text + n - 16) >> (at + 16 - n) << i;
+            } else {
+                char buffer[16] = {}; // zero bytes are no word bytes
+                std::memcpy(buffer, text + at, n - at);
+                mask |= classify(buffer) << i;
+            }
+            break;
+        } else {
+            break;
+        }
+    }
+    return mask;
+#else
+    const char* p = text + block;
+    n -= block;
     char buffer[64] = {};
     if (n < 64) {
         std::memcpy(buffer, p, n); // zero bytes are no word bytes
@@ -235,6 +275,7 @@ inline uint64_t GramIndex::wordBytesOf(const char* p, size_t n) {
         mask |= wordBytesOf8(x) << i;
     }
     return mask;
+#endif
 }
 
 template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const {
@@ -289,7 +330,7 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
     // under it.
     uint64_t before = 1;
     for (size_t block = 0; block < n; block += 64) {
-        const uint64_t word = wordBytesOf(p + block, n - block);
+        const uint64_t word = wordBytesOf(p, n, block);
         uint64_t starts = word & ~(word << 1 | before);
         before = word >> 63;
         // First the words whose pair or first test passes, with no branch on either (few pass, and
