@@ -76,7 +76,7 @@ class GramIndex {
             uint8_t length = 0;
         };
         void build(std::vector<std::pair<uint64_t, Ref>> keyed);
-        bool empty() const { return refs_.empty(); }
+        bool empty() const { return slots_.empty(); }
         size_t memoryBytes() const;
         // Every bit of the result depends on every byte of the gram: with one multiply, the low bits would
         // depend only on the first bytes, and grams sharing them ("/ad", "://") would pile up in one slot.
@@ -93,10 +93,13 @@ class GramIndex {
         bool lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at, Fn& stop) const;
 
       private:
-        struct Slot {
+        // A gram's first id lies in its slot, on the cache line the probe has loaded: most grams have
+        // one. The others follow in refs_.
+        struct alignas(32) Slot {
             uint64_t key = 0;
-            uint32_t begin = 0;
-            uint32_t count = 0; // 0: free slot
+            Ref first;
+            uint32_t begin = 0; // into refs_, for the ids after the first
+            uint32_t count = 0; // all ids; 0: free slot
         };
         size_t slotOf(uint64_t mixed) const { return static_cast<size_t>(mixed >> 20) & slotMask_; }
         std::vector<uint64_t> seen_ = std::vector<uint64_t>(1, 0);
@@ -181,31 +184,35 @@ inline uint64_t GramIndex::wordHash(std::string_view text) {
 template <class Fn>
 bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at,
                               Fn& stop) const {
+    auto reports = [&](const Ref& r) {
+        if (r.length != 0) {
+            if (static_cast<ptrdiff_t>(at) + r.offset < 0)
+                return false;
+            const size_t from = static_cast<size_t>(static_cast<ptrdiff_t>(at) + r.offset);
+            if (from + r.length > n)
+                return false;
+            uint64_t bytes = 0;
+            if (from + kLong <= n) {
+                std::memcpy(&bytes, text + from, kLong);
+                bytes &= ~uint64_t(0) >> (64 - 8 * r.length);
+            } else {
+                std::memcpy(&bytes, text + from, r.length);
+            }
+            if (bytes != r.bytes)
+                return false;
+        }
+        return stop(r.id, at);
+    };
     for (size_t i = slotOf(mixed);; i = (i + 1) & slotMask_) {
         const Slot& s = slots_[i];
         if (s.count == 0)
             return false;
         if (s.key != key)
             continue;
-        for (uint32_t k = s.begin; k < s.begin + s.count; ++k) {
-            const Ref& r = refs_[k];
-            if (r.length != 0) {
-                if (static_cast<ptrdiff_t>(at) + r.offset < 0)
-                    continue;
-                const size_t from = static_cast<size_t>(static_cast<ptrdiff_t>(at) + r.offset);
-                if (from + r.length > n)
-                    continue;
-                uint64_t bytes = 0;
-                if (from + kLong <= n) {
-                    std::memcpy(&bytes, text + from, kLong);
-                    bytes &= ~uint64_t(0) >> (64 - 8 * r.length);
-                } else {
-                    std::memcpy(&bytes, text + from, r.length);
-                }
-                if (bytes != r.bytes)
-                    continue;
-            }
-            if (stop(r.id, at))
+        if (reports(s.first))
+            return true;
+        for (uint32_t k = s.begin; k < s.begin + s.count - 1; ++k) {
+            if (reports(refs_[k]))
                 return true;
         }
         return false;
