@@ -33,6 +33,22 @@ class GramIndex {
     // Letters, digits and bytes from 0x80 up. Joiners such as '-' and '_' count as separators, so the
     // words of "-728x90." and "_ad_banner" start grams.
     static bool isWordByte(unsigned char c) { return kWordBytes[c]; }
+    // The bytes of a gram (kPair, kShort or kLong of them) as a number.
+    static uint64_t load(const char* p, size_t width) {
+        if (width == kLong) {
+            uint64_t x;
+            std::memcpy(&x, p, 8);
+            return x;
+        }
+        if (width == kShort) {
+            uint32_t x;
+            std::memcpy(&x, p, 4);
+            return x;
+        }
+        uint16_t x;
+        std::memcpy(&x, p, 2);
+        return x;
+    }
     struct Entry {
         std::string_view gram; // kPair, kShort or kLong bytes, or a whole word; must outlive build() only
         uint32_t id;
@@ -108,22 +124,6 @@ class GramIndex {
         size_t slotMask_ = 0;
         std::vector<Ref> refs_;
     };
-
-    static uint64_t load(const char* p, size_t width) {
-        if (width == kLong) {
-            uint64_t x;
-            std::memcpy(&x, p, 8);
-            return x;
-        }
-        if (width == kShort) {
-            uint32_t x;
-            std::memcpy(&x, p, 4);
-            return x;
-        }
-        uint16_t x;
-        std::memcpy(&x, p, 2);
-        return x;
-    }
 
     static constexpr std::array<bool, 256> kWordBytes = [] {
         std::array<bool, 256> t{};

@@ -59,7 +59,11 @@ void gramsOf(std::string_view segment, std::vector<std::string_view>& out, bool 
             continue;
         const size_t width = i + GramIndex::kLong <= segment.size() ? GramIndex::kLong : GramIndex::kShort;
         const std::string_view w = segment.substr(i, width);
-        if (std::find(out.begin(), out.end(), w) == out.end())
+        // Compared as numbers: grams are four or eight bytes, and a call to compare them costs more.
+        const uint64_t bytes = GramIndex::load(w.data(), width);
+        if (std::none_of(out.begin(), out.end(), [&](std::string_view o) {
+                return o.size() == width && GramIndex::load(o.data(), width) == bytes;
+            }))
             out.push_back(w);
     }
 }
