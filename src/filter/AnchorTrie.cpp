@@ -1,6 +1,8 @@
 #include "filter/AnchorTrie.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <deque>
 
 namespace tarnel {
@@ -15,6 +17,9 @@ void AnchorTrie::build(std::vector<Anchor> anchors, size_t maxStepEntries) {
     class_.fill(0);
     classCount_ = 0;
     rootNext_.fill(kNone);
+    keyLength_ = 0;
+    keySeen_.clear();
+    keyMask_ = 0;
 
     const bool reversed = kind_ == Kind::Suffix;
     auto at = [reversed](std::string_view s, size_t depth) {
@@ -33,6 +38,8 @@ void AnchorTrie::build(std::vector<Anchor> anchors, size_t maxStepEntries) {
         return std::lexicographical_compare(a.text.rbegin(), a.text.rend(), b.text.rbegin(), b.text.rend(),
                                             byteLess);
     });
+    if (kind_ != Kind::Anywhere)
+        buildKeys(anchors);
     ids_.reserve(anchors.size());
     for (const Anchor& a : anchors)
         ids_.push_back(a.id);
@@ -77,6 +84,26 @@ void AnchorTrie::build(std::vector<Anchor> anchors, size_t maxStepEntries) {
     if (kind_ == Kind::Anywhere) {
         buildFailureLinks();
         buildStepTable(maxStepEntries);
+    }
+}
+
+void AnchorTrie::buildKeys(const std::vector<Anchor>& anchors) {
+    keyLength_ = 16;
+    for (const Anchor& a : anchors)
+        keyLength_ = std::min(keyLength_, a.text.size());
+    // About sixteen bits per anchor.
+    keySeen_.assign(std::bit_ceil(std::max<size_t>(anchors.size() / 4, 1)), 0);
+    keyMask_ = keySeen_.size() * 64 - 1;
+    for (const Anchor& a : anchors) {
+        // The same layout keyOfLong() gives: the first (or last) keyLength_ bytes, first byte lowest.
+        char bytes[16] = {};
+        std::memcpy(bytes, a.text.data() + (kind_ == Kind::Prefix ? 0 : a.text.size() - keyLength_),
+                    keyLength_);
+        Key key;
+        std::memcpy(&key.lo, bytes, 8);
+        std::memcpy(&key.hi, bytes + 8, 8);
+        const size_t bit = keyBit(key, keyMask_);
+        keySeen_[bit / 64] |= uint64_t(1) << (bit % 64);
     }
 }
 
@@ -128,7 +155,7 @@ void AnchorTrie::buildStepTable(size_t maxEntries) {
 }
 
 size_t AnchorTrie::memoryBytes() const {
-    return nodes_.capacity() * sizeof(Node) + labels_.capacity() +
+    return nodes_.capacity() * sizeof(Node) + labels_.capacity() + keySeen_.capacity() * sizeof(uint64_t) +
            (ids_.capacity() + fail_.capacity() + outLink_.capacity() + step_.capacity()) * sizeof(uint32_t);
 }
 

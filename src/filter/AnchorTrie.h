@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ namespace tarnel {
 //    anchor, and all others); beyond that it follows failure links.
 // Lookups report ids to a callback that returns true to stop; an id may be reported more than once when
 // its anchor occurs several times.
+// A Prefix or Suffix walk costs a step per byte the text shares with the trie's paths, and nearly every URL
+// shares "http://" with some first segment. So such a walk is first asked of a bit set of the anchors' first
+// (or last) bytes, as many as the shortest anchor has, up to 16: most texts are turned away by one probe.
 class AnchorTrie {
   public:
     enum class Kind { Prefix, Suffix, Anywhere };
@@ -54,6 +58,18 @@ class AnchorTrie {
     template <class Fn> bool advanceByLinks(uint32_t& state, unsigned char c, Fn& stop) const;
     // Reports the anchors ending at the node and at every node on its failure chain.
     template <class Fn> bool reportFrom(uint32_t node, Fn& stop) const;
+    // The key of the text's first (Prefix) or last (Suffix) keyLength_ bytes; the text holds at least 16.
+    struct Key {
+        uint64_t lo = 0, hi = 0;
+    };
+    Key keyOfLong(const char* p, size_t n) const;
+    static size_t keyBit(Key k, size_t mask) {
+        uint64_t h = (k.lo ^ 0x9E3779B97F4A7C15ull) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 31) ^ k.hi) * 0x94D049BB133111EBull;
+        return static_cast<size_t>(h >> 32) & mask;
+    }
+    bool mayHoldEnd(std::string_view text) const;
+    void buildKeys(const std::vector<Anchor>& anchors);
     void buildFailureLinks();
     void buildStepTable(size_t maxEntries);
 
@@ -67,7 +83,41 @@ class AnchorTrie {
     std::array<uint16_t, 256> class_{}; // byte -> class; 0 for bytes no anchor holds
     uint32_t classCount_ = 0;
     std::array<uint32_t, 256> rootNext_{}; // children of the root by byte
+    size_t keyLength_ = 0;                 // Prefix and Suffix: bytes of the key, 1 to 16
+    std::vector<uint64_t> keySeen_;
+    size_t keyMask_ = 0;
 };
+
+inline AnchorTrie::Key AnchorTrie::keyOfLong(const char* p, size_t n) const {
+    uint64_t a;
+    uint64_t b;
+    const size_t k = keyLength_;
+    if (kind_ == Kind::Prefix) {
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + 8, 8);
+        if (k <= 8)
+            return {k == 8 ? a : a & ((uint64_t(1) << 8 * k) - 1), 0};
+        return {a, k == 16 ? b : b & ((uint64_t(1) << 8 * (k - 8)) - 1)};
+    }
+    // The last k bytes, first byte lowest, as the anchor's key is laid out.
+    std::memcpy(&a, p + n - 16, 8);
+    std::memcpy(&b, p + n - 8, 8);
+    if (k <= 8)
+        return {b >> 8 * (8 - k), 0};
+    if (k == 16)
+        return {a, b};
+    const size_t drop = 8 * (16 - k);
+    return {a >> drop | b << (64 - drop), b >> drop};
+}
+
+inline bool AnchorTrie::mayHoldEnd(std::string_view text) const {
+    if (text.size() < keyLength_)
+        return false; // shorter than every anchor
+    if (text.size() < 16)
+        return true;
+    const size_t bit = keyBit(keyOfLong(text.data(), text.size()), keyMask_);
+    return keySeen_[bit / 64] >> (bit % 64) & 1;
+}
 
 inline uint32_t AnchorTrie::child(uint32_t node, unsigned char c) const {
     if (node == 0)
@@ -110,6 +160,8 @@ template <class Fn> bool AnchorTrie::find(std::string_view text, Fn&& stop) cons
         return false;
     if (kind_ == Kind::Anywhere)
         return findOccurrences(text, stop);
+    if (!mayHoldEnd(text))
+        return false;
     const size_t n = text.size();
     uint32_t node = 0;
     for (size_t i = 0; i < n; ++i) {

@@ -74,7 +74,7 @@ void GramIndex::Table::build(std::vector<std::pair<uint64_t, Ref>> keyed) {
     for (size_t i = 0; i < keyed.size(); ++i)
         distinct += i == 0 || keyed[i].first != keyed[i - 1].first;
     refs_.clear();
-    refs_.reserve(keyed.size());
+    refs_.reserve(keyed.size() - distinct);
     slots_.assign(distinct ? std::bit_ceil(distinct * 2) : 0, Slot{});
     slotMask_ = slots_.empty() ? 0 : slots_.size() - 1;
     // About sixteen bits per gram: few words of a text find their bit set in vain.
@@ -82,8 +82,9 @@ void GramIndex::Table::build(std::vector<std::pair<uint64_t, Ref>> keyed) {
     seenMask_ = seen_.size() * 64 - 1;
     for (size_t i = 0; i < keyed.size();) {
         const uint64_t key = keyed[i].first;
+        const Ref first = keyed[i].second;
         const auto begin = static_cast<uint32_t>(refs_.size());
-        for (; i < keyed.size() && keyed[i].first == key; ++i)
+        for (++i; i < keyed.size() && keyed[i].first == key; ++i)
             refs_.push_back(keyed[i].second);
         const uint64_t mixed = mix(key);
         const size_t bit = static_cast<size_t>(mixed >> 40) & seenMask_;
@@ -91,7 +92,7 @@ void GramIndex::Table::build(std::vector<std::pair<uint64_t, Ref>> keyed) {
         size_t at = slotOf(mixed);
         while (slots_[at].count != 0)
             at = (at + 1) & slotMask_;
-        slots_[at] = Slot{key, begin, static_cast<uint32_t>(refs_.size()) - begin};
+        slots_[at] = Slot{key, first, begin, static_cast<uint32_t>(refs_.size()) - begin + 1};
     }
 }
 

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tarnel {
 
 // Ids filed under grams found at word starts (a word byte after a byte that is not one): whole words, runs
@@ -29,6 +33,22 @@ class GramIndex {
     // Letters, digits and bytes from 0x80 up. Joiners such as '-' and '_' count as separators, so the
     // words of "-728x90." and "_ad_banner" start grams.
     static bool isWordByte(unsigned char c) { return kWordBytes[c]; }
+    // The bytes of a gram (kPair, kShort or kLong of them) as a number.
+    static uint64_t load(const char* p, size_t width) {
+        if (width == kLong) {
+            uint64_t x;
+            std::memcpy(&x, p, 8);
+            return x;
+        }
+        if (width == kShort) {
+            uint32_t x;
+            std::memcpy(&x, p, 4);
+            return x;
+        }
+        uint16_t x;
+        std::memcpy(&x, p, 2);
+        return x;
+    }
     struct Entry {
         std::string_view gram; // kPair, kShort or kLong bytes, or a whole word; must outlive build() only
         uint32_t id;
@@ -59,8 +79,8 @@ class GramIndex {
   private:
     // Bit i set when byte i of the eight is a word byte.
     static uint64_t wordBytesOf8(uint64_t eightBytes);
-    // Bit i set when byte i is a word byte, for the first 64 bytes or the n left.
-    static uint64_t wordBytesOf(const char* p, size_t n);
+    // Bit i set when byte block + i of the text (n bytes) is a word byte, for 64 bytes or those left.
+    static uint64_t wordBytesOf(const char* text, size_t n, size_t block);
 
     class Table {
       public:
@@ -72,7 +92,7 @@ class GramIndex {
             uint8_t length = 0;
         };
         void build(std::vector<std::pair<uint64_t, Ref>> keyed);
-        bool empty() const { return refs_.empty(); }
+        bool empty() const { return slots_.empty(); }
         size_t memoryBytes() const;
         // Every bit of the result depends on every byte of the gram: with one multiply, the low bits would
         // depend only on the first bytes, and grams sharing them ("/ad", "://") would pile up in one slot.
@@ -89,10 +109,13 @@ class GramIndex {
         bool lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at, Fn& stop) const;
 
       private:
-        struct Slot {
+        // A gram's first id lies in its slot, on the cache line the probe has loaded: most grams have
+        // one. The others follow in refs_.
+        struct alignas(32) Slot {
             uint64_t key = 0;
-            uint32_t begin = 0;
-            uint32_t count = 0; // 0: free slot
+            Ref first;
+            uint32_t begin = 0; // into refs_, for the ids after the first
+            uint32_t count = 0; // all ids; 0: free slot
         };
         size_t slotOf(uint64_t mixed) const { return static_cast<size_t>(mixed >> 20) & slotMask_; }
         std::vector<uint64_t> seen_ = std::vector<uint64_t>(1, 0);
@@ -101,22 +124,6 @@ class GramIndex {
         size_t slotMask_ = 0;
         std::vector<Ref> refs_;
     };
-
-    static uint64_t load(const char* p, size_t width) {
-        if (width == kLong) {
-            uint64_t x;
-            std::memcpy(&x, p, 8);
-            return x;
-        }
-        if (width == kShort) {
-            uint32_t x;
-            std::memcpy(&x, p, 4);
-            return x;
-        }
-        uint16_t x;
-        std::memcpy(&x, p, 2);
-        return x;
-    }
 
     static constexpr std::array<bool, 256> kWordBytes = [] {
         std::array<bool, 256> t{};
@@ -177,31 +184,35 @@ inline uint64_t GramIndex::wordHash(std::string_view text) {
 template <class Fn>
 bool GramIndex::Table::lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at,
                               Fn& stop) const {
+    auto reports = [&](const Ref& r) {
+        if (r.length != 0) {
+            if (static_cast<ptrdiff_t>(at) + r.offset < 0)
+                return false;
+            const size_t from = static_cast<size_t>(static_cast<ptrdiff_t>(at) + r.offset);
+            if (from + r.length > n)
+                return false;
+            uint64_t bytes = 0;
+            if (from + kLong <= n) {
+                std::memcpy(&bytes, text + from, kLong);
+                bytes &= ~uint64_t(0) >> (64 - 8 * r.length);
+            } else {
+                std::memcpy(&bytes, text + from, r.length);
+            }
+            if (bytes != r.bytes)
+                return false;
+        }
+        return stop(r.id, at);
+    };
     for (size_t i = slotOf(mixed);; i = (i + 1) & slotMask_) {
         const Slot& s = slots_[i];
         if (s.count == 0)
             return false;
         if (s.key != key)
             continue;
-        for (uint32_t k = s.begin; k < s.begin + s.count; ++k) {
-            const Ref& r = refs_[k];
-            if (r.length != 0) {
-                if (static_cast<ptrdiff_t>(at) + r.offset < 0)
-                    continue;
-                const size_t from = static_cast<size_t>(static_cast<ptrdiff_t>(at) + r.offset);
-                if (from + r.length > n)
-                    continue;
-                uint64_t bytes = 0;
-                if (from + kLong <= n) {
-                    std::memcpy(&bytes, text + from, kLong);
-                    bytes &= ~uint64_t(0) >> (64 - 8 * r.length);
-                } else {
-                    std::memcpy(&bytes, text + from, r.length);
-                }
-                if (bytes != r.bytes)
-                    continue;
-            }
-            if (stop(r.id, at))
+        if (reports(s.first))
+            return true;
+        for (uint32_t k = s.begin; k < s.begin + s.count - 1; ++k) {
+            if (reports(refs_[k]))
                 return true;
         }
         return false;
@@ -222,7 +233,43 @@ inline uint64_t GramIndex::wordBytesOf8(uint64_t x) {
     return ((word >> 7) * 0x0102040810204080ull) >> 56;
 }
 
-inline uint64_t GramIndex::wordBytesOf(const char* p, size_t n) {
+inline uint64_t GramIndex::wordBytesOf(const char* text, size_t n, size_t block) {
+#if defined(__SSE2__)
+    // Sixteen bytes per step. A run of fewer than sixteen at the end is read as the last sixteen bytes of
+    // the text and shifted into place, so no byte past the text is read and nothing is copied.
+    auto classify = [](const char* at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        auto inRange = [&v](__m128i x, char lo, char hi) {
+            return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
+                                 _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
+        };
+        const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128()); // from 0x80 up
+        const __m128i letter = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+        const __m128i word = _mm_or_si128(_mm_or_si128(high, letter), inRange(v, '0', '9'));
+        return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(word)));
+    };
+    uint64_t mask = 0;
+    for (size_t i = 0; i < 64; i += 16) {
+        const size_t at = block + i;
+        if (at + 16 <= n) {
+            mask |= classify(text + at) << i;
+        } else if (at < n) {
+            if (n >= 16) {
+                mask |= classify(text + n - 16) >> (at + 16 - n) << i;
+            } else {
+                char buffer[16] = {}; // zero bytes are no word bytes
+                std::memcpy(buffer, text + at, n - at);
+                mask |= classify(buffer) << i;
+            }
+            break;
+        } else {
+            break;
+        }
+    }
+    return mask;
+#else
+    const char* p = text + block;
+    n -= block;
     char buffer[64] = {};
     if (n < 64) {
         std::memcpy(buffer, p, n); // zero bytes are no word bytes
@@ -235,6 +282,7 @@ inline uint64_t GramIndex::wordBytesOf(const char* p, size_t n) {
         mask |= wordBytesOf8(x) << i;
     }
     return mask;
+#endif
 }
 
 template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const {
@@ -289,7 +337,7 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
     // under it.
     uint64_t before = 1;
     for (size_t block = 0; block < n; block += 64) {
-        const uint64_t word = wordBytesOf(p + block, n - block);
+        const uint64_t word = wordBytesOf(p, n, block);
         uint64_t starts = word & ~(word << 1 | before);
         before = word >> 63;
         // First the words whose pair or first test passes, with no branch on either (few pass, and

@@ -1,6 +1,7 @@
 #include "filter/UrlPatternIndex.h"
 
 #include "filter/PatternList.h"
+#include "filter/TextCounts.h"
 
 #include <algorithm>
 #include <bit>
@@ -17,7 +18,7 @@ constexpr size_t kAutomatonWindow = 6;
 
 // Where an anchor must appear in any URL its pattern matches.
 // (AsWord: counts of whole words, which are filed as Anywhere.)
-enum Where { AtStart, AtEnd, Anywhere, AsWord, kWhereCount };
+enum Where { AtStart, AtEnd, Anywhere, AsWord };
 
 // How an inner segment is filed.
 enum class Filed { Automaton, Gram, Word };
@@ -58,7 +59,11 @@ void gramsOf(std::string_view segment, std::vector<std::string_view>& out, bool 
             continue;
         const size_t width = i + GramIndex::kLong <= segment.size() ? GramIndex::kLong : GramIndex::kShort;
         const std::string_view w = segment.substr(i, width);
-        if (std::find(out.begin(), out.end(), w) == out.end())
+        // Compared as numbers: grams are four or eight bytes, and a call to compare them costs more.
+        const uint64_t bytes = GramIndex::load(w.data(), width);
+        if (std::none_of(out.begin(), out.end(), [&](std::string_view o) {
+                return o.size() == width && GramIndex::load(o.data(), width) == bytes;
+            }))
             out.push_back(w);
     }
 }
@@ -189,30 +194,25 @@ UrlPatternIndex::UrlPatternIndex(const std::vector<std::string>& entries) {
 void UrlPatternIndex::buildIndex() {
     // How many patterns share each anchor: a shared anchor makes every URL holding it try them all. Gram
     // counts also stand for how common a gram is in URLs ("/ads", "track", ".com/").
-    std::unordered_map<std::string_view, uint32_t> uses[kWhereCount];
-    for (auto& m : uses)
-        m.reserve(patternCount());
+    TextCounts uses(patternCount() * 5 / 2); // about 2.2 distinct texts per pattern on real lists
     std::vector<Candidate> candidates;
     std::vector<std::string_view> windows;
     for (uint32_t id = 0; id < patternCount(); ++id) {
         anchorsOf(pattern(id), candidates);
         for (const Candidate& c : candidates) {
-            if (c.where != Anywhere)
-                ++uses[c.where][c.text];
-            else
-                ++uses[Anywhere][c.text]; // as a whole, for the automaton
+            uses.add(c.where, c.text); // inner ones as a whole, for the automaton
             // Grams, words and pairs of every segment, wherever they could begin a word of the URL:
             // besides the patterns that share a gram, this tells how common it is in URLs ("www.",
             // "com/", "/i" and host words of many host patterns).
             wordsOf(c.text, windows, true);
             for (std::string_view w : windows)
-                ++uses[AsWord][w];
+                uses.add(AsWord, w);
             gramsOf(c.text, windows, true);
             for (std::string_view w : windows)
-                ++uses[Anywhere][w];
+                uses.add(Anywhere, w);
             pairsOf(c.text, windows);
             for (std::string_view w : windows)
-                ++uses[Anywhere][w];
+                uses.add(Anywhere, w);
         }
     }
 
@@ -244,7 +244,8 @@ void UrlPatternIndex::buildIndex() {
         };
         for (const Candidate& c : candidates) {
             if (c.where != Anywhere) {
-                consider(c.where, c.text, Filed::Automaton, uses[c.where][c.text] / lengthSquared(c.text));
+                consider(c.where, c.text, Filed::Automaton,
+                         uses.count(c.where, c.text) / lengthSquared(c.text));
                 continue;
             }
             // Grams first: a whole word is taken only where it is strictly better (a numbered name such as
@@ -253,14 +254,14 @@ void UrlPatternIndex::buildIndex() {
             if (windows.empty())
                 pairsOf(c.text, windows);
             for (std::string_view w : windows)
-                consider(Anywhere, w, Filed::Gram, uses[Anywhere][w] / lengthSquared(w));
+                consider(Anywhere, w, Filed::Gram, uses.count(Anywhere, w) / lengthSquared(w));
             if (windows.empty()) {
                 consider(Anywhere, c.text, Filed::Automaton,
-                         uses[Anywhere][c.text] / lengthSquared(c.text) * kEveryBytePenalty);
+                         uses.count(Anywhere, c.text) / lengthSquared(c.text) * kEveryBytePenalty);
             }
             wordsOf(c.text, windows);
             for (std::string_view w : windows)
-                consider(Anywhere, w, Filed::Word, uses[AsWord][w] / lengthSquared(w));
+                consider(Anywhere, w, Filed::Word, uses.count(AsWord, w) / lengthSquared(w));
         }
         if (bestFiled != Filed::Automaton) {
             // The gram lies inside its segment, which lies inside the pattern (both are views of it).
