@@ -77,9 +77,9 @@ void GramIndex::Table::build(std::vector<std::pair<uint64_t, Ref>> keyed) {
     refs_.reserve(keyed.size() - distinct);
     slots_.assign(distinct ? std::bit_ceil(distinct * 2) : 0, Slot{});
     slotMask_ = slots_.empty() ? 0 : slots_.size() - 1;
-    // About sixteen bits per gram: few words of a text find their bit set in vain.
+    // Sixteen to 32 bits per gram: few words of a text find their bits set in vain.
     seen_.assign(std::bit_ceil(std::max<size_t>(distinct / 4, 1)), 0);
-    seenMask_ = seen_.size() * 64 - 1;
+    seenMask_ = seen_.size() - 1;
     for (size_t i = 0; i < keyed.size();) {
         const uint64_t key = keyed[i].first;
         const Ref first = keyed[i].second;
@@ -87,8 +87,7 @@ void GramIndex::Table::build(std::vector<std::pair<uint64_t, Ref>> keyed) {
         for (++i; i < keyed.size() && keyed[i].first == key; ++i)
             refs_.push_back(keyed[i].second);
         const uint64_t mixed = mix(key);
-        const size_t bit = static_cast<size_t>(mixed >> 40) & seenMask_;
-        seen_[bit / 64] |= uint64_t(1) << (bit % 64);
+        seen_[seenWord(mixed)] |= seenBits(mixed);
         size_t at = slotOf(mixed);
         while (slots_[at].count != 0)
             at = (at + 1) & slotMask_;

@@ -20,7 +20,7 @@ namespace tarnel {
 // byte). Word starts come from a bit per byte, 64 bytes at a time; each word then costs two bit tests (its
 // pair, and its first four bytes with its length) that turn most words away, so the cost follows the number
 // of words however many grams are filed. Only words that pass test the bit set of each kind of gram, and
-// only grams whose bit is set probe their table, which compares the gram bytes exactly (whole words by a
+// only grams whose bits are set probe their table, which compares the gram bytes exactly (whole words by a
 // 64-bit hash: a collision reports extra ids, never misses one) and then the entry's context. An id may be
 // reported more than once when its gram occurs several times.
 class GramIndex {
@@ -101,9 +101,15 @@ class GramIndex {
             m ^= m >> 32;
             return m * 0xBF58476D1CE4E5B9ull;
         }
+        // Two bits of one 64-bit word of seen_ per gram, from hash bits the slot does not use: still one
+        // load, and far fewer grams in no table find their bits set than with one bit.
+        static uint64_t seenBits(uint64_t mixed) {
+            return uint64_t(1) << (mixed >> 58) | uint64_t(1) << (mixed & 63);
+        }
+        size_t seenWord(uint64_t mixed) const { return static_cast<size_t>(mixed >> 40) & seenMask_; }
         bool mayHold(uint64_t mixed) const {
-            const size_t bit = static_cast<size_t>(mixed >> 40) & seenMask_;
-            return seen_[bit / 64] >> (bit % 64) & 1;
+            const uint64_t bits = seenBits(mixed);
+            return (seen_[seenWord(mixed)] & bits) == bits;
         }
         template <class Fn>
         bool lookup(uint64_t key, uint64_t mixed, const char* text, size_t n, size_t at, Fn& stop) const;
@@ -119,7 +125,7 @@ class GramIndex {
         };
         size_t slotOf(uint64_t mixed) const { return static_cast<size_t>(mixed >> 20) & slotMask_; }
         std::vector<uint64_t> seen_ = std::vector<uint64_t>(1, 0);
-        size_t seenMask_ = 63;
+        size_t seenMask_ = 0;
         std::vector<Slot> slots_;
         size_t slotMask_ = 0;
         std::vector<Ref> refs_;
