@@ -521,7 +521,7 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
         f_.toolsRun = true;
     }
     if (page().url != url::kAboutBlank && settings_.flag(SettingKey::ReloadUnShownImage))
-        whenShown_.run(page().onScreen, kReloadImages, [this] { host_.policy().reloadUnshownImages(*this); });
+        whenShown(kReloadImages, [this] { host_.policy().reloadUnshownImages(*this); });
     if (f_.queuedCommand != 0) {
         int command = f_.queuedCommand;
         f_.queuedCommand = 0;
@@ -530,9 +530,12 @@ void CTarnelView::onDocumentComplete(const std::string& url) {
     }
     if (settings_.flag(SettingKey::AutoSetBG)) {
         if (auto script = backgroundColourScript(settings_.text(SettingKey::BGColor)))
-            whenShown_.run(page().onScreen, kBackground,
-                           [this, code = *script] { control_.runScript(code); });
+            whenShown(kBackground, [this, code = *script] { control_.runScript(code); });
     }
+}
+
+void CTarnelView::whenShown(int kind, std::function<void()> work) {
+    whenShown_.run(page().onScreen, kind, std::move(work));
 }
 
 void CTarnelView::onWindowClosing() {
@@ -621,9 +624,9 @@ void CTarnelView::onProgressChange(long progress, long maximum) {
     }
     if (page().stateIcon != tabicon::kLoadStarted) {
         if (settings_.flag(SettingKey::UseFlyingFilter))
-            whenShown_.run(page().onScreen, kKillFloating, [this] { host_.policy().killFloatingAds(*this); });
+            whenShown(kKillFloating, [this] { host_.policy().killFloatingAds(*this); });
         if (settings_.flag(SettingKey::KillBlank) && settings_.flag(SettingKey::UseUrlFilter))
-            whenShown_.run(page().onScreen, kBlankAds, [this] { host_.policy().blankAds(*this); });
+            whenShown(kBlankAds, [this] { host_.policy().blankAds(*this); });
     }
 }
 

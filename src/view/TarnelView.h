@@ -7,6 +7,7 @@
 #include "view/WorkWhenShown.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -188,6 +189,8 @@ class CTarnelView : public BrowserEvents {
     void recalcTabBarIfCompact();
     void checkLockedHomepage();
     void closeThisPage();
+    // Work of the given kind on the document, now when the page is on screen, else when it first shows.
+    void whenShown(int kind, std::function<void()> work);
 
     BrowserControl& control_;
     ViewHost& host_;

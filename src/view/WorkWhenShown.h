@@ -15,7 +15,6 @@ class WorkWhenShown {
     void run(bool onScreen, int kind, std::function<void()> work);
     // The page shows: what was waiting runs, in the order it first came.
     void shown();
-    bool waiting() const { return !held_.empty(); }
 
   private:
     std::vector<std::pair<int, std::function<void()>>> held_;

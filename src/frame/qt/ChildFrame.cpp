@@ -1,6 +1,6 @@
 #include "frame/qt/ChildFrame.h"
-#include "app/qt/ProgramIcons.h"
 
+#include "app/qt/ProgramIcons.h"
 #include "app/qt/TarnelApp.h"
 #include "base/UrlUtil.h"
 #include "frame/PageWindowManager.h"

@@ -85,7 +85,7 @@ bool FramePageHost::createPageWindow(PageId id, const PageWindowCreation& how) {
     // A page opened behind the active one is hidden to the engine from the start (and counts as hidden for
     // sleeping); one asked to the front is shown when it is activated.
     if (!how.activate)
-        c->setShownToEngine(onScreen(c));
+        c->setShownToEngine(onScreen(c, frontChild()));
     return true;
 }
 
@@ -385,8 +385,7 @@ const CChildFrame* FramePageHost::frontChild() const {
     return activeChild();
 }
 
-bool FramePageHost::onScreen(const CChildFrame* c) const {
-    const CChildFrame* active = frontChild();
+bool FramePageHost::onScreen(const CChildFrame* c, const CChildFrame* active) const {
     // While page windows are maximised only the active one can be seen (also right after an activation, when
     // the new page window may not be maximised yet).
     const bool onlyActiveShows = active && (active->isMaximized() || frame_.manager().pageMax().state() == 1);
@@ -396,7 +395,7 @@ bool FramePageHost::onScreen(const CChildFrame* c) const {
 void FramePageHost::updateEngineVisibility() {
     const CChildFrame* active = frontChild();
     for (const auto& [id, c] : children_) {
-        const bool shown = onScreen(c);
+        const bool shown = onScreen(c, active);
         // A sleeping page wakes when it is brought forward, not when it merely shows behind: right after an
         // activation the new page window may not be maximised yet, and every page would count as on screen.
         if (shown && c != active && c->view().page().sleep != 0)

@@ -73,8 +73,8 @@ class FramePageHost : public QObject, public PageWindowHostOfAllRoles {
   private:
     // The page window in front, also while it is being brought forward.
     const CChildFrame* frontChild() const;
-    // The page window can be seen: shown, not minimised, and not behind a maximised active one.
-    bool onScreen(const CChildFrame* c) const;
+    // The page window can be seen: shown, not minimised, and not behind a maximised front one (frontChild).
+    bool onScreen(const CChildFrame* c, const CChildFrame* front) const;
 
     PageWindowSite& frame_;
     std::map<PageId, CChildFrame*> children_;

@@ -1,6 +1,6 @@
 #include "lists/qt/DialogProxy.h"
-#include "app/qt/ProgramIcons.h"
 
+#include "app/qt/ProgramIcons.h"
 #include "base/Ascii.h"
 #include "frame/qt/DialogButtons.h"
 #include "lang/StringIds.h"

@@ -1,9 +1,9 @@
 #include "lists/qt/FavoritesFeature.h"
-#include "app/qt/ProgramIcons.h"
 #include "lists/qt/SidePanelDock.h"
 
 #include "app/ProfilePaths.h"
 #include "app/SettingsStore.h"
+#include "app/qt/ProgramIcons.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"
@@ -523,8 +523,7 @@ void FavoritesFeature::makePanel() {
     if (panel_ || !order_)
         return;
     panel_ = new FavoritesPanel(*this, frame_);
-    frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
-    panel_->hide();
+    dockSidePanel(frame_.window(), panel_);
 }
 
 void FavoritesFeature::toggleSidePanel() {

@@ -1,7 +1,7 @@
 #include "lists/qt/FavoritesPanel.h"
-#include "app/qt/ProgramIcons.h"
 
 #include "app/SettingsStore.h"
+#include "app/qt/ProgramIcons.h"
 #include "app/qt/TarnelApp.h"
 #include "base/CommandIds.h"
 #include "base/CommandTable.h"

@@ -1,6 +1,6 @@
 #include "lists/qt/FindBar.h"
-#include "app/qt/ProgramIcons.h"
 
+#include "app/qt/ProgramIcons.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
 

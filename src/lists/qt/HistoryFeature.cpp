@@ -47,8 +47,7 @@ void HistoryFeature::makePanel() {
     writer_->flush();
     reader_ = std::make_unique<HistoryStore>(databaseFile());
     panel_ = new HistoryPanel(frame_, *writer_, *reader_);
-    frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel_);
-    panel_->hide();
+    dockSidePanel(frame_.window(), panel_);
 }
 
 void HistoryFeature::clean() {

@@ -1,6 +1,6 @@
 #include "lists/qt/HistoryPanel.h"
-#include "app/qt/ProgramIcons.h"
 
+#include "app/qt/ProgramIcons.h"
 #include "frame/qt/FrameServices.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"

@@ -1,6 +1,6 @@
 #include "lists/qt/ResourcesPanel.h"
-#include "app/qt/ProgramIcons.h"
 
+#include "app/qt/ProgramIcons.h"
 #include "frame/qt/ChildFrame.h"
 #include "frame/qt/FrameServices.h"
 #include "lang/StringIds.h"

@@ -20,4 +20,9 @@ bool toggleSidePanel(QMainWindow& window, QDockWidget* panel, int width) {
     return true;
 }
 
+void dockSidePanel(QMainWindow& window, QDockWidget* panel) {
+    window.addDockWidget(Qt::LeftDockWidgetArea, panel);
+    panel->hide();
+}
+
 } // namespace tarnel

@@ -46,8 +46,7 @@ QDockWidget* SidePanelsFeature::made(Panel which) {
         panel = folders_ = new FoldersPanel(frame_);
     else
         panel = resources_ = new ResourcesPanel(frame_);
-    frame_.window().addDockWidget(Qt::LeftDockWidgetArea, panel);
-    panel->hide();
+    dockSidePanel(frame_.window(), panel);
     return panel;
 }
 

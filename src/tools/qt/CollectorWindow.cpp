@@ -1,6 +1,6 @@
 #include "tools/qt/CollectorWindow.h"
-#include "app/qt/ProgramIcons.h"
 
+#include "app/qt/ProgramIcons.h"
 #include "base/CommandIds.h"
 #include "lang/StringIds.h"
 #include "lang/qt/LangUi.h"
