@@ -160,6 +160,19 @@ std::string_view contextOf(std::string_view segment, std::string_view gram) {
     return offset >= INT16_MIN && offset <= INT16_MAX ? context : std::string_view();
 }
 
+// The gram and its context (views of the segment) hold every byte of the segment between them.
+bool covers(std::string_view segment, std::string_view gram, std::string_view context) {
+    if (context.empty())
+        return gram.size() == segment.size();
+    const char* firstBegin = std::min(gram.data(), context.data());
+    const char* lastEnd = std::max(gram.data() + gram.size(), context.data() + context.size());
+    const char* firstEnd =
+        gram.data() < context.data() ? gram.data() + gram.size() : context.data() + context.size();
+    const char* secondBegin = std::max(gram.data(), context.data());
+    return firstBegin == segment.data() && lastEnd == segment.data() + segment.size() &&
+           secondBegin <= firstEnd;
+}
+
 // The segment of the pattern (between stars) that holds the given view of the pattern.
 std::string_view segmentHolding(std::string_view pattern, std::string_view part) {
     const size_t at = static_cast<size_t>(part.data() - pattern.data());
@@ -265,10 +278,19 @@ void UrlPatternIndex::buildIndex() {
         }
         if (bestFiled != Filed::Automaton) {
             // The gram lies inside its segment, which lies inside the pattern (both are views of it).
-            const std::string_view segment = segmentHolding(pattern(id), best.text);
-            byGram.push_back({best.text, id, bestFiled == Filed::Word, contextOf(segment, best.text)});
+            const std::string_view p = pattern(id);
+            const std::string_view segment = segmentHolding(p, best.text);
+            const std::string_view context = contextOf(segment, best.text);
+            // Most patterns of real lists are "*segment*" (host rules, file names): a URL holding the
+            // segment anywhere matches, with no need to run the rule.
+            const bool whole =
+                p.size() == segment.size() + 2 && segment.data() == p.data() + 1 && p.back() == '*';
+            // Grams and contexts are compared byte for byte (whole words only by a hash).
+            const bool covered = bestFiled == Filed::Gram && covers(segment, best.text, context);
+            byGram.push_back(
+                {best.text, whole && covered ? id | kFoundByGram : id, bestFiled == Filed::Word, context});
             inner_[id] = InnerAnchor{static_cast<uint32_t>(segment.data() - text_.data()),
-                                     static_cast<uint32_t>(segment.size()),
+                                     static_cast<uint32_t>(segment.size()), whole,
                                      static_cast<uint32_t>(best.text.data() - segment.data())};
         } else {
             byWhere[best.where].push_back({best.text, id});
@@ -288,19 +310,23 @@ bool UrlPatternIndex::matches(std::string_view url) const {
     // A gram found at `at` stands for its whole segment: compared there first, which turns away most
     // URLs that hold the gram in another word, before the rule searches the URL from its start.
     auto segmentThenRule = [&](uint32_t id, size_t at) {
+        if (id & kFoundByGram)
+            return true;
         const InnerAnchor& a = inner_[id];
         if (at < a.gramOffset || url.size() - (at - a.gramOffset) < a.segmentLength ||
             url.compare(at - a.gramOffset, a.segmentLength,
                         std::string_view(text_).substr(a.segmentBegin, a.segmentLength)) != 0)
             return false;
-        return confirmed(id);
+        return a.whole || confirmed(id);
     };
     for (uint32_t id : matchAll_) {
         if (confirmed(id))
             return true;
     }
-    return prefix_.find(url, confirmed) || suffix_.find(url, confirmed) || anywhere_.find(url, confirmed) ||
-           grams_.find(url, segmentThenRule);
+    // Nearly every match of real lists is found through a gram, where the scan stops; the suffix walk and
+    // the automaton, which read the whole URL, come after it.
+    return prefix_.find(url, confirmed) || grams_.find(url, segmentThenRule) ||
+           suffix_.find(url, confirmed) || anywhere_.find(url, confirmed);
 }
 
 bool UrlPatternIndex::matchesReference(std::string_view url) const {

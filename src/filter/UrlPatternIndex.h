@@ -70,12 +70,16 @@ class UrlPatternIndex {
     std::vector<uint32_t> matchAll_;
     GramIndex grams_;
     // Per pattern filed under a gram: the segment holding it (offset into text_, length) and the gram's
-    // offset in that segment.
+    // offset in that segment. `whole`: the pattern is "*segment*", so finding the segment is the rule.
     struct InnerAnchor {
         uint32_t segmentBegin = 0;
-        uint32_t segmentLength = 0;
+        uint32_t segmentLength : 31 = 0;
+        uint32_t whole : 1 = 0;
         uint32_t gramOffset = 0;
     };
+    // Filed with this bit on its id: a "*segment*" pattern whose segment the gram and its context cover,
+    // so the gram table's own comparison has found the segment and nothing of the pattern need be read.
+    static constexpr uint32_t kFoundByGram = 0x80000000u;
     std::vector<InnerAnchor> inner_;
     AnchorTrie prefix_{AnchorTrie::Kind::Prefix};
     AnchorTrie suffix_{AnchorTrie::Kind::Suffix};

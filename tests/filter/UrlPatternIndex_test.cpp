@@ -348,4 +348,39 @@ TEST(UrlPatternIndexTest, AgreesWithTheReferenceWhereverAWordFalls) {
     EXPECT_LT(matched, total * 9 / 10);
 }
 
+// A "*segment*" pattern is answered from the gram table alone when the gram and the bytes compared beside it
+// hold the whole segment, and from the segment without the rule otherwise: a URL that holds the segment with
+// any one byte changed, wherever that byte lies (in the gram, beside it, or in neither), must not match.
+TEST(UrlPatternIndexTest, FindsAWholeSegmentOnlyWithEveryByteOfIt) {
+    std::mt19937 rng(11);
+    const std::string letters = "abcdefgh0123/.-_?=";
+    std::vector<std::string> segments;
+    for (int i = 0; i < 400; ++i) {
+        std::string segment = "/";
+        for (size_t n = 4 + rng() % 18; segment.size() < n;)
+            segment += letters[rng() % letters.size()];
+        segments.push_back(segment);
+    }
+    std::vector<std::string> list;
+    for (const std::string& segment : segments)
+        list.push_back("*" + segment + "*");
+    const UrlPatternIndex index(list);
+    int matched = 0;
+    int total = 0;
+    for (const std::string& segment : segments) {
+        for (size_t at = 0; at <= segment.size(); ++at) {
+            std::string changed = segment;
+            if (at < segment.size())
+                changed[at] = changed[at] == 'z' ? 'y' : 'z';
+            const std::string url = "http://h.com/p" + changed + "x";
+            const bool expected = index.matchesReference(url);
+            EXPECT_EQ(index.matches(url), expected) << url;
+            matched += expected;
+            ++total;
+        }
+    }
+    EXPECT_GE(matched, static_cast<int>(segments.size())); // every unchanged segment at least
+    EXPECT_LT(matched, total / 2);
+}
+
 } // namespace
