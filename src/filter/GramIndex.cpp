@@ -15,7 +15,10 @@ void GramIndex::build(const std::vector<Entry>& entries) {
     starts.reserve(entries.size());
     pairSeen_.assign(65536 / 64, 0);
     for (const Entry& e : entries) {
-        if (e.gram.size() >= kShort) {
+        // Eight-byte grams are tested whole, by the long table's own bits, in the first test of a word:
+        // under their first four bytes they would let every word sharing those pass ("com/adse" and
+        // "com/" or "www.hrb1" and "www.").
+        if (e.gram.size() >= kShort && (e.wholeWord || e.gram.size() != kLong)) {
             // The length of the URL's word where the gram is found: a whole word's own; the run of word
             // bytes a gram begins with when a separator ends it inside the gram; else at least the run.
             const uint64_t four = load(e.gram.data(), kShort);
@@ -58,6 +61,13 @@ void GramIndex::build(const std::vector<Entry>& entries) {
     for (const auto& [four, length] : starts) {
         const size_t bit = startBit(four, length, startShift_);
         startSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
+    }
+    const size_t eightBits = std::bit_ceil(std::max<size_t>(longKeyed.size() * kStartBits, 64));
+    eightSeen_.assign(eightBits / 64, 0);
+    eightShift_ = static_cast<unsigned>(64 - std::countr_zero(eightBits));
+    for (const auto& keyed : longKeyed) {
+        const size_t bit = eightBit(keyed.first, eightShift_);
+        eightSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
     }
     words_.build(std::move(wordKeyed));
     pairs_.build(std::move(pairKeyed));

@@ -72,8 +72,8 @@ class GramIndex {
     bool empty() const { return words_.empty() && pairs_.empty() && short_.empty() && long_.empty(); }
     // Heap bytes held.
     size_t memoryBytes() const {
-        return (startSeen_.capacity() + pairSeen_.capacity()) * sizeof(uint64_t) + words_.memoryBytes() +
-               pairs_.memoryBytes() + short_.memoryBytes() + long_.memoryBytes();
+        return (startSeen_.capacity() + eightSeen_.capacity() + pairSeen_.capacity()) * sizeof(uint64_t) +
+               words_.memoryBytes() + pairs_.memoryBytes() + short_.memoryBytes() + long_.memoryBytes();
     }
 
   private:
@@ -140,8 +140,8 @@ class GramIndex {
     }();
 
     // A word's first test: its first four bytes and its length, up to eight, one bit under a single
-    // multiply. Every whole word, short and long gram sets the bit of each (four bytes, length) that a URL
-    // word holding it can have.
+    // multiply. Every whole word and short gram sets the bit of each (four bytes, length) that a URL word
+    // holding it can have. Eight-byte grams set a bit of their own set under their eight bytes.
     static size_t startBit(uint64_t four, size_t length, unsigned shift) {
         return static_cast<size_t>(
             ((four | uint64_t(std::min<size_t>(length, kLong)) << 32) * 0x9E3779B97F4A7C15ull) >> shift);
@@ -152,6 +152,15 @@ class GramIndex {
     }
     std::vector<uint64_t> startSeen_ = std::vector<uint64_t>(1, 0);
     unsigned startShift_ = 58;
+    static size_t eightBit(uint64_t eight, unsigned shift) {
+        return static_cast<size_t>((eight * 0xD6E8FEB86659FD93ull) >> shift);
+    }
+    bool mayStartWithEight(uint64_t eight) const {
+        const size_t bit = eightBit(eight, eightShift_);
+        return eightSeen_[bit / 64] >> (bit % 64) & 1;
+    }
+    std::vector<uint64_t> eightSeen_ = std::vector<uint64_t>(1, 0);
+    unsigned eightShift_ = 58;
     // Every pair, one bit each by its two bytes.
     std::vector<uint64_t> pairSeen_ = std::vector<uint64_t>(65536 / 64, 0);
 
@@ -301,38 +310,19 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
             ++end;
         return end;
     };
-    // `open`: the word goes on past `end` (into the next block), and is measured only when needed.
-    auto lookUp = [&](size_t at, size_t end, bool open) {
-        // The separator before the word and the word's first byte.
-        const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
-        if (pairSeen_[pair / 64] >> (pair % 64) & 1) {
-            const uint64_t mixed = Table::mix(pair);
-            if (pairs_.lookup(pair, mixed, p, n, at - 1, stop))
-                return true;
-        }
-        // Every other gram begins with the word's first four bytes and tells its length: one test turns
-        // most words away.
-        if (at + kShort > n)
-            return false;
-        if (open && end - at < kLong) {
-            end = wordEnd(end);
-            open = false;
-        }
+    // A word whose first four bytes and length passed its first test: its whole word and its four-byte
+    // gram. `open`: the word goes on past `end` (into the next block), so its length was not known then.
+    auto lookUpStart = [&](size_t at, size_t end, bool open) {
         const uint64_t four = load(p + at, kShort);
-        if (!mayStartWith(four, end - at))
-            return false;
+        if (open) {
+            end = wordEnd(end);
+            if (!mayStartWith(four, end - at))
+                return false;
+        }
         if (end - at > kShort) {
-            if (open)
-                end = wordEnd(end);
             const uint64_t key = wordHash(text.substr(at, end - at));
             const uint64_t mixed = Table::mix(key);
             if (words_.mayHold(mixed) && words_.lookup(key, mixed, p, n, at, stop))
-                return true;
-        }
-        if (at + kLong <= n) {
-            const uint64_t key = load(p + at, kLong);
-            const uint64_t mixed = Table::mix(key);
-            if (long_.mayHold(mixed) && long_.lookup(key, mixed, p, n, at, stop))
                 return true;
         }
         const uint64_t mixed = Table::mix(four);
@@ -346,25 +336,44 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         const uint64_t word = wordBytesOf(p, n, block);
         uint64_t starts = word & ~(word << 1 | before);
         before = word >> 63;
-        // First the words whose pair or first test passes, with no branch on either (few pass, and
-        // unpredictably); a word running into the next block has its length measured later.
-        uint64_t passed = 0;
+        // First the words that pass a test, with no branch on any (few pass, and unpredictably), each
+        // test for the tables it stands for: the pair (separator and first byte), the first four bytes
+        // and length, the first eight bytes. A word running into the next block passes the second, as
+        // its length is not known yet.
+        uint64_t pairPassed = 0;
+        uint64_t startPassed = 0;
+        uint64_t eightPassed = 0;
         for (; starts != 0; starts &= starts - 1) {
             const auto bit = static_cast<unsigned>(std::countr_zero(starts));
             const size_t at = block + bit;
             const auto length = static_cast<size_t>(std::countr_one(word >> bit));
             const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
             const uint64_t four = at + kShort <= n ? load(p + at, kShort) : 0;
-            const uint64_t pass = (pairSeen_[pair / 64] >> (pair % 64) & 1) |
-                                  (uint64_t(at + kShort <= n) & mayStartWith(four, length)) |
-                                  uint64_t(bit + length == 64);
-            passed |= pass << bit;
+            const uint64_t eight = at + kLong <= n ? load(p + at, kLong) : 0;
+            pairPassed |= (pairSeen_[pair / 64] >> (pair % 64) & 1) << bit;
+            startPassed |= ((uint64_t(at + kShort <= n) & mayStartWith(four, length)) |
+                            uint64_t(at + kShort <= n && bit + length == 64))
+                           << bit;
+            eightPassed |= (uint64_t(at + kLong <= n) & mayStartWithEight(eight)) << bit;
         }
-        for (; passed != 0; passed &= passed - 1) {
-            const auto bit = static_cast<unsigned>(std::countr_zero(passed));
+        for (; pairPassed != 0; pairPassed &= pairPassed - 1) {
+            const size_t at = block + static_cast<unsigned>(std::countr_zero(pairPassed));
+            const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
+            if (pairs_.lookup(pair, Table::mix(pair), p, n, at - 1, stop))
+                return true;
+        }
+        for (; eightPassed != 0; eightPassed &= eightPassed - 1) {
+            const size_t at = block + static_cast<unsigned>(std::countr_zero(eightPassed));
+            const uint64_t key = load(p + at, kLong);
+            const uint64_t mixed = Table::mix(key);
+            if (long_.mayHold(mixed) && long_.lookup(key, mixed, p, n, at, stop))
+                return true;
+        }
+        for (; startPassed != 0; startPassed &= startPassed - 1) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(startPassed));
             const size_t at = block + bit;
             const size_t end = at + static_cast<size_t>(std::countr_one(word >> bit));
-            if (lookUp(at, end, end == block + 64 && end < n))
+            if (lookUpStart(at, end, end == block + 64 && end < n))
                 return true;
         }
     }
