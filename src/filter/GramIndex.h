@@ -311,14 +311,11 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         return end;
     };
     // A word whose first four bytes and length passed its first test: its whole word and its four-byte
-    // gram. `open`: the word goes on past `end` (into the next block), so its length was not known then.
+    // gram. `open`: the word goes on past `end` (beyond the next block), so its length is not known yet.
     auto lookUpStart = [&](size_t at, size_t end, bool open) {
         const uint64_t four = load(p + at, kShort);
-        if (open) {
+        if (open)
             end = wordEnd(end);
-            if (!mayStartWith(four, end - at))
-                return false;
-        }
         if (end - at > kShort) {
             const uint64_t key = wordHash(text.substr(at, end - at));
             const uint64_t mixed = Table::mix(key);
@@ -331,29 +328,30 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
     // Word starts come from a bit per byte, 64 bytes at a time, with no branch per byte. The byte before
     // the text counts as a word byte: a word at the very start follows no separator, so no gram is filed
     // under it.
+    // A word running into the next block is measured there: each block's bits are found one block ahead.
     uint64_t before = 1;
+    uint64_t word = wordBytesOf(p, n, 0);
     for (size_t block = 0; block < n; block += 64) {
-        const uint64_t word = wordBytesOf(p, n, block);
+        const uint64_t next = block + 64 < n ? wordBytesOf(p, n, block + 64) : 0;
+        const auto nextRun = static_cast<size_t>(std::countr_one(next));
         uint64_t starts = word & ~(word << 1 | before);
         before = word >> 63;
         // First the words that pass a test, with no branch on any (few pass, and unpredictably), each
         // test for the tables it stands for: the pair (separator and first byte), the first four bytes
-        // and length, the first eight bytes. A word running into the next block passes the second, as
-        // its length is not known yet.
+        // and length, the first eight bytes.
         uint64_t pairPassed = 0;
         uint64_t startPassed = 0;
         uint64_t eightPassed = 0;
         for (; starts != 0; starts &= starts - 1) {
             const auto bit = static_cast<unsigned>(std::countr_zero(starts));
             const size_t at = block + bit;
-            const auto length = static_cast<size_t>(std::countr_one(word >> bit));
+            auto length = static_cast<size_t>(std::countr_one(word >> bit));
+            length += bit + length == 64 ? nextRun : 0;
             const auto pair = static_cast<uint16_t>(load(p + at - 1, kPair));
             const uint64_t four = at + kShort <= n ? load(p + at, kShort) : 0;
             const uint64_t eight = at + kLong <= n ? load(p + at, kLong) : 0;
             pairPassed |= (pairSeen_[pair / 64] >> (pair % 64) & 1) << bit;
-            startPassed |= ((uint64_t(at + kShort <= n) & mayStartWith(four, length)) |
-                            uint64_t(at + kShort <= n && bit + length == 64))
-                           << bit;
+            startPassed |= (uint64_t(at + kShort <= n) & mayStartWith(four, length)) << bit;
             eightPassed |= (uint64_t(at + kLong <= n) & mayStartWithEight(eight)) << bit;
         }
         for (; pairPassed != 0; pairPassed &= pairPassed - 1) {
@@ -372,10 +370,13 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         for (; startPassed != 0; startPassed &= startPassed - 1) {
             const auto bit = static_cast<unsigned>(std::countr_zero(startPassed));
             const size_t at = block + bit;
-            const size_t end = at + static_cast<size_t>(std::countr_one(word >> bit));
-            if (lookUpStart(at, end, end == block + 64 && end < n))
+            size_t end = at + static_cast<size_t>(std::countr_one(word >> bit));
+            if (end == block + 64)
+                end += nextRun;
+            if (lookUpStart(at, end, end == block + 128 && end < n))
                 return true;
         }
+        word = next;
     }
     return false;
 }
