@@ -28,7 +28,7 @@ void GramIndex::build(const std::vector<Entry>& entries) {
             if (e.wholeWord || run < e.gram.size()) {
                 starts.push_back({four, run});
             } else {
-                for (size_t length = run; length <= kLong; ++length)
+                for (size_t length = run; length <= kStartLengths; ++length)
                     starts.push_back({four, length});
             }
         }

@@ -30,6 +30,8 @@ class GramIndex {
     static constexpr size_t kLong = 8;
     // Bits per distinct four-byte start in the first test of a word.
     static constexpr size_t kStartBits = 16;
+    // Word lengths the first test tells apart; longer words count as this long.
+    static constexpr size_t kStartLengths = 16;
     // Letters, digits and bytes from 0x80 up. Joiners such as '-' and '_' count as separators, so the
     // words of "-728x90." and "_ad_banner" start grams.
     static bool isWordByte(unsigned char c) { return kWordBytes[c]; }
@@ -139,12 +141,13 @@ class GramIndex {
         return t;
     }();
 
-    // A word's first test: its first four bytes and its length, up to eight, one bit under a single
+    // A word's first test: its first four bytes and its length, up to kStartLengths, one bit under a single
     // multiply. Every whole word and short gram sets the bit of each (four bytes, length) that a URL word
     // holding it can have. Eight-byte grams set a bit of their own set under their eight bytes.
     static size_t startBit(uint64_t four, size_t length, unsigned shift) {
         return static_cast<size_t>(
-            ((four | uint64_t(std::min<size_t>(length, kLong)) << 32) * 0x9E3779B97F4A7C15ull) >> shift);
+            ((four | uint64_t(std::min<size_t>(length, kStartLengths)) << 32) * 0x9E3779B97F4A7C15ull) >>
+            shift);
     }
     bool mayStartWith(uint64_t four, size_t length) const {
         const size_t bit = startBit(four, length, startShift_);
