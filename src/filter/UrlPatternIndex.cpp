@@ -287,11 +287,15 @@ void UrlPatternIndex::buildIndex() {
                 p.size() == segment.size() + 2 && segment.data() == p.data() + 1 && p.back() == '*';
             // Grams and contexts are compared byte for byte (whole words only by a hash).
             const bool covered = bestFiled == Filed::Gram && covers(segment, best.text, context);
-            byGram.push_back(
-                {best.text, whole && covered ? id | kFoundByGram : id, bestFiled == Filed::Word, context});
-            inner_[id] = InnerAnchor{static_cast<uint32_t>(segment.data() - text_.data()),
-                                     static_cast<uint32_t>(segment.size()), whole,
-                                     static_cast<uint32_t>(best.text.data() - segment.data())};
+            const auto segmentBegin = static_cast<uint32_t>(segment.data() - text_.data());
+            const auto gramOffset = static_cast<uint32_t>(best.text.data() - segment.data());
+            uint32_t code = id;
+            if (whole && covered)
+                code = kFoundByGram;
+            else if (whole && segmentBegin <= kSegmentBeginMask && gramOffset <= kGramOffsetMask)
+                code = kSegmentAt | gramOffset << kGramOffsetShift | segmentBegin;
+            byGram.push_back({best.text, code, bestFiled == Filed::Word, context});
+            inner_[id] = InnerAnchor{segmentBegin, static_cast<uint32_t>(segment.size()), whole, gramOffset};
         } else {
             byWhere[best.where].push_back({best.text, id});
         }
@@ -312,6 +316,8 @@ bool UrlPatternIndex::matches(std::string_view url) const {
     auto segmentThenRule = [&](uint32_t id, size_t at) {
         if (id & kFoundByGram)
             return true;
+        if (id & kSegmentAt)
+            return holdsSegmentAt(url, id, at);
         const InnerAnchor& a = inner_[id];
         if (at < a.gramOffset || url.size() - (at - a.gramOffset) < a.segmentLength ||
             url.compare(at - a.gramOffset, a.segmentLength,
@@ -327,6 +333,19 @@ bool UrlPatternIndex::matches(std::string_view url) const {
     // the automaton, which read the whole URL, come after it.
     return prefix_.find(url, confirmed) || grams_.find(url, segmentThenRule) ||
            suffix_.find(url, confirmed) || anywhere_.find(url, confirmed);
+}
+
+bool UrlPatternIndex::holdsSegmentAt(std::string_view url, uint32_t code, size_t at) const {
+    const size_t gramOffset = code >> kGramOffsetShift & kGramOffsetMask;
+    if (at < gramOffset)
+        return false;
+    const char* segment = text_.data() + (code & kSegmentBeginMask);
+    const std::string_view rest = url.substr(at - gramOffset);
+    for (size_t i = 0; segment[i] != '*'; ++i) {
+        if (i == rest.size() || rest[i] != segment[i])
+            return false;
+    }
+    return true;
 }
 
 bool UrlPatternIndex::matchesReference(std::string_view url) const {

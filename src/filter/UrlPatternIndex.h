@@ -77,9 +77,18 @@ class UrlPatternIndex {
         uint32_t whole : 1 = 0;
         uint32_t gramOffset = 0;
     };
-    // Filed with this bit on its id: a "*segment*" pattern whose segment the gram and its context cover,
-    // so the gram table's own comparison has found the segment and nothing of the pattern need be read.
-    static constexpr uint32_t kFoundByGram = 0x80000000u;
+    // What the gram table files for a pattern: its id, or for a "*segment*" pattern a code that needs no
+    // per-pattern record read (each such read is a cache miss on a large list):
+    //  - kFoundByGram: the gram and the bytes compared beside it hold the whole segment, found already;
+    //  - kSegmentAt: the segment begins at text_[code & kSegmentBeginMask] and runs to the pattern's
+    //    closing '*'; the gram lies (code >> kGramOffsetShift & kGramOffsetMask) bytes into it.
+    static constexpr uint32_t kFoundByGram = 1u << 31;
+    static constexpr uint32_t kSegmentAt = 1u << 30;
+    static constexpr unsigned kGramOffsetShift = 24;
+    static constexpr uint32_t kGramOffsetMask = 63;
+    static constexpr uint32_t kSegmentBeginMask = (1u << kGramOffsetShift) - 1;
+    // True when the URL holds the segment coded as kSegmentAt with its gram at `at`.
+    bool holdsSegmentAt(std::string_view url, uint32_t code, size_t at) const;
     std::vector<InnerAnchor> inner_;
     AnchorTrie prefix_{AnchorTrie::Kind::Prefix};
     AnchorTrie suffix_{AnchorTrie::Kind::Suffix};
