@@ -17,12 +17,13 @@ namespace tarnel {
 // Ids filed under grams found at word starts (a word byte after a byte that is not one): whole words, runs
 // of exactly four or eight bytes that begin at the word start, and pairs of the separator and the word's
 // first byte. A lookup reports the ids of every gram found at a word start of a text (not at its very first
-// byte). Word starts come from a bit per byte, 64 bytes at a time; each word then costs two bit tests (its
-// pair, and its first four bytes with its length) that turn most words away, so the cost follows the number
-// of words however many grams are filed. Only words that pass test the bit set of each kind of gram, and
-// only grams whose bits are set probe their table, which compares the gram bytes exactly (whole words by a
-// 64-bit hash: a collision reports extra ids, never misses one) and then the entry's context. An id may be
-// reported more than once when its gram occurs several times.
+// byte). Word starts come from a bit per byte, 64 bytes at a time; each word then costs three bit tests
+// that turn most words away, so the cost follows the number of words however many grams are filed: its
+// pair, for the pair table; its first four bytes with its length, for whole words and four-byte grams; its
+// first eight bytes, for eight-byte grams. Only a word that passes a test goes on to the tables it stands
+// for, where only grams whose bits are set probe their table, which compares the gram bytes exactly (whole
+// words by a 64-bit hash: a collision reports extra ids, never misses one) and then the entry's context. An
+// id may be reported more than once when its gram occurs several times.
 class GramIndex {
   public:
     static constexpr size_t kPair = 2;

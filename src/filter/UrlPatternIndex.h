@@ -26,7 +26,9 @@ namespace tarnel {
 //    gram, then the whole segment, are compared where the gram was found before the rule runs;
 //  - an inner segment with no such gram ("*://*"), anywhere in the URL through an automaton;
 // whichever looks most selective: long, and shared by few other patterns (lists share words such as "ads"
-// or "track" because URLs do). Patterns with no text at all ("*", "**") are tried for every URL.
+// or "track" because URLs do). Patterns with no text at all ("*", "**") are tried for every URL. Most
+// patterns of real lists are one segment between stars ("*://ads.example.com/*", "*/pixel.gif?*"): for
+// those, finding the segment where the gram was found is the whole rule.
 //
 // Immutable once built; any number of threads may query it at once.
 class UrlPatternIndex {
