@@ -258,7 +258,7 @@ inline uint64_t GramIndex::wordBytesOf(const char* text, size_t n, size_t block)
     // the text and shifted into place, so no byte past the text is read and nothing is copied.
     auto classify = [](const char* at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        auto inRange = [&v](__m128i x, char lo, char hi) {
+        auto inRange = [](__m128i x, char lo, char hi) {
             return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(lo - 1))),
                                  _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(hi + 1))));
         };
@@ -331,8 +331,8 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
     };
     // Word starts come from a bit per byte, 64 bytes at a time, with no branch per byte. The byte before
     // the text counts as a word byte: a word at the very start follows no separator, so no gram is filed
-    // under it.
-    // A word running into the next block is measured there: each block's bits are found one block ahead.
+    // under it. Each block's bits are found one block ahead, so a word running into the next block is
+    // measured there.
     uint64_t before = 1;
     uint64_t word = wordBytesOf(p, n, 0);
     for (size_t block = 0; block < n; block += 64) {
