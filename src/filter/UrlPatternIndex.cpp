@@ -15,6 +15,22 @@ namespace {
 constexpr double kEveryBytePenalty = 8;
 // Longest anchor kept in the automaton.
 constexpr size_t kAutomatonWindow = 6;
+// Words found in most URLs, whatever the list: a four-byte gram or whole word made of one of them ("com/",
+// "www.", "cdn.") turns few URLs away, however few patterns share it.
+constexpr double kCommonWordPenalty = 64;
+constexpr std::string_view kCommonWords[] = {
+    "http", "https", "www",  "com", "net",    "org", "io",     "co",  "cn",     "de", "jp",  "uk",
+    "ru",   "fr",    "info", "cdn", "static", "img", "images", "api", "assets", "js", "css", "php",
+    "html", "htm",   "json", "min", "png",    "jpg", "gif",    "svg", "utm",    "id", "v",   "ver"};
+
+// The gram begins with one of kCommonWords, whole (a separator or the gram's end after it).
+bool beginsWithCommonWord(std::string_view gram) {
+    size_t run = 0;
+    while (run < gram.size() && GramIndex::isWordByte(static_cast<unsigned char>(gram[run])))
+        ++run;
+    const std::string_view word = gram.substr(0, run);
+    return std::find(std::begin(kCommonWords), std::end(kCommonWords), word) != std::end(kCommonWords);
+}
 
 // Where an anchor must appear in any URL its pattern matches.
 // (AsWord: counts of whole words, which are filed as Anywhere.)
@@ -267,14 +283,20 @@ void UrlPatternIndex::buildIndex() {
             if (windows.empty())
                 pairsOf(c.text, windows);
             for (std::string_view w : windows)
-                consider(Anywhere, w, Filed::Gram, uses.count(Anywhere, w) / lengthSquared(w));
+                consider(
+                    Anywhere, w, Filed::Gram,
+                    uses.count(Anywhere, w) / lengthSquared(w) *
+                        (w.size() == GramIndex::kShort && beginsWithCommonWord(w) ? kCommonWordPenalty : 1));
             if (windows.empty()) {
                 consider(Anywhere, c.text, Filed::Automaton,
-                         uses.count(Anywhere, c.text) / lengthSquared(c.text) * kEveryBytePenalty);
+                         uses.count(Anywhere, c.text) / lengthSquared(c.text) * kEveryBytePenalty *
+                             kCommonWordPenalty);
             }
             wordsOf(c.text, windows);
             for (std::string_view w : windows)
-                consider(Anywhere, w, Filed::Word, uses.count(AsWord, w) / lengthSquared(w));
+                consider(Anywhere, w, Filed::Word,
+                         uses.count(AsWord, w) / lengthSquared(w) *
+                             (beginsWithCommonWord(w) ? kCommonWordPenalty : 1));
         }
         if (bestFiled != Filed::Automaton) {
             // The gram lies inside its segment, which lies inside the pattern (both are views of it).
