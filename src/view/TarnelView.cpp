@@ -634,7 +634,7 @@ void CTarnelView::onStatusTextChange(const std::string& text) {
     if (f_.closing || !page().active)
         return;
     if (auto shown = status_.filterStatusText(text, settings_.flag(SettingKey::DisScrollText)))
-        host_.chrome().setStatusText(*shown);
+        host_.chrome().setPageStatusText(*shown);
 }
 
 void CTarnelView::onCommandStateChange(int command, bool enabled) {

@@ -76,6 +76,9 @@ class PageChrome {
     virtual bool inputBarHasFocus() const = 0; // the address bar or the search bar
     virtual void focusActivePage() = 0;
     virtual void setStatusText(const std::string& text) = 0;
+    // The page's own status text (the link under the pointer): unlike the program's messages, it gives
+    // way to the next page's own when another page comes forward.
+    virtual void setPageStatusText(const std::string& text) = 0;
     // 0..100 shows the status-bar progress, a negative value hides it.
     virtual void setStatusProgress(int percent) = 0;
     virtual void setSecureIndicator(bool secure) = 0;

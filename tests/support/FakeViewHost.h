@@ -131,6 +131,7 @@ class FakeViewHost : public ViewHost,
     bool inputBarHasFocus() const override { return inputFocus; }
     void focusActivePage() override { ++pageFocus; }
     void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void setPageStatusText(const std::string& text) override { statusTexts.push_back(text); }
     void setStatusProgress(int percent) override { statusProgress.push_back(percent); }
     void setSecureIndicator(bool secure) override { secureIndicator.push_back(secure); }
     bool askYesNo(const std::string& text) override;

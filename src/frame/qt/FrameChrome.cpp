@@ -72,6 +72,10 @@ void FrameChrome::setStatusText(const std::string& text) {
     frame_.setStatusText(QString::fromStdString(text));
 }
 
+void FrameChrome::setPageStatusText(const std::string& text) {
+    frame_.setPageStatusText(QString::fromStdString(text));
+}
+
 void FrameChrome::setStatusProgress(int percent) {
     frame_.setStatusProgress(percent);
 }

@@ -27,6 +27,7 @@ class FrameChrome : public PageChrome {
     bool inputBarHasFocus() const override;
     void focusActivePage() override;
     void setStatusText(const std::string& text) override;
+    void setPageStatusText(const std::string& text) override;
     void setStatusProgress(int percent) override;
     void setSecureIndicator(bool secure) override;
     bool askYesNo(const std::string& text) override;

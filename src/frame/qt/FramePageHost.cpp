@@ -213,6 +213,8 @@ void FramePageHost::showPageStatus(PageId id) {
     long progress = c->view().page().progress;
     frame_.setStatusProgress(progress >= 0 && progress < 100 ? static_cast<int>(progress) : -1);
     frame_.setSecureIndicator(c->view().fields().secure);
+    // The page's own status text (the link under the pointer, if any), not what the page before left there.
+    frame_.showPageStatusText(QString::fromStdString(c->control().hoveredLink()));
 }
 
 void FramePageHost::arrangePageWindows(int command) {

@@ -708,8 +708,19 @@ enum BarChange { kStatusText, kProgress, kSecure, kTab };
 } // namespace
 
 void CMainFrame::setStatusText(const QString& text) {
+    pageStatusShown_ = false;
     barPacer_->post(
         {kStatusText, 0}, [this, text] { statusText_->setText(text); }, BarPacer::Mode::WhilePaced);
+}
+
+void CMainFrame::setPageStatusText(const QString& text) {
+    setStatusText(text);
+    pageStatusShown_ = true;
+}
+
+void CMainFrame::showPageStatusText(const QString& text) {
+    if (pageStatusShown_)
+        setPageStatusText(text);
 }
 
 void CMainFrame::setStatusProgress(int percent) {

@@ -92,6 +92,8 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     QComboBox* addressBar() const override { return address_; }
     QWebEngineProfile* webProfile() const override { return webProfile_; }
     void setStatusText(const QString& text) override;
+    void setPageStatusText(const QString& text) override;
+    void showPageStatusText(const QString& text) override;
     MenuBuilder::ListSlot menuList(std::string_view range) override;
     void rebuildUndoCloseMenu() override;
     void setMenuKeys(std::function<std::string(int id)> keyText) override;
@@ -239,6 +241,8 @@ class CMainFrame : public AppFrame, public PageWindowSite {
     CTabBar* tabs_ = nullptr;
     QComboBox* address_ = nullptr;
     QLabel* statusText_ = nullptr;
+    // The status text last posted is a page's own (not a message of the program).
+    bool pageStatusShown_ = true;
     QLabel* secure_ = nullptr;
     QProgressBar* progress_ = nullptr;
     // Status, progress and tab changes of loading pages go out together.

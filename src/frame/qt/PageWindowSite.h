@@ -41,6 +41,10 @@ class PageWindowSite : public FrameServices {
     virtual void updateCaption(const QString& pageTitle) = 0;
     virtual void setStatusProgress(int percent) = 0;
     virtual void setSecureIndicator(bool secure) = 0;
+    // The active page's own status text (the link under the pointer). showPageStatusText, for a page
+    // coming forward, replaces only a page's own text, never a message of the program.
+    virtual void setPageStatusText(const QString& text) = 0;
+    virtual void showPageStatusText(const QString& text) = 0;
     // The page's tab shows its record again (paced with the status bar while pages load).
     virtual void refreshTab(PageId page) = 0;
     virtual void setAddressText(const std::string& text) = 0;
