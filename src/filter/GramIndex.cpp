@@ -22,9 +22,7 @@ void GramIndex::build(const std::vector<Entry>& entries) {
             // The length of the URL's word where the gram is found: a whole word's own; the run of word
             // bytes a gram begins with when a separator ends it inside the gram; else at least the run.
             const uint64_t four = load(e.gram.data(), kShort);
-            size_t run = 0;
-            while (run < e.gram.size() && isWordByte(static_cast<unsigned char>(e.gram[run])))
-                ++run;
+            const size_t run = wordRun(e.gram);
             if (e.wholeWord || run < e.gram.size()) {
                 starts.push_back({four, run});
             } else {
@@ -54,21 +52,12 @@ void GramIndex::build(const std::vector<Entry>& entries) {
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    // About kStartBits bits per distinct start, at least one 64-bit word.
-    const size_t bits = std::bit_ceil(std::max<size_t>(starts.size() * kStartBits, 64));
-    startSeen_.assign(bits / 64, 0);
-    startShift_ = static_cast<unsigned>(64 - std::countr_zero(bits));
-    for (const auto& [four, length] : starts) {
-        const size_t bit = startBit(four, length, startShift_);
-        startSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
-    }
-    const size_t eightBits = std::bit_ceil(std::max<size_t>(longKeyed.size() * kStartBits, 64));
-    eightSeen_.assign(eightBits / 64, 0);
-    eightShift_ = static_cast<unsigned>(64 - std::countr_zero(eightBits));
-    for (const auto& keyed : longKeyed) {
-        const size_t bit = eightBit(keyed.first, eightShift_);
-        eightSeen_[bit / 64] |= uint64_t(1) << (bit % 64);
-    }
+    startSeen_.assign(starts.size());
+    for (const auto& [four, length] : starts)
+        startSeen_.set(startKey(four, length));
+    eightSeen_.assign(longKeyed.size());
+    for (const auto& keyed : longKeyed)
+        eightSeen_.set(keyed.first);
     words_.build(std::move(wordKeyed));
     pairs_.build(std::move(pairKeyed));
     short_.build(std::move(shortKeyed));

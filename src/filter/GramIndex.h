@@ -36,6 +36,13 @@ class GramIndex {
     // Letters, digits and bytes from 0x80 up. Joiners such as '-' and '_' count as separators, so the
     // words of "-728x90." and "_ad_banner" start grams.
     static bool isWordByte(unsigned char c) { return kWordBytes[c]; }
+    // How many bytes of word bytes the text begins with.
+    static size_t wordRun(std::string_view text) {
+        size_t run = 0;
+        while (run < text.size() && isWordByte(static_cast<unsigned char>(text[run])))
+            ++run;
+        return run;
+    }
     // The bytes of a gram (kPair, kShort or kLong of them) as a number.
     static uint64_t load(const char* p, size_t width) {
         if (width == kLong) {
@@ -75,7 +82,7 @@ class GramIndex {
     bool empty() const { return words_.empty() && pairs_.empty() && short_.empty() && long_.empty(); }
     // Heap bytes held.
     size_t memoryBytes() const {
-        return (startSeen_.capacity() + eightSeen_.capacity() + pairSeen_.capacity()) * sizeof(uint64_t) +
+        return pairSeen_.capacity() * sizeof(uint64_t) + startSeen_.memoryBytes() + eightSeen_.memoryBytes() +
                words_.memoryBytes() + pairs_.memoryBytes() + short_.memoryBytes() + long_.memoryBytes();
     }
 
@@ -142,29 +149,40 @@ class GramIndex {
         return t;
     }();
 
-    // A word's first test: its first four bytes and its length, up to kStartLengths, one bit under a single
-    // multiply. Every whole word and short gram sets the bit of each (four bytes, length) that a URL word
-    // holding it can have. Eight-byte grams set a bit of their own set under their eight bytes.
-    static size_t startBit(uint64_t four, size_t length, unsigned shift) {
-        return static_cast<size_t>(
-            ((four | uint64_t(std::min<size_t>(length, kStartLengths)) << 32) * 0x9E3779B97F4A7C15ull) >>
-            shift);
+    // A first test: about kStartBits bits per key, one bit a key under a single multiply (whose top bits
+    // depend on every bit of the key). A key whose bit is clear was never set.
+    class KeyBits {
+      public:
+        void assign(size_t keys) {
+            const size_t bits = std::bit_ceil(std::max<size_t>(keys * kStartBits, 64));
+            words_.assign(bits / 64, 0);
+            shift_ = static_cast<unsigned>(64 - std::countr_zero(bits));
+        }
+        void set(uint64_t key) {
+            const size_t bit = bitOf(key);
+            words_[bit / 64] |= uint64_t(1) << (bit % 64);
+        }
+        bool mayHold(uint64_t key) const {
+            const size_t bit = bitOf(key);
+            return words_[bit / 64] >> (bit % 64) & 1;
+        }
+        size_t memoryBytes() const { return words_.capacity() * sizeof(uint64_t); }
+
+      private:
+        size_t bitOf(uint64_t key) const {
+            return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_);
+        }
+        std::vector<uint64_t> words_ = std::vector<uint64_t>(1, 0);
+        unsigned shift_ = 58;
+    };
+    // A word's first four bytes and its length, up to kStartLengths, as one key. Every whole word and short
+    // gram sets the key of each (four bytes, length) that a URL word holding it can have.
+    static uint64_t startKey(uint64_t four, size_t length) {
+        return four | uint64_t(std::min<size_t>(length, kStartLengths)) << 32;
     }
-    bool mayStartWith(uint64_t four, size_t length) const {
-        const size_t bit = startBit(four, length, startShift_);
-        return startSeen_[bit / 64] >> (bit % 64) & 1;
-    }
-    std::vector<uint64_t> startSeen_ = std::vector<uint64_t>(1, 0);
-    unsigned startShift_ = 58;
-    static size_t eightBit(uint64_t eight, unsigned shift) {
-        return static_cast<size_t>((eight * 0xD6E8FEB86659FD93ull) >> shift);
-    }
-    bool mayStartWithEight(uint64_t eight) const {
-        const size_t bit = eightBit(eight, eightShift_);
-        return eightSeen_[bit / 64] >> (bit % 64) & 1;
-    }
-    std::vector<uint64_t> eightSeen_ = std::vector<uint64_t>(1, 0);
-    unsigned eightShift_ = 58;
+    KeyBits startSeen_;
+    // Eight-byte grams, under their eight bytes.
+    KeyBits eightSeen_;
     // Every pair, one bit each by its two bytes.
     std::vector<uint64_t> pairSeen_ = std::vector<uint64_t>(65536 / 64, 0);
 
@@ -309,17 +327,12 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
         return false;
     const char* p = text.data();
     const size_t n = text.size();
-    auto wordEnd = [&](size_t end) {
-        while (end < n && isWordByte(static_cast<unsigned char>(p[end])))
-            ++end;
-        return end;
-    };
     // A word whose first four bytes and length passed its first test: its whole word and its four-byte
     // gram. `open`: the word goes on past `end` (beyond the next block), so its length is not known yet.
     auto lookUpStart = [&](size_t at, size_t end, bool open) {
         const uint64_t four = load(p + at, kShort);
         if (open)
-            end = wordEnd(end);
+            end += wordRun(text.substr(end));
         if (end - at > kShort) {
             const uint64_t key = wordHash(text.substr(at, end - at));
             const uint64_t mixed = Table::mix(key);
@@ -355,8 +368,8 @@ template <class Fn> bool GramIndex::find(std::string_view text, Fn&& stop) const
             const uint64_t four = at + kShort <= n ? load(p + at, kShort) : 0;
             const uint64_t eight = at + kLong <= n ? load(p + at, kLong) : 0;
             pairPassed |= (pairSeen_[pair / 64] >> (pair % 64) & 1) << bit;
-            startPassed |= (uint64_t(at + kShort <= n) & mayStartWith(four, length)) << bit;
-            eightPassed |= (uint64_t(at + kLong <= n) & mayStartWithEight(eight)) << bit;
+            startPassed |= (uint64_t(at + kShort <= n) & startSeen_.mayHold(startKey(four, length))) << bit;
+            eightPassed |= (uint64_t(at + kLong <= n) & eightSeen_.mayHold(eight)) << bit;
         }
         for (; pairPassed != 0; pairPassed &= pairPassed - 1) {
             const size_t at = block + static_cast<unsigned>(std::countr_zero(pairPassed));

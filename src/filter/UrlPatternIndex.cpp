@@ -11,13 +11,14 @@ namespace tarnel {
 
 namespace {
 
-// Inner segments without a gram go whole to the automaton, which every URL then pays for byte by byte.
-constexpr double kEveryBytePenalty = 8;
-// Longest anchor kept in the automaton.
-constexpr size_t kAutomatonWindow = 6;
 // Words found in most URLs, whatever the list: a four-byte gram or whole word made of one of them ("com/",
 // "www.", "cdn.") turns few URLs away, however few patterns share it.
 constexpr double kCommonWordPenalty = 64;
+// Inner segments without a gram go whole to the automaton, which every URL then pays for byte by byte:
+// dearer than any gram, even one of a common word (on real lists it stays empty).
+constexpr double kEveryBytePenalty = 8 * kCommonWordPenalty;
+// Longest anchor kept in the automaton.
+constexpr size_t kAutomatonWindow = 6;
 constexpr std::string_view kCommonWords[] = {
     "http", "https", "www",  "com", "net",    "org", "io",     "co",  "cn",     "de", "jp",  "uk",
     "ru",   "fr",    "info", "cdn", "static", "img", "images", "api", "assets", "js", "css", "php",
@@ -25,10 +26,7 @@ constexpr std::string_view kCommonWords[] = {
 
 // The gram begins with one of kCommonWords, whole (a separator or the gram's end after it).
 bool beginsWithCommonWord(std::string_view gram) {
-    size_t run = 0;
-    while (run < gram.size() && GramIndex::isWordByte(static_cast<unsigned char>(gram[run])))
-        ++run;
-    const std::string_view word = gram.substr(0, run);
+    const std::string_view word = gram.substr(0, GramIndex::wordRun(gram));
     return std::find(std::begin(kCommonWords), std::end(kCommonWords), word) != std::end(kCommonWords);
 }
 
@@ -93,9 +91,7 @@ void wordsOf(std::string_view segment, std::vector<std::string_view>& out, bool 
         if (!GramIndex::isWordByte(static_cast<unsigned char>(segment[i])) ||
             (i > 0 && GramIndex::isWordByte(static_cast<unsigned char>(segment[i - 1]))))
             continue;
-        size_t end = i;
-        while (end < segment.size() && GramIndex::isWordByte(static_cast<unsigned char>(segment[end])))
-            ++end;
+        const size_t end = i + GramIndex::wordRun(segment.substr(i));
         if (end == segment.size())
             break;
         const std::string_view w = segment.substr(i, end - i);
@@ -289,8 +285,7 @@ void UrlPatternIndex::buildIndex() {
                         (w.size() == GramIndex::kShort && beginsWithCommonWord(w) ? kCommonWordPenalty : 1));
             if (windows.empty()) {
                 consider(Anywhere, c.text, Filed::Automaton,
-                         uses.count(Anywhere, c.text) / lengthSquared(c.text) * kEveryBytePenalty *
-                             kCommonWordPenalty);
+                         uses.count(Anywhere, c.text) / lengthSquared(c.text) * kEveryBytePenalty);
             }
             wordsOf(c.text, windows);
             for (std::string_view w : windows)
